@@ -1,0 +1,11 @@
+# AddressSanitizer and UndefinedBehaviorSanitizer for every target of the build:
+# configure with -DQUORVALE_SANITIZE=ON (or the "asan" preset).
+option(QUORVALE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(QUORVALE_SANITIZE)
+    if(MSVC)
+        message(FATAL_ERROR "QUORVALE_SANITIZE needs GCC or Clang")
+    endif()
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

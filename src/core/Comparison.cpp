@@ -1,0 +1,167 @@
+#include "Comparison.h"
+
+#include <stdexcept>
+
+namespace quorvale {
+
+namespace {
+
+template <typename T>
+const T& At(std::span<const T> list, int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return list[static_cast<size_t>(index)];
+}
+
+// "000" before the decimal text, of which the last four characters are taken.
+void AppendFourDigits(std::string& out, int32_t number)
+{
+    const std::string text = "000" + std::to_string(number);
+    out.append(text, text.size() - 4, 4);
+}
+
+// Restores the normal cursor however the comparison ends.
+class TBusyScope {
+public:
+    explicit TBusyScope(const TComparisonHooks& hooks) : FHooks(hooks)
+    {
+        if (FHooks.BeginBusy)
+            FHooks.BeginBusy();
+    }
+    ~TBusyScope()
+    {
+        if (FHooks.EndBusy)
+            FHooks.EndBusy();
+    }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    const TComparisonHooks& FHooks;
+};
+
+} // namespace
+
+int64_t ItemKey(int32_t module, int32_t submodule, int32_t prop)
+{
+    // The submodule product is formed in 32 bits, as numbers up to 9999 allow; unsigned arithmetic keeps a
+    // larger one defined (it wraps) instead of overflowing.
+    const auto submoduleProduct = static_cast<int32_t>(static_cast<uint32_t>(submodule) * 10000u);
+    return static_cast<int64_t>(module) * 100000000 + static_cast<int64_t>(submoduleProduct) + prop;
+}
+
+std::string ItemLine(int32_t module, int32_t submodule, int32_t prop, uint8_t propType, std::string_view text)
+{
+    std::string line;
+    line.reserve(18 + text.size());
+    AppendFourDigits(line, module);
+    line += '-';
+    AppendFourDigits(line, submodule);
+    line += '-';
+    AppendFourDigits(line, prop);
+    line += '-';
+    line += std::to_string(propType);
+    line += ':';
+    line += text;
+    return line;
+}
+
+void AddItemLine(TStringList& list, const TLocalization& localization, int32_t m, int32_t s, int32_t p)
+{
+    const TModule& module = At(localization.Modules, m);
+    const TSubmodule& submodule = At(module.Submodules, s);
+    const TProp& prop = At(submodule.Props, p);
+    if (prop.PropType != 0)
+        return;
+    list.push_back(ItemLine(module.Number, submodule.Number, prop.Number, prop.PropType, prop.Text()));
+}
+
+bool NextItem(const TLocalization& localization, int32_t& m, int32_t& s, int32_t& p)
+{
+    const int32_t oldM = m, oldS = s, oldP = p;
+    const TModule& module = At(localization.Modules, m);
+    if (++p < static_cast<int64_t>(At(module.Submodules, s).Props.size()))
+        return false;
+    p = 0;
+    if (++s < static_cast<int64_t>(module.Submodules.size()))
+        return false;
+    s = 0;
+    if (++m < static_cast<int64_t>(localization.Modules.size()))
+        return false;
+    m = oldM;
+    s = oldS;
+    p = oldP;
+    return true;
+}
+
+void CompareTrees(const TLocalization& reference, const TLocalization& comparison, TStringList& missing,
+                  TStringList& unnecessary)
+{
+    auto keyAt = [](const TLocalization& tree, int32_t m, int32_t s, int32_t p) {
+        const TModule& module = At(tree.Modules, m);
+        const TSubmodule& submodule = At(module.Submodules, s);
+        return ItemKey(module.Number, submodule.Number, At(submodule.Props, p).Number);
+    };
+    int32_t rm = 0, rs = 0, rp = 0;
+    int32_t cm = 0, cs = 0, cp = 0;
+    bool referenceEnded = false;
+    bool comparisonEnded = false;
+    while (!referenceEnded || !comparisonEnded) {
+        const int64_t r = keyAt(reference, rm, rs, rp);
+        const int64_t c = keyAt(comparison, cm, cs, cp);
+        if (comparisonEnded || (r < c && !referenceEnded)) {
+            AddItemLine(missing, reference, rm, rs, rp);
+            referenceEnded = NextItem(reference, rm, rs, rp);
+        } else if (referenceEnded || r > c) {
+            AddItemLine(unnecessary, comparison, cm, cs, cp);
+            comparisonEnded = NextItem(comparison, cm, cs, cp);
+        } else {
+            referenceEnded = NextItem(reference, rm, rs, rp);
+            comparisonEnded = NextItem(comparison, cm, cs, cp);
+        }
+    }
+}
+
+void CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex, int comparisonIndex,
+                      TStringList& missing, TStringList& unnecessary, const TComparisonHooks& hooks)
+{
+    missing.clear();
+    unnecessary.clear();
+    if (referenceIndex < 0 || comparisonIndex < 0)
+        return;
+
+    TBusyScope busy(hooks);
+    try {
+        auto entryAt = [&](int index) -> const TAvailableLocalization& {
+            if (static_cast<size_t>(index) >= available.size())
+                throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+            return available[static_cast<size_t>(index)];
+        };
+        auto reference = LoadLocalization(&entryAt(referenceIndex));
+        auto comparison = LoadLocalization(&entryAt(comparisonIndex));
+
+        if (reference->Modules.empty()) {
+            if (hooks.Warning)
+                hooks.Warning(kReferenceEmptyWarning);
+        } else if (comparison->Modules.empty()) {
+            if (hooks.Warning)
+                hooks.Warning(kComparisonEmptyWarning);
+        } else {
+            CompareTrees(*reference, *comparison, missing, unnecessary);
+        }
+        if (missing.empty())
+            missing.emplace_back(kNoMissingItems);
+        if (unnecessary.empty())
+            unnecessary.emplace_back(kNoUnnecessaryItems);
+        FreeLocalization(reference);
+        FreeLocalization(comparison);
+    } catch (...) {
+        // A run that fails shows nothing: no half-walked lists, no placeholder lines.
+        missing.clear();
+        unnecessary.clear();
+        throw;
+    }
+}
+
+} // namespace quorvale

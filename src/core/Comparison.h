@@ -1,0 +1,54 @@
+// The comparison of two localization files: both are loaded, walked once in ascending key order like the
+// merge step of a merge sort, and every text entry that one side lacks becomes an item line.
+#pragma once
+
+#include "Localization.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorvale {
+
+// A list of item lines (8-bit text in the program's code page).
+using TStringList = std::vector<std::string>;
+
+// What the walk needs of the face that runs it. Every hook may be left empty.
+struct TComparisonHooks {
+    std::function<void(const std::string& message)> Warning;  // a modal warning, in UTF-8
+    std::function<void()> BeginBusy;                          // show the busy cursor
+    std::function<void()> EndBusy;                            // restore the normal cursor
+};
+
+inline constexpr char kReferenceEmptyWarning[] = "Reference language file is empty!";
+inline constexpr char kComparisonEmptyWarning[] = "Comparison language file is empty!";
+inline constexpr char kNoMissingItems[] = "No missing items found.";
+inline constexpr char kNoUnnecessaryItems[] = "No unnecessary items found.";
+
+// The ordering key of a property: module * 100000000 + submodule * 10000 + property, in 64 bits.
+int64_t ItemKey(int32_t module, int32_t submodule, int32_t prop);
+
+// The item line of a property: "MMMM-SSSS-PPPP-T:text", each number its last four decimal digits.
+std::string ItemLine(int32_t module, int32_t submodule, int32_t prop, uint8_t propType, std::string_view text);
+
+// Appends the item line of the property at (m, s, p) to `list` when it is a text property. Throws
+// std::out_of_range for a position the tree does not have.
+void AddItemLine(TStringList& list, const TLocalization& localization, int32_t m, int32_t s, int32_t p);
+
+// Moves the cursor to the next property in walk order and returns false; returns true, with the cursor
+// unchanged, when there is none.
+bool NextItem(const TLocalization& localization, int32_t& m, int32_t& s, int32_t& p);
+
+// The walk over two loaded trees, filling the two lists (which it appends to).
+void CompareTrees(const TLocalization& reference, const TLocalization& comparison, TStringList& missing,
+                  TStringList& unnecessary);
+
+// Compares the catalogue entries at the two positions (-1 for none): clears both lists, and unless a
+// position is none loads both files, warns about an empty one, walks them and adds a placeholder line to a
+// list that stayed empty. A load failure passes on unchanged, with both lists empty, the trees freed and
+// the busy cursor ended.
+void CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex, int comparisonIndex,
+                      TStringList& missing, TStringList& unnecessary, const TComparisonHooks& hooks = {});
+
+} // namespace quorvale

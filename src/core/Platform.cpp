@@ -1,0 +1,257 @@
+#include "Platform.h"
+
+#include "CodePage.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quorvale {
+
+namespace {
+
+bool EndsWithLngExtension(const std::string& name)
+{
+    static constexpr char kExtension[] = ".lng";
+    if (name.size() < 4)
+        return false;
+    for (size_t k = 0; k < 4; ++k) {
+        char c = name[name.size() - 4 + k];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kExtension[k])
+            return false;
+    }
+    return true;
+}
+
+#ifdef _WIN32
+std::string SystemErrorText(DWORD code)
+{
+    char* buffer = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : "System error " + std::to_string(code);
+    if (buffer != nullptr)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+#endif
+
+[[noreturn]] void RaiseOpenError(const std::string& path, const std::string& reason)
+{
+    throw EFOpenError("Cannot open file \"" + PathForDisplay(ExpandFileName(path)) + "\". " + reason);
+}
+
+} // namespace
+
+size_t TMemorySource::Read(void* buffer, size_t count)
+{
+    const size_t n = count < FSize - FPosition ? count : FSize - FPosition;
+    if (n > 0)
+        std::memcpy(buffer, FData + FPosition, n);
+    FPosition += n;
+    return n;
+}
+
+#ifdef _WIN32
+
+TFileStream::TFileStream(const std::string& path)
+{
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        RaiseOpenError(path, SystemErrorText(GetLastError()));
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
+        CloseHandle(handle);
+        RaiseOpenError(path, SystemErrorText(ERROR_INVALID_FUNCTION));
+    }
+    FHandle = handle;
+    FSize = static_cast<uint64_t>(size.QuadPart);
+}
+
+void TFileStream::Close() noexcept
+{
+    if (FHandle != nullptr)
+        CloseHandle(static_cast<HANDLE>(FHandle));
+    FHandle = nullptr;
+}
+
+size_t TFileStream::Read(void* buffer, size_t count)
+{
+    DWORD got = 0;
+    const DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    if (!ReadFile(static_cast<HANDLE>(FHandle), buffer, ask, &got, nullptr))
+        throw std::runtime_error("Stream read error. " + SystemErrorText(GetLastError()));
+    return got;
+}
+
+TFileStream::TFileStream(TFileStream&& other) noexcept
+    : FHandle(std::exchange(other.FHandle, nullptr)), FSize(other.FSize)
+{
+}
+
+#else
+
+TFileStream::TFileStream(const std::string& path)
+{
+    // O_NONBLOCK keeps open() from waiting on a FIFO; a regular file ignores it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        RaiseOpenError(path, std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        RaiseOpenError(path, std::strerror(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        RaiseOpenError(path, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+    }
+    FHandle = fd;
+    FSize = static_cast<uint64_t>(info.st_size);
+}
+
+void TFileStream::Close() noexcept
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+    FHandle = -1;
+}
+
+size_t TFileStream::Read(void* buffer, size_t count)
+{
+    for (;;) {
+        const ssize_t got = ::read(FHandle, buffer, count);
+        if (got >= 0)
+            return static_cast<size_t>(got);
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("Stream read error. ") + std::strerror(errno));
+    }
+}
+
+TFileStream::TFileStream(TFileStream&& other) noexcept
+    : FHandle(std::exchange(other.FHandle, -1)), FSize(other.FSize)
+{
+}
+
+#endif
+
+TFileStream::~TFileStream() { Close(); }
+
+TFileStream& TFileStream::operator=(TFileStream&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+#ifdef _WIN32
+        FHandle = std::exchange(other.FHandle, nullptr);
+#else
+        FHandle = std::exchange(other.FHandle, -1);
+#endif
+        FSize = other.FSize;
+    }
+    return *this;
+}
+
+#ifdef _WIN32
+
+std::vector<std::string> FindLocalizationFiles(const std::string& directory)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((directory + "*.lng").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    constexpr DWORD kExcluded = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    do {
+        if ((data.dwFileAttributes & kExcluded) == 0)
+            names.emplace_back(data.cFileName);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return names;
+}
+
+uint16_t GetUserDefaultLangID() { return ::GetUserDefaultLangID(); }
+
+std::string PathForDisplay(const std::string& path)
+{
+    std::string out;
+    MakeCodePage(GetACP())->AppendUtf8(out, path);
+    return out;
+}
+
+std::string ExpandFileName(const std::string& path)
+{
+    char buffer[MAX_PATH * 4];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    if (length == 0 || length >= sizeof buffer)
+        return path;
+    return std::string(buffer, length);
+}
+
+#else
+
+std::vector<std::string> FindLocalizationFiles(const std::string& directory)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr)
+        return names;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name.empty() || name[0] == '.' || !EndsWithLngExtension(name))
+            continue;
+        // stat follows symbolic links: a link counts as what it points to.
+        struct stat info {};
+        if (::fstatat(dirFd, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+uint16_t GetUserDefaultLangID()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return LangIdFromLocaleName(value);
+    }
+    return LangIdFromLocaleName("");
+}
+
+std::string PathForDisplay(const std::string& path) { return SanitizeUtf8(path); }
+
+std::string ExpandFileName(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char buffer[4096];
+    if (::getcwd(buffer, sizeof buffer) == nullptr)
+        return path;
+    std::string cwd = buffer;
+    if (cwd.empty() || cwd.back() != '/')
+        cwd += '/';
+    return cwd + path;
+}
+
+#endif
+
+} // namespace quorvale

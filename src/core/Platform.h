@@ -1,0 +1,96 @@
+// The thin layer over the operating system: files opened for reading, the directory search, the user's
+// language and the directory separator. Windows calls on Windows, POSIX calls elsewhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quorvale {
+
+#ifdef _WIN32
+inline constexpr char kPathDelimiter = '\\';
+#else
+inline constexpr char kPathDelimiter = '/';
+#endif
+
+// The error raised when a file cannot be opened: "Cannot open file "<full path>". <system's text>".
+class EFOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A source of bytes read front to back.
+class TByteSource {
+public:
+    virtual ~TByteSource() = default;
+    // Reads up to `count` bytes into `buffer` and returns how many came; 0 only at the end of the data.
+    virtual size_t Read(void* buffer, size_t count) = 0;
+};
+
+// Bytes already in memory, read front to back; the memory must outlive the source.
+class TMemorySource final : public TByteSource {
+public:
+    TMemorySource(const void* data, size_t size) : FData(static_cast<const unsigned char*>(data)), FSize(size) {}
+    size_t Read(void* buffer, size_t count) override;
+    size_t Size() const { return FSize; }
+
+private:
+    const unsigned char* FData;
+    size_t FSize;
+    size_t FPosition = 0;
+};
+
+// A regular file opened for reading only. On Windows other programs may read it meanwhile but not write
+// it; elsewhere the file is opened read-only. Move-only; closes the file when it goes.
+class TFileStream final : public TByteSource {
+public:
+    // Opens `path`; throws EFOpenError. Anything but a regular file (a FIFO, a device, a directory) is
+    // refused without being read, so that a reader can never block on it.
+    explicit TFileStream(const std::string& path);
+    ~TFileStream() override;
+    TFileStream(TFileStream&& other) noexcept;
+    TFileStream& operator=(TFileStream&& other) noexcept;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    size_t Read(void* buffer, size_t count) override;
+    // The size of the file when it was opened.
+    uint64_t Size() const { return FSize; }
+
+private:
+    void Close() noexcept;
+#ifdef _WIN32
+    void* FHandle = nullptr;
+#else
+    int FHandle = -1;
+#endif
+    uint64_t FSize = 0;
+};
+
+// The names of the files in `directory` (which ends with the path delimiter) whose names end in ".lng" in
+// any letter case, in the order the system returns them. Leaves out hidden files (the Windows attribute;
+// elsewhere a name that begins with "."), system files on Windows, directories, and, elsewhere, anything
+// that is not a regular file once symbolic links are followed. Never opens a file. A directory that cannot
+// be read gives an empty list.
+std::vector<std::string> FindLocalizationFiles(const std::string& directory);
+
+// The user's default language identifier: GetUserDefaultLangID on Windows, elsewhere the first set of
+// LC_ALL, LC_MESSAGES and LANG mapped through LangIdFromLocaleName.
+uint16_t GetUserDefaultLangID();
+
+// Maps a POSIX locale name (de_DE.UTF-8, fr_CA, pt_BR@euro) to a Windows language identifier. A known
+// language with an unknown or missing region gives that language's default sublanguage; C, POSIX, an
+// empty or unknown name gives 0x0409.
+uint16_t LangIdFromLocaleName(const std::string& name);
+
+// A path as a person reads it, in UTF-8: on Windows decoded from the ANSI code page, elsewhere the file
+// system's bytes with invalid UTF-8 replaced.
+std::string PathForDisplay(const std::string& path);
+
+// The absolute form of `path`, for messages: relative paths are resolved against the working directory.
+std::string ExpandFileName(const std::string& path);
+
+} // namespace quorvale

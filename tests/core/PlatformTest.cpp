@@ -1,0 +1,108 @@
+// The platform layer: the user's language from the locale, and files that may only be opened when they
+// are regular files.
+#include "Platform.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+using namespace quorvale;
+using namespace quorvale::test;
+
+namespace {
+
+struct TLocaleCase {
+    const char* Name;
+    uint16_t LangID;
+};
+
+class LocaleTest : public testing::TestWithParam<TLocaleCase> {};
+
+TEST_P(LocaleTest, MapsToTheWindowsLanguageIdentifier)
+{
+    EXPECT_EQ(LangIdFromLocaleName(GetParam().Name), GetParam().LangID) << GetParam().Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocaleTest,
+    testing::Values(TLocaleCase{"de_DE.UTF-8", 0x0407}, TLocaleCase{"fr_CA", 0x0C0C}, TLocaleCase{"pt_BR", 0x0416},
+                    TLocaleCase{"pt_PT.UTF-8", 0x0816}, TLocaleCase{"en_GB.UTF-8", 0x0809},
+                    TLocaleCase{"de_AT@euro", 0x0C07}, TLocaleCase{"es_ES.UTF-8", 0x0C0A},
+                    TLocaleCase{"sr_RS.UTF-8@latin", 0x241A}, TLocaleCase{"de_XX.UTF-8", 0x0407},
+                    TLocaleCase{"de", 0x0407}, TLocaleCase{"ru_UA.UTF-8", 0x0419}, TLocaleCase{"C", 0x0409},
+                    TLocaleCase{"C.UTF-8", 0x0409}, TLocaleCase{"POSIX", 0x0409}, TLocaleCase{"", 0x0409},
+                    TLocaleCase{"xx_YY", 0x0409}));
+
+#ifndef _WIN32
+
+TEST(UserLanguage, TakesTheFirstSetLocaleVariable)
+{
+    ::setenv("LC_ALL", "", 1);
+    ::setenv("LC_MESSAGES", "fr_CA.UTF-8", 1);
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(GetUserDefaultLangID(), 0x0C0C);
+    ::setenv("LC_ALL", "pt_BR", 1);
+    EXPECT_EQ(GetUserDefaultLangID(), 0x0416);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    EXPECT_EQ(GetUserDefaultLangID(), 0x0407);
+    ::unsetenv("LANG");
+    EXPECT_EQ(GetUserDefaultLangID(), 0x0409);
+}
+
+TEST(FileStream, RefusesWhatIsNotARegularFileWithoutBlocking)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("f.lng").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("d.lng"));
+    try {
+        TFileStream fifo(dir.File("f.lng"));
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("f.lng") + "\". Not a regular file");
+    }
+    try {
+        TFileStream folder(dir.File("d.lng"));
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("d.lng") + "\". Is a directory");
+    }
+}
+
+TEST(FileStream, NamesTheExpandedPathAndTheSystemsReason)
+{
+    TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    try {
+        TFileStream missing("missing.lng");
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + std::filesystem::current_path().string() + "/missing.lng\". No such file or directory");
+    }
+    std::filesystem::current_path(previous);
+}
+
+#endif
+
+TEST(FileStream, ReadsARegularFileAndKnowsItsSize)
+{
+    TempDir dir;
+    WriteBytes(dir.File("x.lng"), "abcdef");
+    TFileStream file(dir.File("x.lng"));
+    EXPECT_EQ(file.Size(), 6u);
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "abcdef");
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+    TFileStream moved = std::move(file);
+    EXPECT_EQ(moved.Size(), 6u);
+}
+
+} // namespace
