@@ -1,0 +1,215 @@
+#include "CliArguments.h"
+
+#include <set>
+
+#ifndef QUORVALE_VERSION
+#define QUORVALE_VERSION "unknown"
+#endif
+
+namespace quorvale::cli {
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The value of a run of digits in `base`, or none when the text is empty, holds another character or
+// exceeds `limit` (the value is given up as soon as it does, so any length is safe).
+std::optional<uint32_t> ParseDigits(std::string_view digits, int base, uint32_t limit)
+{
+    if (digits.empty())
+        return std::nullopt;
+    uint32_t value = 0;
+    for (const char c : digits) {
+        const int digit = HexDigit(c);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        if (value > limit)
+            return limit + 1;
+    }
+    return value;
+}
+
+bool IsNumberText(std::string_view text, int base)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0 || digit >= base)
+            return false;
+    }
+    return true;
+}
+
+// The commands and the options each one takes.
+struct TCommandInfo {
+    const char* Name;
+    TCommand Command;
+    std::set<std::string_view> Options;
+};
+
+const TCommandInfo kCommands[] = {
+    {"list", TCommand::List, {}},
+    {"compare", TCommand::Compare, {"--ref", "--cmp", "--only", "--format"}},
+    {"check", TCommand::Check, {"--ref", "--format"}},
+};
+
+TFormat ParseFormat(const std::string& value)
+{
+    if (value == "text")
+        return TFormat::Text;
+    if (value == "json")
+        return TFormat::Json;
+    throw EUsage("--format takes text or json, not '" + value + "'");
+}
+
+TOnly ParseOnly(const std::string& value)
+{
+    if (value == "missing")
+        return TOnly::Missing;
+    if (value == "unnecessary")
+        return TOnly::Unnecessary;
+    throw EUsage("--only takes missing or unnecessary, not '" + value + "'");
+}
+
+} // namespace
+
+TLanguageArgument ParseLanguageArgument(std::string_view option, std::string_view text)
+{
+    TLanguageArgument language{std::string(text), std::nullopt};
+    std::string_view digits = text;
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    if (!IsNumberText(digits, base))
+        return language;  // not a number: a file name
+    const auto value = ParseDigits(digits, base, 0xFFFF);
+    if (!value || *value > 0xFFFF)
+        throw EUsage(std::string(option) + ": the language identifier " + std::string(text) +
+                     " is beyond 0xFFFF");
+    language.LangID = static_cast<uint16_t>(*value);
+    return language;
+}
+
+TCliOptions ParseArguments(std::span<const std::string> args)
+{
+    TCliOptions options;
+    if (args.empty())
+        throw EUsage("no command given");
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        options.Command = TCommand::Help;
+        return options;
+    }
+    if (first == "--version") {
+        options.Command = TCommand::Version;
+        return options;
+    }
+    const TCommandInfo* info = nullptr;
+    for (const TCommandInfo& candidate : kCommands)
+        if (first == candidate.Name)
+            info = &candidate;
+    if (info == nullptr)
+        throw EUsage(first.starts_with("-") ? "unknown option '" + first + "'" : "unknown command '" + first + "'");
+    options.Command = info->Command;
+
+    bool haveDirectory = false;
+    bool optionsEnded = false;
+    std::set<std::string> seen;
+    for (size_t k = 1; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            options.Command = TCommand::Help;
+            return options;
+        }
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (haveDirectory)
+                throw EUsage("more than one directory given ('" + options.Directory + "' and '" + arg + "')");
+            options.Directory = arg;
+            haveDirectory = true;
+            continue;
+        }
+        // An option, as --name VALUE or --name=VALUE.
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const size_t equals = arg.find('='); equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        if (!info->Options.contains(name))
+            throw EUsage("unknown option '" + name + "' for " + info->Name);
+        if (!value) {
+            if (k + 1 >= args.size())
+                throw EUsage(name + " needs a value");
+            value = args[++k];
+        }
+        if (!seen.insert(name).second)
+            throw EUsage(name + " given twice");
+        if (name == "--ref")
+            options.Reference = ParseLanguageArgument(name, *value);
+        else if (name == "--cmp")
+            options.Comparison = ParseLanguageArgument(name, *value);
+        else if (name == "--only")
+            options.Only = ParseOnly(*value);
+        else
+            options.Format = ParseFormat(*value);
+    }
+    return options;
+}
+
+std::string HelpText()
+{
+    return "Usage:\n"
+           "  quorvale-cli list [DIR]\n"
+           "  quorvale-cli compare [DIR] [--ref LANG] [--cmp LANG] [--only missing|unnecessary]\n"
+           "                       [--format text|json]\n"
+           "  quorvale-cli check [DIR] [--ref LANG] [--format text|json]\n"
+           "  quorvale-cli --help | --version\n"
+           "\n"
+           "Compares the localization files (.lng) of a directory.\n"
+           "\n"
+           "  list      one line per usable .lng file of DIR, sorted by language name\n"
+           "  compare   the entries that the comparison language lacks (Missing Items) and those\n"
+           "            that the reference language lacks (Unnecessary Items)\n"
+           "  check     compares the reference with every other file of DIR, one row per file\n"
+           "\n"
+           "DIR is the directory to scan; the current directory by default.\n"
+           "LANG is a language identifier, decimal (1031) or hexadecimal (0x0407), where 0 means\n"
+           "your own language, or the file name of a file in DIR (german.lng). An identifier\n"
+           "without a file of its own falls back to one of the same primary language, then to\n"
+           "English (United States). Defaults: --ref 1033, --cmp 0.\n"
+           "\n"
+           "  --only missing|unnecessary  print only the item lines of that page\n"
+           "                              (the exit status still counts both pages)\n"
+           "  --format text|json          the output format (text by default)\n"
+           "\n"
+           "Exit status of compare and check: 0 nothing found, 1 missing or unnecessary items\n"
+           "found or a file is empty, 2 trouble (a file that fails to load, no matching language,\n"
+           "no such directory, bad usage).\n"
+           "\n"
+           "The environment variable QUORVALE_CODEPAGE names the Windows code page that the texts\n"
+           "are read into (by default the system's ANSI code page on Windows, 1252 elsewhere).\n";
+}
+
+std::string VersionText()
+{
+    return std::string("quorvale-cli ") + QUORVALE_VERSION + "\n";
+}
+
+} // namespace quorvale::cli

@@ -1,0 +1,51 @@
+// The command line of quorvale-cli: the commands, their options and the language arguments.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quorvale::cli {
+
+// Bad usage: an unknown command or option, a missing or bad value. The message is one line.
+class EUsage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TCommand { Help, Version, List, Compare, Check };
+enum class TFormat { Text, Json };
+enum class TOnly { Both, Missing, Unnecessary };
+
+// A language as the user names it: a language identifier, or the file name of a catalogued file.
+struct TLanguageArgument {
+    std::string Text;                // as given, for messages
+    std::optional<uint16_t> LangID;  // set when the text is a number (0 = the user's default language)
+};
+
+struct TCliOptions {
+    TCommand Command = TCommand::Help;
+    std::string Directory = ".";
+    TLanguageArgument Reference{"1033", 0x0409};
+    TLanguageArgument Comparison{"0", 0};
+    TOnly Only = TOnly::Both;
+    TFormat Format = TFormat::Text;
+};
+
+// Reads a language argument: decimal (1031) or hexadecimal behind 0x or 0X (0x0407) is a language
+// identifier; any other text is a file name. Throws EUsage for a number beyond 16 bits.
+TLanguageArgument ParseLanguageArgument(std::string_view option, std::string_view text);
+
+// Reads the arguments that follow the program name. Throws EUsage.
+TCliOptions ParseArguments(std::span<const std::string> args);
+
+// The text of --help.
+std::string HelpText();
+
+// The text of --version.
+std::string VersionText();
+
+} // namespace quorvale::cli
