@@ -3,7 +3,9 @@
 #include "CodePage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <mutex>
 
 namespace quorvale {
 
@@ -39,72 +41,9 @@ std::string_view Field(std::string_view line, size_t position, size_t length)
 }
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Reads one line and converts it to the program's code page, keeping its first `keepBytes` bytes in `out`.
-// Every character converts to at least one byte, so a piece of 2 * keepBytes + 2 code units always fills
-// what is kept; with `stopWhenFull` the reading stops there, in the middle of the line. Otherwise the whole
-// line is read, and `nonBlankBeyond` tells whether anything but blanks followed what was kept. Returns
-// true when the line was read to its end.
-class TAnsiLineReader {
-public:
-    explicit TAnsiLineReader(TWideReader& reader) : FReader(reader), FCodePage(ActiveCodePage()) {}
-
-    bool Read(std::string& out, size_t keepBytes, bool stopWhenFull, bool* nonBlankBeyond = nullptr)
-    {
-        out.clear();
-        if (nonBlankBeyond != nullptr)
-            *nonBlankBeyond = false;
-        const uint64_t piece = std::min<uint64_t>(2 * keepBytes + 2, 1 << 20);
-        std::u16string carry;
-        for (;;) {
-            const bool ended = FReader.ReadWideLine(FWide, SIZE_MAX, piece);
-            std::u16string_view units = FWide;
-            if (!carry.empty()) {
-                carry += FWide;
-                units = carry;
-            }
-            // A high surrogate at a cut belongs with the unit that the next piece starts with.
-            std::u16string held;
-            if (!ended && !units.empty() && IsHighSurrogate(units.back())) {
-                held.assign(1, units.back());
-                units.remove_suffix(1);
-            }
-            const size_t room = keepBytes - out.size();
-            if (room > 0) {
-                FPiece.clear();
-                FCodePage.AppendAnsi(FPiece, units);
-                out.append(FPiece, 0, std::min(room, FPiece.size()));
-                if (FPiece.size() > room && nonBlankBeyond != nullptr && !*nonBlankBeyond)
-                    *nonBlankBeyond = !IsBlank(std::string_view(FPiece).substr(room));
-            } else if (nonBlankBeyond != nullptr && !*nonBlankBeyond) {
-                FPiece.clear();
-                FCodePage.AppendAnsi(FPiece, units);
-                *nonBlankBeyond = !IsBlank(FPiece);
-            }
-            if (ended)
-                return true;
-            if (out.size() >= keepBytes) {
-                if (stopWhenFull)
-                    return false;
-                if (nonBlankBeyond == nullptr || *nonBlankBeyond) {
-                    // Nothing more of this line can change the result: pass over the rest unconverted.
-                    FReader.ReadWideLine(FWide, 0);
-                    return true;
-                }
-            }
-            carry = std::move(held);
-        }
-    }
-
-    // Passes over the rest of the current line.
-    void Skip() { FReader.ReadWideLine(FWide, 0); }
-
-private:
-    TWideReader& FReader;
-    const TCodePage& FCodePage;
-    std::u16string FWide;
-    std::string FPiece;
-};
+static_assert(std::endian::native == std::endian::little, "code units are read from the buffer as they lie");
 
 [[noreturn]] void RaiseLineError(const char* what, uint64_t line)
 {
@@ -117,32 +56,35 @@ private:
 // The format
 
 TWideReader::TWideReader(TByteSource& source, uint64_t size)
-    : FSource(source), FSize(size), FBuffer(static_cast<size_t>(std::min<uint64_t>(size, kBufferSize)) + 2)
+    : FSource(source), FSize(size), FBuffer(static_cast<size_t>(std::min<uint64_t>(size, kBufferSize)) / 2 + 2)
 {
 }
 
-// Moves what is left of the buffer to its front and reads more, never past Size(). Returns whether at
-// least two bytes are now at hand. When the source ends early (the file shrank), Size() shrinks with it.
-bool TWideReader::Fill()
+// Never reads past Size(). When the source ends early (the file shrank), Size() shrinks with it.
+bool TWideReader::Fill(size_t minimum)
 {
+    auto* bytes = reinterpret_cast<unsigned char*>(FBuffer.data());
+    const size_t capacity = FBuffer.size() * 2;
     const size_t left = FEnd - FBegin;
-    if (left > 0 && FBegin > 0)
-        std::memmove(FBuffer.data(), FBuffer.data() + FBegin, left);
-    FBegin = 0;
-    FEnd = left;
-    while (FEnd < 2) {
+    if (FBegin > 0) {
+        if (left > 0)
+            std::memmove(bytes, bytes + FBegin, left);
+        FBegin = 0;
+        FEnd = left;
+    }
+    while (FEnd < minimum) {
         const uint64_t requested = FPosition + FEnd;
         if (requested >= FSize)
             break;
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(FBuffer.size() - FEnd, FSize - requested));
-        const size_t got = FSource.Read(FBuffer.data() + FEnd, want);
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(capacity - FEnd, FSize - requested));
+        const size_t got = FSource.Read(bytes + FEnd, want);
         if (got == 0) {
             FSize = requested;
             break;
         }
         FEnd += got;
     }
-    return FEnd >= 2;
+    return FEnd >= minimum;
 }
 
 size_t TWideReader::ReadBytes(void* buffer, size_t count)
@@ -150,22 +92,11 @@ size_t TWideReader::ReadBytes(void* buffer, size_t count)
     auto* dest = static_cast<unsigned char*>(buffer);
     size_t done = 0;
     while (done < count) {
-        if (FBegin == FEnd) {
-            if (FPosition >= FSize)
-                break;
-            FBegin = FEnd = 0;
-            const size_t want = static_cast<size_t>(std::min<uint64_t>(FBuffer.size(), FSize - FPosition));
-            const size_t got = FSource.Read(FBuffer.data(), want);
-            if (got == 0) {
-                FSize = FPosition;
-                break;
-            }
-            FEnd = got;
-        }
+        if (FBegin == FEnd && !Fill(1))
+            break;
         const size_t n = std::min(count - done, FEnd - FBegin);
-        std::memcpy(dest + done, FBuffer.data() + FBegin, n);
-        FBegin += n;
-        FPosition += n;
+        std::memcpy(dest + done, reinterpret_cast<const unsigned char*>(FBuffer.data()) + FBegin, n);
+        Consume(n);
         done += n;
     }
     return done;
@@ -178,57 +109,119 @@ bool TWideReader::ReadWideLine(std::u16string& line, size_t keep, uint64_t stopA
     for (;;) {
         if (FEnd - FBegin < 2 && !Fill()) {
             // The end of the data; a single byte left over is consumed and ignored.
-            FPosition += FEnd - FBegin;
-            FBegin = FEnd;
+            Consume(FEnd - FBegin);
             return true;
         }
-        const unsigned char* bytes = FBuffer.data() + FBegin;
-        const size_t units = (FEnd - FBegin) / 2;
+        const char16_t* units = FBuffer.data() + FBegin / 2;
+        const size_t count = (FEnd - FBegin) / 2;
         size_t i = 0;
-        while (i < units) {
+        while (i < count) {
             // The run of ordinary code units up to the next CR or LF.
             size_t j = i;
-            while (j < units) {
-                const char16_t u = static_cast<char16_t>(bytes[2 * j] | (bytes[2 * j + 1] << 8));
-                if (u == 0x0D || u == 0x0A)
-                    break;
+            while (j < count && units[j] != 0x0D && units[j] != 0x0A)
                 ++j;
-            }
-            size_t run = j - i;
-            bool stopped = false;
-            if (run > stopAfter - taken) {
-                run = static_cast<size_t>(stopAfter - taken);
-                j = i + run;
-                stopped = true;
-            }
-            if (line.size() < keep) {
-                const size_t copy = std::min(run, keep - line.size());
-                const size_t old = line.size();
-                line.resize(old + copy);
-                char16_t* dest = line.data() + old;
-                for (size_t k = i; k < i + copy; ++k)
-                    *dest++ = static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
-            }
-            taken += run;
+            const bool stopped = j - i > stopAfter - taken;
+            if (stopped)
+                j = i + static_cast<size_t>(stopAfter - taken);
+            if (line.size() < keep)
+                line.append(units + i, std::min(j - i, keep - line.size()));
+            taken += j - i;
             if (stopped) {
-                FBegin += 2 * j;
-                FPosition += 2 * j;
+                Consume(2 * j);
                 return false;
             }
-            if (j < units) {
-                const char16_t u = static_cast<char16_t>(bytes[2 * j] | (bytes[2 * j + 1] << 8));
+            if (j < count && units[j] == 0x0D) {
+                Consume(2 * (j + 1));
+                return true;
+            }
+            i = j < count ? j + 1 : j;  // an LF is dropped
+        }
+        Consume(2 * count);
+    }
+}
+
+std::string_view TWideReader::ReadAnsiLine(size_t keepBytes, bool stopWhenFull, bool* nonBlankBeyond, bool* ended)
+{
+    const TCodePage& codePage = ActiveCodePage();
+    // Room for what is kept, and for the longest form one character can convert to beyond it.
+    if (FLine.size() < keepBytes + 64)
+        FLine.resize(keepBytes + 64);
+    char* const begin = FLine.data();
+    char* const limit = begin + keepBytes;
+    char* dest = begin;
+    bool beyond = false;
+    auto finish = [&](bool lineEnded) {
+        if (nonBlankBeyond != nullptr)
+            *nonBlankBeyond = beyond;
+        if (ended != nullptr)
+            *ended = lineEnded;
+        return std::string_view(begin, static_cast<size_t>(dest - begin));
+    };
+
+    for (;;) {
+        if (FEnd - FBegin < 2 && !Fill())
+            break;
+        const char16_t* units = FBuffer.data() + FBegin / 2;
+        size_t count = (FEnd - FBegin) / 2;
+        size_t i = 0;
+        while (i < count) {
+            const char16_t u = units[i];
+            if (u < 0x80) {
                 if (u == 0x0D) {
-                    FBegin += 2 * (j + 1);
-                    FPosition += 2 * (j + 1);
-                    return true;
+                    Consume(2 * (i + 1));
+                    return finish(true);
                 }
-                ++j;  // an LF is dropped
+                if (u != 0x0A) {
+                    if (dest < limit) {
+                        *dest++ = static_cast<char>(u);
+                    } else if (stopWhenFull) {
+                        Consume(2 * i);
+                        return finish(false);
+                    } else {
+                        beyond = beyond || u > 0x20;
+                    }
+                }
+                ++i;
+                continue;
+            }
+            // A run of other code units goes through the code page. A high surrogate at the end of the
+            // buffer waits for the unit after it.
+            size_t j = i;
+            while (j < count && units[j] >= 0x80)
+                ++j;
+            if (j == count && IsHighSurrogate(units[j - 1]) && FPosition + (FEnd - FBegin) < FSize) {
+                if (j - 1 > i) {
+                    --j;
+                } else {
+                    Consume(2 * i);
+                    Fill(4);
+                    units = FBuffer.data() + FBegin / 2;
+                    count = (FEnd - FBegin) / 2;
+                    i = 0;
+                    j = count >= 2 && IsLowSurrogate(units[1]) ? 2 : 1;
+                }
+            }
+            if (dest >= limit && stopWhenFull) {
+                Consume(2 * i);
+                return finish(false);
+            }
+            if (dest < limit || (nonBlankBeyond != nullptr && !beyond)) {
+                FConverted.clear();
+                codePage.AppendAnsi(FConverted, std::u16string_view(units + i, j - i));
+                const size_t room = static_cast<size_t>(limit - dest);
+                const size_t copy = std::min(room, FConverted.size());
+                std::memcpy(dest, FConverted.data(), copy);
+                dest += copy;
+                if (FConverted.size() > copy)
+                    beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
             }
             i = j;
         }
-        FBegin += 2 * units;
-        FPosition += 2 * units;
+        Consume(2 * count);
     }
+    // The end of the data; a single byte left over is consumed and ignored.
+    Consume(FEnd - FBegin);
+    return finish(true);
 }
 
 std::u16string ReadWideLine(TWideReader& reader)
@@ -337,36 +330,38 @@ bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
         unsigned char mark[2];
         if (reader.ReadBytes(mark, 2) < 2 || mark[0] != 0xFF || mark[1] != 0xFE)
             return false;
-        TAnsiLineReader lines(reader);
-        std::string text;
 
-        // Line 1 is exactly the header text; a longer line is rejected as soon as it is longer.
+        // Line 1 is exactly the header text; a longer line is given up as soon as it is longer.
         constexpr size_t kHeaderLength = sizeof kHeaderLine - 1;
-        if (!lines.Read(text, kHeaderLength + 1, true) || text != kHeaderLine)
+        if (reader.ReadAnsiLine(kHeaderLength + 1, true) != kHeaderLine)
             return false;
 
-        // Lines 2 to 4: a key, then a value of which at most 1000 characters count.
-        auto readEntry = [&](const char* key, bool last) -> std::optional<std::string> {
-            const bool ended = lines.Read(text, kKeyLength + kHeaderValueLength, true);
-            if (text.compare(0, kKeyLength, key) != 0 || text.size() < kKeyLength)
-                return std::nullopt;
-            if (!ended && !last)
-                lines.Skip();
-            return text.substr(kKeyLength);
+        // Lines 2 to 4: a key, then a value of which at most 1000 characters count. Only the part that
+        // counts is kept; the rest of lines 2 and 3 is passed over to reach the next line.
+        std::string value;
+        auto readEntry = [&](const char* key, bool last) {
+            bool ended = false;
+            const std::string_view text = reader.ReadAnsiLine(kKeyLength + kHeaderValueLength, true, nullptr, &ended);
+            if (text.substr(0, kKeyLength) != key)
+                return false;
+            value.assign(text.substr(kKeyLength));
+            if (!ended && !last) {
+                std::u16string rest;
+                reader.ReadWideLine(rest, 0);
+            }
+            return true;
         };
-        const auto name = readEntry("0000-0000-0000-0:", false);
-        if (!name)
+        if (!readEntry("0000-0000-0000-0:", false))
             return false;
-        const auto langID = readEntry("0000-0000-0001-1:", false);
-        if (!langID)
+        const std::string name = value;
+        if (!readEntry("0000-0000-0001-1:", false))
             return false;
-        const int32_t langNumber = StrToNumber(*langID);
+        const int32_t langNumber = StrToNumber(value);
         // The header is complete with line 4; line 5, the optional header entry 0003, adds nothing.
-        const auto header = readEntry("0000-0000-0002-1:", true);
-        if (!header)
+        if (!readEntry("0000-0000-0002-1:", true))
             return false;
-        entry.HeaderNumber = StrToNumber(*header);
-        entry.LangName = *name;
+        entry.HeaderNumber = StrToNumber(value);
+        entry.LangName = name;
         entry.LangID = static_cast<uint16_t>(static_cast<uint32_t>(langNumber) & 0xFFFF);
         return true;
     } catch (const std::exception&) {
@@ -450,58 +445,103 @@ std::string CatalogueDisplayText(const TAvailableLocalization& entry)
 // ---------------------------------------------------------------------------------------------------------
 // The tree
 
-// Builds a tree line by line. Properties, submodules and modules are kept in three flat arrays, and the
-// texts in large blocks, so that a file of a million entries costs a handful of allocations rather than
-// one per entry; the spans of the tree are laid over the arrays once the file has been read.
+// Blocks of freed trees wait here for the next tree, up to a bound, so that comparing again reuses memory
+// that the system has already handed out instead of paying for fresh pages.
+class TBlockCache {
+public:
+    static TBlockCache& Instance()
+    {
+        static TBlockCache cache;
+        return cache;
+    }
+
+    void* Take()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            if (!FFree.empty()) {
+                void* block = FFree.back();
+                FFree.pop_back();
+                return block;
+            }
+        }
+        return ::operator new(TLocalization::TBlock::kSize);
+    }
+
+    void Give(void* block) noexcept
+    {
+        {
+            std::lock_guard lock(FMutex);
+            if (FFree.size() < kKeptBlocks) {
+                FFree.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+    ~TBlockCache()
+    {
+        for (void* block : FFree)
+            ::operator delete(block);
+    }
+
+private:
+    TBlockCache() { FFree.reserve(kKeptBlocks); }
+    static constexpr size_t kKeptBlocks = 64;  // 256 MiB
+    std::mutex FMutex;
+    std::vector<void*> FFree;
+};
+
+TLocalization::TBlock::TBlock() : FData(TBlockCache::Instance().Take()) {}
+
+TLocalization::TBlock::~TBlock()
+{
+    if (FData != nullptr)
+        TBlockCache::Instance().Give(FData);
+}
+
+size_t TLocalization::StorageBytes() const
+{
+    return FBlocks.size() * TBlock::kSize + FModules.capacity() * sizeof(TModule) +
+           FSubmodules.capacity() * sizeof(TSubmodule) + FBlocks.capacity() * sizeof(TBlock);
+}
+
+// Builds a tree line by line. Properties and texts go into large blocks, so that a file of a million
+// entries costs a few dozen allocations rather than one per entry; a submodule's properties always lie
+// together in one block, so its span can be laid over them.
 class TLocalizationBuilder {
 public:
-    TLocalizationBuilder(TLocalization& tree, uint64_t fileSize) : FTree(tree)
-    {
-        // The shortest entry line is 16 code units and a CR: an upper bound that costs address space
-        // only, not memory, since pages that are never written are never handed out.
-        constexpr uint64_t kShortestLine = 34;
-        constexpr uint64_t kLargestReserve = uint64_t{1} << 22;
-        const auto estimate = static_cast<size_t>(std::min(fileSize / kShortestLine + 8, kLargestReserve));
-        FTree.FProps.reserve(estimate);
-    }
+    explicit TLocalizationBuilder(TLocalization& tree) : FTree(tree) {}
 
     void OpenModule(int32_t number)
     {
+        CloseSubmodule();
         FTree.FModules.push_back(TModule{number, {}});
-        FModuleFirst.push_back(static_cast<uint32_t>(FTree.FSubmodules.size()));
+        FModuleFirst.push_back(FTree.FSubmodules.size());
     }
 
     void OpenSubmodule(int32_t number)
     {
+        CloseSubmodule();
         FTree.FSubmodules.push_back(TSubmodule{number, {}});
-        FSubmoduleFirst.push_back(static_cast<uint32_t>(FTree.FProps.size()));
+        FSubmoduleProps = FNextProp;
+        FSubmoduleCount = 0;
     }
 
     void AddText(int32_t number, std::string_view text)
     {
-        TProp& prop = FTree.FProps.emplace_back();
-        prop.Number = number;
-        prop.PropType = 0;
+        TProp& prop = NewProp(number, 0);
         prop.FText = Store(text);
-        prop.FTextLength = static_cast<uint32_t>(text.size());
+        prop.FTextLength = static_cast<uint32_t>(text.size()) & 0xFFFFFF;
     }
 
-    void AddInteger(int32_t number, int32_t value)
-    {
-        TProp& prop = FTree.FProps.emplace_back();
-        prop.Number = number;
-        prop.PropType = 1;
-        prop.FInt = value;
-        prop.FHasInt = true;
-    }
+    void AddInteger(int32_t number, int32_t value) { NewProp(number, 1).FInt = value; }
 
     void Finish()
     {
+        CloseSubmodule();
         auto& t = FTree;
-        for (size_t s = 0; s < t.FSubmodules.size(); ++s) {
-            const size_t end = s + 1 < t.FSubmodules.size() ? FSubmoduleFirst[s + 1] : t.FProps.size();
-            t.FSubmodules[s].Props = std::span<const TProp>(t.FProps.data() + FSubmoduleFirst[s], end - FSubmoduleFirst[s]);
-        }
         for (size_t m = 0; m < t.FModules.size(); ++m) {
             const size_t end = m + 1 < t.FModules.size() ? FModuleFirst[m + 1] : t.FSubmodules.size();
             t.FModules[m].Submodules =
@@ -511,30 +551,74 @@ public:
     }
 
 private:
+    static constexpr size_t kPropsPerBlock = TLocalization::TBlock::kSize / sizeof(TProp);
+
+    void CloseSubmodule()
+    {
+        if (!FTree.FSubmodules.empty() && FSubmoduleProps != nullptr)
+            FTree.FSubmodules.back().Props = std::span<const TProp>(FSubmoduleProps, FSubmoduleCount);
+    }
+
+    TProp& NewProp(int32_t number, uint8_t type)
+    {
+        if (FPropsLeft == 0) {
+            // A submodule holds at most 10,000 properties, far fewer than a block: move the ones it has
+            // so far into the new block, where the rest will follow them.
+            auto* props = static_cast<TProp*>(FTree.FBlocks.emplace_back().Data());
+            for (size_t k = 0; k < FSubmoduleCount; ++k)
+                new (props + k) TProp(FSubmoduleProps[k]);
+            FSubmoduleProps = props;
+            FNextProp = props + FSubmoduleCount;
+            FPropsLeft = kPropsPerBlock - FSubmoduleCount;
+        }
+        TProp* prop = new (FNextProp++) TProp();
+        --FPropsLeft;
+        ++FSubmoduleCount;
+        prop->Number = number;
+        prop->PropType = type;
+        return *prop;
+    }
+
     const char* Store(std::string_view text)
     {
         if (text.empty())
             return "";
-        constexpr size_t kBlockSize = 1 << 20;
-        if (text.size() > FRoom) {
-            const size_t size = std::max(kBlockSize, text.size());
-            FTree.FTextBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-            FNext = FTree.FTextBlocks.back().get();
-            FRoom = size;
+        if (text.size() > FTextLeft) {
+            FNextText = static_cast<char*>(FTree.FBlocks.emplace_back().Data());
+            FTextLeft = TLocalization::TBlock::kSize;
         }
-        char* stored = FNext;
+        char* stored = FNextText;
         std::memcpy(stored, text.data(), text.size());
-        FNext += text.size();
-        FRoom -= text.size();
+        FNextText += text.size();
+        FTextLeft -= text.size();
         return stored;
     }
 
     TLocalization& FTree;
-    std::vector<uint32_t> FModuleFirst;
-    std::vector<uint32_t> FSubmoduleFirst;
-    char* FNext = nullptr;
-    size_t FRoom = 0;
+    std::vector<size_t> FModuleFirst;
+    TProp* FSubmoduleProps = nullptr;
+    size_t FSubmoduleCount = 0;
+    TProp* FNextProp = nullptr;
+    size_t FPropsLeft = 0;
+    char* FNextText = nullptr;
+    size_t FTextLeft = 0;
 };
+
+static_assert(kPropValueLength < TLocalization::TBlock::kSize);
+static_assert(std::is_trivially_copyable_v<TProp> && std::is_trivially_destructible_v<TProp>);
+
+// The four digits of a canonical number field, or -1 when the field needs the full rules.
+int32_t FourDigits(const char* field)
+{
+    int32_t value = 0;
+    for (int k = 0; k < 4; ++k) {
+        const unsigned digit = static_cast<unsigned char>(field[k]) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + static_cast<int32_t>(digit);
+    }
+    return value;
+}
 
 std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& entry, TByteSource& source, uint64_t size)
 {
@@ -545,30 +629,35 @@ std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& en
 
     TWideReader reader(source, size);
     CheckByteOrderMark(reader, entry.FileName);
-    TAnsiLineReader lines(reader);
     // The header line and header entries 0000 and 0001 are passed over unseen.
+    std::u16string skipped;
     for (int k = 0; k < 3; ++k)
-        lines.Skip();
+        reader.ReadWideLine(skipped, 0);
 
-    TLocalizationBuilder builder(*tree, size);
+    TLocalizationBuilder builder(*tree);
     uint64_t lineNumber = 3;
     int32_t lastModule = -1;
     int32_t lastSubmodule = -1;
     int32_t lastProp = -1;
-    std::string line;
     auto number = [](std::string_view field) { return ParseInteger(field).value_or(-1); };
 
     while (!reader.AtEnd()) {
         bool nonBlankBeyond = false;
-        lines.Read(line, kKeyLength + kPropValueLength, false, &nonBlankBeyond);
+        const std::string_view line = reader.ReadAnsiLine(kKeyLength + kPropValueLength, false, &nonBlankBeyond);
         ++lineNumber;
         if ((IsBlank(line) && !nonBlankBeyond) || line[0] == ';')
             continue;
 
-        const int32_t module = number(Field(line, 1, 4));
-        const int32_t submodule = number(Field(line, 6, 4));
-        const int32_t prop = number(Field(line, 11, 4));
-        const int32_t type = number(Field(line, 16, 1));
+        int32_t module, submodule, prop, type;
+        if (line.size() >= 16 && (module = FourDigits(&line[0])) >= 0 && (submodule = FourDigits(&line[5])) >= 0 &&
+            (prop = FourDigits(&line[10])) >= 0 && (line[15] == '0' || line[15] == '1')) {
+            type = line[15] - '0';  // the canonical form, read without the general rules
+        } else {
+            module = number(Field(line, 1, 4));
+            submodule = number(Field(line, 6, 4));
+            prop = number(Field(line, 11, 4));
+            type = number(Field(line, 16, 1));
+        }
 
         if (type != 0 && type != 1)
             throw ELocalization("Invalid property type in line " + std::to_string(lineNumber) + "!");
@@ -594,7 +683,7 @@ std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& en
             RaiseLineError("property", lineNumber);
         lastProp = prop;
 
-        const std::string_view value = TrimRight(std::string_view(line).substr(std::min(line.size(), kKeyLength)));
+        const std::string_view value = TrimRight(line.substr(std::min(line.size(), kKeyLength)));
         if (type == 0)
             builder.AddText(prop, value);
         else

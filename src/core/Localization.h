@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvale {
@@ -54,15 +55,33 @@ public:
     // was given up after `stopAfter` code units (then the stream stands inside the line).
     bool ReadWideLine(std::u16string& line, size_t keep = SIZE_MAX, uint64_t stopAfter = UINT64_MAX);
 
+    // Reads the next line converted to the program's code page, in one pass over the buffer. The view
+    // holds at most `keepBytes` bytes of the line and stays valid until the next call. With `stopWhenFull`
+    // the reading stops as soon as that much is kept, inside the line; otherwise the line is read to its end
+    // and `nonBlankBeyond` (when given) tells whether anything but blanks followed what was kept. `ended`
+    // tells whether the line was read to its end.
+    std::string_view ReadAnsiLine(size_t keepBytes, bool stopWhenFull, bool* nonBlankBeyond = nullptr,
+                                  bool* ended = nullptr);
+
 private:
-    bool Fill();
+    // Moves what is left of the buffer to its front and reads more; returns whether at least `minimum`
+    // bytes are at hand.
+    bool Fill(size_t minimum = 2);
+    void Consume(size_t bytes)
+    {
+        FBegin += bytes;
+        FPosition += bytes;
+    }
 
     TByteSource& FSource;
     uint64_t FSize;
     uint64_t FPosition = 0;
-    std::vector<unsigned char> FBuffer;
-    size_t FBegin = 0;
-    size_t FEnd = 0;
+    // Code units are read through the buffer as bytes; a unit always starts at an even offset.
+    std::vector<char16_t> FBuffer;
+    size_t FBegin = 0;  // in bytes
+    size_t FEnd = 0;    // in bytes
+    std::vector<char> FLine;
+    std::string FConverted;
 };
 
 // Reads the next line of `reader` in full.
@@ -125,7 +144,8 @@ std::string CatalogueDisplayText(const TAvailableLocalization& entry);
 // ---------------------------------------------------------------------------------------------------------
 // The tree
 
-// One entry of a loaded file. Its text lives in the tree that holds it.
+// One entry of a loaded file, 16 bytes: a file of a million entries is a million of these. The text lives
+// in the tree that holds the property.
 class TProp {
 public:
     int32_t Number = 0;
@@ -134,17 +154,18 @@ public:
     // The value of an integer property; none for a text property.
     std::optional<int32_t> IntValue() const
     {
-        return FHasInt ? std::optional<int32_t>(FInt) : std::nullopt;
+        return PropType == 1 ? std::optional<int32_t>(FInt) : std::nullopt;
     }
     // The value of a text property, right-trimmed; empty for an integer property.
-    std::string_view Text() const { return {FText, FTextLength}; }
+    std::string_view Text() const { return PropType == 0 ? std::string_view(FText, FTextLength) : std::string_view(); }
 
 private:
     friend class TLocalizationBuilder;
-    const char* FText = "";
-    uint32_t FTextLength = 0;
-    int32_t FInt = 0;
-    bool FHasInt = false;
+    uint32_t FTextLength : 24 = 0;  // a value holds at most 99999 bytes
+    union {
+        const char* FText = "";
+        int32_t FInt;
+    };
 };
 
 class TSubmodule {
@@ -169,12 +190,31 @@ public:
 
     std::span<const TModule> Modules;
 
+    // The bytes that the tree holds, its blocks and its lists together.
+    size_t StorageBytes() const;
+
+    // A block of storage for properties and texts; freed blocks are kept for the next tree (see
+    // Localization.cpp), so that comparing again does not pay for fresh memory each time.
+    class TBlock {
+    public:
+        static constexpr size_t kSize = 4 << 20;
+        TBlock();
+        ~TBlock();
+        TBlock(TBlock&& other) noexcept : FData(std::exchange(other.FData, nullptr)) {}
+        TBlock& operator=(TBlock&&) = delete;
+        TBlock(const TBlock&) = delete;
+        TBlock& operator=(const TBlock&) = delete;
+        void* Data() const { return FData; }
+
+    private:
+        void* FData;
+    };
+
 private:
     friend class TLocalizationBuilder;
     std::vector<TModule> FModules;
     std::vector<TSubmodule> FSubmodules;
-    std::vector<TProp> FProps;
-    std::vector<std::unique_ptr<char[]>> FTextBlocks;
+    std::vector<TBlock> FBlocks;
 };
 
 // Loads the file that `entry` names; nullptr when no entry is given. Throws ELocalization, EConvertError or
