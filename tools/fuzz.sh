@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# ./build.sh fuzz [SECONDS]: builds the libFuzzer targets with clang in build-fuzz, writes their seed
+# corpora, and runs each target for SECONDS (default 60). Any crash, leak, sanitizer report or timeout
+# fails the run; the input that caused it is left in build-fuzz/findings/<target>/.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source tools/common.sh
+
+seconds=${1:-60}
+if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+    echo "usage: ./build.sh fuzz [SECONDS]  (a whole number above 0)" >&2
+    exit 2
+fi
+
+install_packages cmake ninja-build clang libclang-rt-dev python3
+BUILD_DIR=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_TESTS=OFF -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_BENCH=OFF
+cmake --build "$BUILD_DIR" -j "${JOBS:-2}" --target quorvale_fuzzers
+
+seeds="$BUILD_DIR/seeds"
+rm -rf "$seeds"
+python3 fuzz/make_seeds.py "$seeds"
+
+# Each target picks its own code page (QUORVALE_CODEPAGE overrides it); the corpus grows from run to run.
+status=0
+for target in $(cd "$BUILD_DIR/fuzz" && ls fuzz_* | sed 's/^fuzz_//'); do
+    corpus="$BUILD_DIR/corpus/$target"
+    findings="$BUILD_DIR/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+             -artifact_prefix="$findings/")
+    [ -f "$seeds/$target.dict" ] && options+=(-dict="$seeds/$target.dict")
+    seed_dirs=()
+    [ -d "$seeds/$target" ] && seed_dirs+=("$seeds/$target")
+    echo "== fuzz_$target for ${seconds}s"
+    if "$BUILD_DIR/fuzz/fuzz_$target" "${options[@]}" "$corpus" "${seed_dirs[@]}" \
+        > "$BUILD_DIR/fuzz_$target.log" 2>&1; then
+        grep -E '^stat::number_of_executed_units' "$BUILD_DIR/fuzz_$target.log" || true
+    else
+        echo "fuzz_$target FAILED; its log:" >&2
+        tail -n 60 "$BUILD_DIR/fuzz_$target.log" >&2
+        status=1
+    fi
+done
+exit "$status"
