@@ -82,6 +82,53 @@ TEST(ReadWideLine, StopsAfterTheGivenNumberOfUnitsAndKeepsAtMostTheGivenNumber)
     EXPECT_TRUE(reader.AtEnd());
 }
 
+std::string AnsiLine(const std::string& bytes, size_t keep, bool stopWhenFull, bool* beyond = nullptr, bool* ended = nullptr)
+{
+    TMemorySource source(bytes.data(), bytes.size());
+    TWideReader reader(source, bytes.size());
+    return std::string(reader.ReadAnsiLine(keep, stopWhenFull, beyond, ended));
+}
+
+TEST(ReadAnsiLine, KeepsWhatIsAskedAndTellsWhetherMoreThanBlanksFollowed)
+{
+    bool beyond = true, ended = false;
+    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"abc \t  \x01\rnext", false), 4, false, &beyond, &ended), "abc ");
+    EXPECT_FALSE(beyond);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"abc    x\r", false), 4, false, &beyond, &ended), "abc ");
+    EXPECT_TRUE(beyond);
+    // A character beyond the kept part that converts to something other than a blank counts too.
+    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"ab  \u00E9", false), 2, false, &beyond), "ab");
+    EXPECT_TRUE(beyond);
+    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"abcdef\r", false), 3, true, nullptr, &ended), "abc");
+    EXPECT_FALSE(ended);
+}
+
+TEST(ReadAnsiLine, ConvertsASurrogatePairThatStraddlesTheBuffer)
+{
+    SelectCodePage(65001);
+    // The reader's buffer holds 131,073 code units after the mark; the pair takes the last and the next.
+    std::u16string units(131072, u'a');
+    units += char16_t(0xD83D);
+    units += char16_t(0xDE00);
+    units += u"b\r";
+    const std::string bytes = Utf16LeBytes(units);
+    TMemorySource source(bytes.data(), bytes.size());
+    TWideReader reader(source, bytes.size());
+    CheckByteOrderMark(reader, "x");
+    const std::string line(reader.ReadAnsiLine(200000, false));
+    ASSERT_EQ(line.size(), 131072u + 4u + 1u);
+    EXPECT_EQ(line.substr(131072), "\xF0\x9F\x98\x80" "b");
+    SelectCodePage(1252);
+}
+
+TEST(ReadAnsiLine, ALoneHighSurrogateAtTheEndOfTheDataIsTheDefaultCharacter)
+{
+    std::u16string units = u"ab";
+    units += char16_t(0xD83D);
+    EXPECT_EQ(AnsiLine(Utf16LeBytes(units, false), 100, false), "ab?");
+}
+
 struct TParseCase {
     const char* Text;
     std::optional<int32_t> Expected;
