@@ -1,0 +1,430 @@
+// quorvale-cli driven as a user drives it: arguments in; exit status, standard output and standard error
+// out.
+#include "CliProcess.h"
+#include "JsonReader.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorvale::test {
+namespace {
+
+constexpr int kNothingFound = 0;
+constexpr int kFound = 1;
+constexpr int kTrouble = 2;
+
+// Checks that the program ended by itself, so that a failure says so before it compares outputs.
+TCliResult Cli(const TCliRun& run)
+{
+    TCliResult result = RunCli(run);
+    EXPECT_FALSE(result.TimedOut) << "quorvale-cli did not end";
+    return result;
+}
+
+TCliResult Cli(std::vector<std::string> args)
+{
+    TCliRun run;
+    run.Args = std::move(args);
+    return Cli(run);
+}
+
+// A directory with a reference (English) and a comparison (Deutsch) that differ in both directions.
+class CliFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteLng(Dir.File("english.lng"), "English", 0x0409,
+                 {"0001-0000-0000-0:&File", "0001-0000-0001-0:&Open", "0001-0000-0002-1:5", "0002-0000-0000-0:Help"});
+        WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407,
+                 {"; Hauptmen\xC3\xBC", "", "0001-0000-0000-0:&Datei", "0001-0000-0002-1:7", "0003-0000-0000-0:Alt"});
+    }
+
+    TempDir Dir;
+    const std::string Pages = "Missing Items\n"
+                              "0001-0000-0001-0:&Open\n"
+                              "0002-0000-0000-0:Help\n"
+                              "\n"
+                              "Unnecessary Items\n"
+                              "0003-0000-0000-0:Alt\n";
+};
+
+TEST(CliCommandLine, HelpAndVersion)
+{
+    const TCliResult help = Cli({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Out.find("quorvale-cli compare [DIR]"), std::string::npos);
+    EXPECT_EQ(help.Err, "");
+
+    const TCliResult version = Cli({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out, "quorvale-cli 1.1.0\n");
+}
+
+TEST(CliCommandLine, BadUsageIsOneLineWithAHintToHelp)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"--frobnicate"},
+        {"compare", "--only", "both"},
+        {"compare", "--format", "xml"},
+        {"compare", "--ref"},
+        {"compare", "--ref", "1031", "--ref", "1033"},
+        {"compare", "--cmp", "70000"},
+        {"compare", "one", "two"},
+        {"list", "--ref", "1033"},
+        {"check", "--cmp", "1031"},
+        {"check", "--only", "missing"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& arg : args)
+            shown += arg + " ";
+        const TCliResult result = Cli(args);
+        EXPECT_EQ(result.ExitCode, kTrouble) << shown;
+        EXPECT_EQ(result.Out, "") << shown;
+        ASSERT_FALSE(result.Err.empty()) << shown;
+        EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << shown << result.Err;
+        EXPECT_EQ(result.Err.rfind("error: ", 0), 0u) << result.Err;
+        EXPECT_NE(result.Err.find("--help"), std::string::npos) << result.Err;
+    }
+}
+
+TEST(CliCommandLine, BadCodePageIsAnErrorAtStart)
+{
+    TCliRun run;
+    run.Args = {"--version"};
+    run.Environment = {{"QUORVALE_CODEPAGE", "not-a-number"}};
+    const TCliResult result = Cli(run);
+    EXPECT_EQ(result.ExitCode, kTrouble);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err.rfind("error: ", 0), 0u) << result.Err;
+    EXPECT_NE(result.Err.find("QUORVALE_CODEPAGE"), std::string::npos) << result.Err;
+}
+
+TEST(CliCommandLine, MissingDirectoryIsTrouble)
+{
+    TempDir dir;
+    WriteBytes(dir.File("plain.txt"), "not a directory");
+    for (const std::string& path : {dir.File("nowhere"), dir.File("plain.txt")}) {
+        for (const char* command : {"list", "compare", "check"}) {
+            const TCliResult result = Cli({command, path});
+            EXPECT_EQ(result.ExitCode, kTrouble) << command << " " << path;
+            EXPECT_EQ(result.Out, "");
+            EXPECT_EQ(result.Err, "error: no such directory: " + path + "\n");
+        }
+    }
+}
+
+TEST(CliList, PrintsTheCatalogueInOrder)
+{
+    TempDir dir;
+    WriteLng(dir.File("spanish.lng"), "Espa\xC3\xB1ol", 0x0C0A);
+    WriteLng(dir.File("english.lng"), "English", 0x0409);
+    WriteLng(dir.File("german.lng"), "Deutsch", 0x0407);
+    WriteBytes(dir.File("broken.lng"), "no mark");
+    const std::string expected = "Deutsch (0x0407, german.lng)\n"
+                                 "English (0x0409, english.lng)\n"
+                                 "Espa\xC3\xB1ol (0x0C0A, spanish.lng)\n";
+
+    const TCliResult result = Cli({"list", dir.Text()});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, expected);
+    EXPECT_EQ(result.Err, "");
+
+    // Without DIR, the working directory.
+    TCliRun here;
+    here.Args = {"list"};
+    here.WorkingDirectory = dir.Text();
+    EXPECT_EQ(Cli(here).Out, expected);
+}
+
+TEST(CliList, EmptyDirectoryListsNothing)
+{
+    TempDir dir;
+    const TCliResult result = Cli({"list", dir.Text()});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(CliFiles, CompareShowsBothPages)
+{
+    const TCliResult result = Cli({"compare", Dir.Text(), "--cmp", "0x0407"});
+    EXPECT_EQ(result.ExitCode, kFound);
+    EXPECT_EQ(result.Out, Pages);
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(CliFiles, CompareOfEqualFilesShowsPlaceholdersAndExitsZero)
+{
+    const TCliResult result = Cli({"compare", Dir.Text(), "--ref", "german.lng", "--cmp", "german.lng"});
+    EXPECT_EQ(result.ExitCode, kNothingFound);
+    EXPECT_EQ(result.Out, "Missing Items\nNo missing items found.\n\nUnnecessary Items\nNo unnecessary items found.\n");
+}
+
+TEST_F(CliFiles, CompareOnlyPrintsTheItemLinesOfOnePage)
+{
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Out;
+        int ExitCode;
+    };
+    const std::vector<Case> cases = {
+        {{"--only", "missing"}, "0001-0000-0001-0:&Open\n0002-0000-0000-0:Help\n", kFound},
+        {{"--only=unnecessary"}, "0003-0000-0000-0:Alt\n", kFound},
+        // The same file on both sides: no item, so no line at all (no placeholder).
+        {{"--only", "missing", "--ref", "german.lng"}, "", kNothingFound},
+        {{"--only", "unnecessary", "--ref", "german.lng"}, "", kNothingFound},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"compare", Dir.Text(), "--cmp", "1031"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const TCliResult result = Cli(args);
+        EXPECT_EQ(result.Out, c.Out) << c.Args[0];
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Args[0];
+    }
+}
+
+TEST_F(CliFiles, CompareJsonReadsBack)
+{
+    const TCliResult result = Cli({"compare", Dir.Text(), "--cmp", "0x0407", "--format", "json"});
+    EXPECT_EQ(result.ExitCode, kFound);
+    const TJson json = ParseJson(result.Out);
+    EXPECT_EQ(json["reference"]["langName"].String(), "English");
+    EXPECT_EQ(json["reference"]["langId"].Number(), 1033);
+    EXPECT_EQ(json["reference"]["fileName"].String(), Dir.File("english.lng"));
+    EXPECT_EQ(json["comparison"]["langName"].String(), "Deutsch");
+    EXPECT_EQ(json["comparison"]["langId"].Number(), 1031);
+    EXPECT_EQ(json["missing"].Strings(), (std::vector<std::string>{"0001-0000-0001-0:&Open", "0002-0000-0000-0:Help"}));
+    EXPECT_EQ(json["unnecessary"].Strings(), std::vector<std::string>{"0003-0000-0000-0:Alt"});
+    EXPECT_TRUE(json["warnings"].Array().empty());
+}
+
+TEST(CliCompare, JsonHoldsHostileTextsIntact)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0000-0000-0:keep"});
+    // Quotes, backslashes, an escape sequence, a bell and characters beyond ASCII in the texts.
+    const std::string text = "say \"hi\" \\ \x1B[2J\x07 caf\xC3\xA9 \xE2\x82\xAC";
+    WriteLng(dir.File("x.lng"), "X \"\x1B]0;title\x07", 0x0407, {"0001-0000-0000-0:keep", "0002-0000-0000-0:" + text});
+    const TCliResult result = Cli({"compare", dir.Text(), "--cmp", "x.lng", "--format", "json"});
+    EXPECT_EQ(result.ExitCode, kFound);
+    const TJson json = ParseJson(result.Out);
+    EXPECT_EQ(json["unnecessary"].Strings(), std::vector<std::string>{"0002-0000-0000-0:" + text});
+    EXPECT_EQ(json["comparison"]["langName"].String(), "X \"\x1B]0;title\x07");
+}
+
+TEST_F(CliFiles, LanguageNamedByIdentifierOrFileName)
+{
+    WriteLng(Dir.File("english-uk.lng"), "English (UK)", 0x0809, {"0001-0000-0000-0:&File"});
+    struct Case {
+        std::vector<std::string> Option;
+        std::string FileName;
+    };
+    const std::vector<Case> cases = {
+        {{"--cmp", "1031"}, "german.lng"},
+        {{"--cmp", "0x0407"}, "german.lng"},
+        {{"--cmp", "0X0407"}, "german.lng"},
+        {{"--cmp", "german.lng"}, "german.lng"},
+        {{"--cmp=english-uk.lng"}, "english-uk.lng"},
+        {{"--cmp", "0x0C07"}, "german.lng"},        // same primary language
+        {{"--cmp", "0x1009"}, "english.lng"},       // English sorts before English (UK)
+        {{"--cmp", "0x040C"}, "english.lng"},       // no French: English (United States)
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"compare", Dir.Text(), "--format", "json"};
+        args.insert(args.end(), c.Option.begin(), c.Option.end());
+        const TCliResult result = Cli(args);
+        ASSERT_NE(result.ExitCode, kTrouble) << c.Option.back() << result.Err;
+        EXPECT_EQ(ParseJson(result.Out)["comparison"]["fileName"].String(), Dir.File(c.FileName)) << c.Option.back();
+    }
+}
+
+TEST_F(CliFiles, DefaultComparisonIsTheUsersLanguage)
+{
+    struct Case {
+        const char* Locale;
+        std::string FileName;
+    };
+    for (const Case& c : {Case{"de_AT.UTF-8", "german.lng"}, Case{"C", "english.lng"}}) {
+        TCliRun run;
+        run.Args = {"compare", Dir.Text(), "--format", "json"};
+        run.Environment = {{"LC_ALL", c.Locale}};
+        const TCliResult result = Cli(run);
+        const TJson json = ParseJson(result.Out);
+        EXPECT_EQ(json["reference"]["fileName"].String(), Dir.File("english.lng")) << c.Locale;
+        EXPECT_EQ(json["comparison"]["fileName"].String(), Dir.File(c.FileName)) << c.Locale;
+    }
+}
+
+TEST_F(CliFiles, NoMatchingLanguageSaysWhichAndListsTheDirectory)
+{
+    const TCliResult byName = Cli({"compare", Dir.Text(), "--cmp", "German.lng"});  // names match exactly
+    EXPECT_EQ(byName.ExitCode, kTrouble);
+    EXPECT_EQ(byName.Out, "");
+    EXPECT_EQ(byName.Err, "error: no language file matches --cmp German.lng in " + Dir.Text() +
+                              "; it has:\n"
+                              "  Deutsch (0x0407, german.lng)\n"
+                              "  English (0x0409, english.lng)\n");
+
+    std::filesystem::remove(Dir.File("english.lng"));
+    const TCliResult noEnglish = Cli({"check", Dir.Text(), "--ref", "0x040C"});
+    EXPECT_EQ(noEnglish.ExitCode, kTrouble);
+    EXPECT_EQ(noEnglish.Err.rfind("error: no language file matches --ref 0x040C in ", 0), 0u) << noEnglish.Err;
+
+    TempDir empty;
+    const TCliResult none = Cli({"compare", empty.Text()});
+    EXPECT_EQ(none.ExitCode, kTrouble);
+    EXPECT_EQ(none.Err, "error: no language file matches --ref 1033 in " + empty.Text() +
+                            ", which holds no usable .lng file\n");
+}
+
+TEST_F(CliFiles, FileThatFailsToLoadIsReportedAsTheWindowWordsIt)
+{
+    struct Case {
+        std::string Entry;
+        std::string Err;
+    };
+    const std::vector<Case> cases = {
+        // Line 5 is the first after the four header lines; the message ends in "!" and stays as it is.
+        {"0001-0000-0000-2:bad type", "error: Invalid property type in line 5!\n"},
+        // A message that ends in a letter gets its ".".
+        {"0001-0000-0000-1:abc", "error: 'abc' is not a valid integer value.\n"},
+    };
+    for (const Case& c : cases) {
+        WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {c.Entry});
+        const TCliResult result = Cli({"compare", Dir.Text(), "--cmp", "1031"});
+        EXPECT_EQ(result.ExitCode, kTrouble) << c.Entry;
+        EXPECT_EQ(result.Out, "") << c.Entry;
+        EXPECT_EQ(result.Err, c.Err);
+    }
+}
+
+TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
+{
+    WriteLng(Dir.File("french.lng"), "Fran\xC3\xA7" "ais", 0x040C,
+             {"0001-0000-0000-0:&Fichier", "0001-0000-0001-0:&Ouvrir", "0002-0000-0000-0:Aide"});
+    WriteLng(Dir.File("italian.lng"), "Italiano", 0x0410, {"0001-0000-0000-0:&File", "0001-0000-0000-0:again"});
+
+    const TCliResult result = Cli({"check", Dir.Text()});
+    EXPECT_EQ(result.ExitCode, kTrouble);
+    EXPECT_EQ(result.Out, "Reference: English (0x0409, english.lng), 3 text entries\n"
+                          "\n"
+                          "File                            Missing  Unnecessary   Share\n"
+                          "Deutsch (0x0407, german.lng)          2            1   33.3%\n"
+                          "Fran\xC3\xA7" "ais (0x040C, french.lng)         0            0  100.0%\n"
+                          "Italiano (0x0410, italian.lng)  error: Invalid property number in line 6!\n");
+    EXPECT_EQ(result.Err, "error: Italiano (0x0410, italian.lng): Invalid property number in line 6!\n");
+
+    const TCliResult json = Cli({"check", Dir.Text(), "--format", "json"});
+    EXPECT_EQ(json.ExitCode, kTrouble);
+    const TJson parsed = ParseJson(json.Out);
+    EXPECT_EQ(parsed["reference"]["fileName"].String(), Dir.File("english.lng"));
+    EXPECT_EQ(parsed["reference"]["textEntries"].Number(), 3);
+    const TJsonArray& files = parsed["files"].Array();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0]["missing"].Number(), 2);
+    EXPECT_EQ(files[0]["unnecessary"].Number(), 1);
+    EXPECT_NEAR(files[0]["sharePercent"].Number(), 33.3, 1e-9);
+    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(files[1]["sharePercent"].Number(), 100);
+    EXPECT_EQ(files[2]["error"].String(), "Invalid property number in line 6!");
+    EXPECT_TRUE(files[2]["missing"].IsNull());
+}
+
+TEST_F(CliFiles, CheckExitStatusFollowsTheWorstFile)
+{
+    // Only complete translations: nothing found.
+    WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407,
+             {"0001-0000-0000-0:&Datei", "0001-0000-0001-0:&\xC3\x96" "ffnen", "0002-0000-0000-0:Hilfe"});
+    EXPECT_EQ(Cli({"check", Dir.Text()}).ExitCode, kNothingFound);
+    // One unnecessary item is enough to fail.
+    WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407,
+             {"0001-0000-0000-0:&Datei", "0001-0000-0001-0:&\xC3\x96" "ffnen", "0002-0000-0000-0:Hilfe",
+              "0002-0000-0001-0:Alt"});
+    EXPECT_EQ(Cli({"check", Dir.Text()}).ExitCode, kFound);
+    // Every other file compared with German: English lacks the unnecessary entry, so that one is missing.
+    EXPECT_EQ(Cli({"check", Dir.Text(), "--ref", "german.lng"}).ExitCode, kFound);
+    // The reference alone: an empty table, nothing found.
+    std::filesystem::remove(Dir.File("english.lng"));
+    const TCliResult single = Cli({"check", Dir.Text(), "--ref", "german.lng"});
+    EXPECT_EQ(single.ExitCode, kNothingFound);
+    EXPECT_EQ(single.Out, "Reference: Deutsch (0x0407, german.lng), 4 text entries\n\n"
+                          "File  Missing  Unnecessary   Share\n");
+}
+
+TEST(CliExamples, CompareShowsTheTwoPagesOfTheWindow)
+{
+    const std::string examples = QUORVALE_EXAMPLES_DIR;
+    if (!std::filesystem::is_directory(examples))
+        GTEST_SKIP() << "no examples directory at " << examples;
+    const TCliResult result = Cli({"compare", examples, "--ref", "0x0409", "--cmp", "0x0407"});
+    EXPECT_EQ(result.ExitCode, kFound);
+    EXPECT_EQ(result.Out, "Missing Items\n"
+                          "0001-0000-0004-0:Save &As...\n"
+                          "0003-0000-0003-0:%d files copied.\n"
+                          "\n"
+                          "Unnecessary Items\n"
+                          "0002-0000-0005-0:\xC3\x9C&bernehmen\n");
+}
+
+#ifdef __linux__
+
+// A file whose texts try to drive the terminal: a colour change in an item and a title change in its name.
+class CliTerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteLng(Dir.File("en.lng"), "English", 0x0409, {"0001-0000-0000-0:keep"});
+        WriteLng(Dir.File("x.lng"), "X\x1B]0;owned\x07", 0x0407,
+                 {"0001-0000-0000-0:keep", "0002-0000-0000-0:red \x1B[31mtext\x7F"});
+    }
+    TempDir Dir;
+};
+
+TEST_F(CliTerminal, ControlCharactersAreEscapedOnATerminal)
+{
+    TCliRun run;
+    run.Args = {"compare", Dir.Text(), "--cmp", "x.lng"};
+    run.StdoutIsTerminal = true;
+    const TCliResult compare = Cli(run);
+    EXPECT_EQ(compare.ExitCode, kFound);
+    EXPECT_NE(compare.Terminal.find("0002-0000-0000-0:red \\x1B[31mtext\\x7F"), std::string::npos) << compare.Terminal;
+    EXPECT_EQ(compare.Terminal.find('\x1B'), std::string::npos);
+    EXPECT_EQ(compare.Terminal.find('\x7F'), std::string::npos);
+
+    run.Args = {"list", Dir.Text()};
+    const TCliResult list = Cli(run);
+    EXPECT_NE(list.Terminal.find("X\\x1B]0;owned\\x07 (0x0407, x.lng)"), std::string::npos) << list.Terminal;
+    EXPECT_EQ(list.Terminal.find('\x07'), std::string::npos);
+}
+
+TEST_F(CliTerminal, MessagesOnATerminalAreEscapedToo)
+{
+    WriteLng(Dir.File("x.lng"), "X", 0x0407, {"0001-0000-0000-1:\x1B[2J"});
+    TCliRun run;
+    run.Args = {"compare", Dir.Text(), "--cmp", "x.lng"};
+    run.StderrIsTerminal = true;
+    const TCliResult result = Cli(run);
+    EXPECT_EQ(result.ExitCode, kTrouble);
+    EXPECT_NE(result.Terminal.find("error: '\\x1B[2J' is not a valid integer value."), std::string::npos)
+        << result.Terminal;
+    EXPECT_EQ(result.Terminal.find('\x1B'), std::string::npos);
+}
+
+TEST_F(CliTerminal, BytesGoAsTheyAreIntoAPipe)
+{
+    const TCliResult result = Cli({"compare", Dir.Text(), "--cmp", "x.lng", "--only", "unnecessary"});
+    EXPECT_EQ(result.Out, "0002-0000-0000-0:red \x1B[31mtext\x7F\n");
+    EXPECT_EQ(Cli({"list", Dir.Text()}).Out, "English (0x0409, en.lng)\nX\x1B]0;owned\x07 (0x0407, x.lng)\n");
+}
+
+#endif
+
+} // namespace
+} // namespace quorvale::test

@@ -1,0 +1,187 @@
+// The parts of quorvale-cli that work without files: argument parsing, escaping and the output formats.
+#include "CliArguments.h"
+#include "CliCommands.h"
+#include "CliText.h"
+#include "JsonReader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quorvale::cli {
+namespace {
+
+using test::ParseJson;
+
+TEST(CliArguments, LanguageArgumentIsAnIdentifierOrAFileName)
+{
+    struct Case {
+        const char* Text;
+        std::optional<uint16_t> LangID;
+    };
+    const Case cases[] = {
+        {"1031", 0x0407},   {"0x0407", 0x0407},     {"0X0c0a", 0x0C0A},   {"0", 0},
+        {"65535", 0xFFFF},  {"0xFFFF", 0xFFFF},     {"0x00000407", 0x0407},
+        {"german.lng", {}}, {"0x", {}},             {"-1", {}},           {"12a", {}},
+        {"0x0407.lng", {}}, {" 1031", {}},          {"", {}},
+    };
+    for (const Case& c : cases) {
+        const TLanguageArgument language = ParseLanguageArgument("--ref", c.Text);
+        EXPECT_EQ(language.LangID, c.LangID) << c.Text;
+        EXPECT_EQ(language.Text, c.Text);
+    }
+    for (const char* tooLarge : {"65536", "0x10000", "99999999999999999999", "0x123456789ABCDEF"})
+        EXPECT_THROW(ParseLanguageArgument("--ref", tooLarge), EUsage) << tooLarge;
+}
+
+TEST(CliArguments, DefaultsAndOptionForms)
+{
+    std::vector<std::string> args = {"compare"};
+    TCliOptions options = ParseArguments(args);
+    EXPECT_EQ(options.Command, TCommand::Compare);
+    EXPECT_EQ(options.Directory, ".");
+    EXPECT_EQ(options.Reference.LangID, 1033);
+    EXPECT_EQ(options.Comparison.LangID, 0);
+    EXPECT_EQ(options.Only, TOnly::Both);
+    EXPECT_EQ(options.Format, TFormat::Text);
+
+    args = {"compare", "--cmp=german.lng", "--only", "unnecessary", "dir", "--format=json", "--ref", "0x0809"};
+    options = ParseArguments(args);
+    EXPECT_EQ(options.Directory, "dir");
+    EXPECT_EQ(options.Reference.LangID, 0x0809);
+    EXPECT_FALSE(options.Comparison.LangID);
+    EXPECT_EQ(options.Comparison.Text, "german.lng");
+    EXPECT_EQ(options.Only, TOnly::Unnecessary);
+    EXPECT_EQ(options.Format, TFormat::Json);
+
+    // After "--" a directory may begin with a dash.
+    args = {"list", "--", "--odd"};
+    EXPECT_EQ(ParseArguments(args).Directory, "--odd");
+    args = {"check", "dir", "--help"};
+    EXPECT_EQ(ParseArguments(args).Command, TCommand::Help);
+}
+
+TEST(CliText, EscapeControlsShowsControlCharactersOnly)
+{
+    EXPECT_EQ(EscapeControls("a\x1B[31mb"), "a\\x1B[31mb");
+    EXPECT_EQ(EscapeControls(std::string("\x00\x07\t\x1F\x7F", 5)), "\\x00\\x07\\x09\\x1F\\x7F");
+    EXPECT_EQ(EscapeControls("Fran\xC3\xA7" "ais ~ \\x"), "Fran\xC3\xA7" "ais ~ \\x");
+    EXPECT_EQ(ForStream("\x1B", false), "\x1B");
+    EXPECT_EQ(ForStream("\x1B", true), "\\x1B");
+}
+
+TEST(CliText, JsonStringReadsBackWhateverTheBytes)
+{
+    struct Case {
+        std::string Bytes;
+        std::string Expected;  // as a JSON reader gives it back
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain"},
+        {"quote \" and backslash \\", "quote \" and backslash \\"},
+        {std::string("nul\0bell\x07" "esc\x1B" "del\x7F", 16), std::string("nul\0bell\x07" "esc\x1B" "del\x7F", 16)},
+        {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+        {"bad \xFF\xC3 end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // an encoded surrogate is no UTF-8
+    };
+    for (const Case& c : cases) {
+        const std::string json = JsonString(c.Bytes);
+        for (const char ch : json)
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << json;
+        EXPECT_EQ(ParseJson(json).String(), c.Expected) << json;
+    }
+}
+
+TEST(CliText, ShareIsRoundedDownToOneDecimal)
+{
+    EXPECT_EQ(FormatShare(SharePerMille(2, 3)), "66.6%");
+    EXPECT_EQ(FormatShare(SharePerMille(1999, 2000)), "99.9%");  // never 100.0% while one is missing
+    EXPECT_EQ(FormatShare(SharePerMille(7, 7)), "100.0%");
+    EXPECT_EQ(FormatShare(SharePerMille(0, 7)), "0.0%");
+    EXPECT_EQ(FormatShare(SharePerMille(0, 0)), "-");
+}
+
+TEST(CliText, TableColumnsCountCharactersNotBytes)
+{
+    EXPECT_EQ(TextWidth("Fran\xC3\xA7" "ais"), 8u);
+    EXPECT_EQ(PadRight("\xC3\xA9", 3), "\xC3\xA9  ");
+    EXPECT_EQ(PadLeft("12", 5), "   12");
+    EXPECT_EQ(PadLeft("123456", 5), "123456");
+}
+
+// Entries as the catalogue would make them, for the formats that the files on disk cannot reach.
+TAvailableLocalization Entry(std::string name, uint16_t langID, std::string fileName)
+{
+    TAvailableLocalization entry;
+    entry.LangName = std::move(name);
+    entry.LangID = langID;
+    entry.FileName = std::move(fileName);
+    return entry;
+}
+
+// A file can lose its entries between the scan and the load; the comparison then warns, and both pages
+// hold only their placeholders.
+TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
+{
+    const TAvailableLocalization reference = Entry("English", 0x0409, "dir/english.lng");
+    const TAvailableLocalization comparison = Entry("Deutsch", 0x0407, "dir/german.lng");
+    TCompareResult result;
+    result.Reference = &reference;
+    result.Comparison = &comparison;
+    result.Missing = {kNoMissingItems};
+    result.Unnecessary = {kNoUnnecessaryItems};
+    result.Warnings = {kComparisonEmptyWarning};
+
+    EXPECT_EQ(FormatCompareText(result, TOnly::Both, false),
+              "Missing Items\nNo missing items found.\n\nUnnecessary Items\nNo unnecessary items found.\n");
+    EXPECT_EQ(FormatCompareText(result, TOnly::Missing, false), "");
+
+    const auto json = ParseJson(FormatCompareJson(result, TOnly::Both));
+    EXPECT_TRUE(json["missing"].Strings().empty());
+    EXPECT_TRUE(json["unnecessary"].Strings().empty());
+    EXPECT_EQ(json["warnings"].Strings(), std::vector<std::string>{kComparisonEmptyWarning});
+    EXPECT_EQ(json["comparison"]["fileName"].String(), "dir/german.lng");
+
+    const auto onlyMissing = ParseJson(FormatCompareJson(result, TOnly::Missing));
+    EXPECT_TRUE(onlyMissing.Has("missing"));
+    EXPECT_FALSE(onlyMissing.Has("unnecessary"));
+}
+
+TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
+{
+    const TAvailableLocalization reference = Entry("English", 0x0409, "d/en.lng");
+    const TAvailableLocalization german = Entry("Deutsch", 0x0407, "d/de.lng");
+    const TAvailableLocalization french = Entry("Fran\xE7" "ais", 0x040C, "d/fr.lng");  // 8-bit, Windows-1252
+    const TAvailableLocalization italian = Entry("Italiano", 0x0410, "d/it.lng");
+    TCheckResult result;
+    result.Reference = &reference;
+    result.ReferenceTextEntries = 8;
+    result.Rows.push_back({&german, 2, 1, "", ""});
+    result.Rows.push_back({&french, 0, 0, "", kComparisonEmptyWarning});
+    result.Rows.push_back({&italian, 0, 0, "Invalid property type in line 7!", ""});
+
+    EXPECT_EQ(FormatCheckText(result, false),
+              "Reference: English (0x0409, en.lng), 8 text entries\n"
+              "\n"
+              "File                       Missing  Unnecessary   Share\n"
+              "Deutsch (0x0407, de.lng)         2            1   75.0%\n"
+              "Fran\xC3\xA7" "ais (0x040C, fr.lng)  warning: Comparison language file is empty!\n"
+              "Italiano (0x0410, it.lng)  error: Invalid property type in line 7!\n");
+
+    const auto json = ParseJson(FormatCheckJson(result));
+    EXPECT_EQ(json["reference"]["textEntries"].Number(), 8);
+    const auto& files = json["files"].Array();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0]["missing"].Number(), 2);
+    EXPECT_EQ(files[0]["unnecessary"].Number(), 1);
+    EXPECT_EQ(files[0]["sharePercent"].Number(), 75.0);
+    EXPECT_TRUE(files[0]["error"].IsNull());
+    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(files[1]["warning"].String(), kComparisonEmptyWarning);
+    EXPECT_TRUE(files[1]["missing"].IsNull());
+    EXPECT_EQ(files[2]["error"].String(), "Invalid property type in line 7!");
+    EXPECT_TRUE(files[2]["sharePercent"].IsNull());
+}
+
+} // namespace
+} // namespace quorvale::cli
