@@ -11,7 +11,7 @@ namespace quorvale {
 
 namespace {
 
-constexpr size_t kBufferSize = 256 * 1024;
+constexpr size_t kHeaderBufferSize = 4096;  // a header fits, the entries after it mostly do not
 constexpr char kHeaderLine[] = "Localization[V1.0]";
 constexpr size_t kKeyLength = 17;             // "0000-0000-0000-0:"
 constexpr size_t kHeaderValueLength = 1000;   // the catalogue keeps at most this much of a header value
@@ -55,8 +55,8 @@ static_assert(std::endian::native == std::endian::little, "code units are read f
 // ---------------------------------------------------------------------------------------------------------
 // The format
 
-TWideReader::TWideReader(TByteSource& source, uint64_t size)
-    : FSource(source), FSize(size), FBuffer(static_cast<size_t>(std::min<uint64_t>(size, kBufferSize)) / 2 + 2)
+TWideReader::TWideReader(TByteSource& source, uint64_t size, size_t bufferBytes)
+    : FSource(source), FSize(size), FBuffer(static_cast<size_t>(std::min<uint64_t>(size, bufferBytes)) / 2 + 2)
 {
 }
 
@@ -379,7 +379,7 @@ std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std:
         TAvailableLocalization entry;
         try {
             TFileStream file(folder + name);
-            TWideReader reader(file, file.Size());
+            TWideReader reader(file, file.Size(), kHeaderBufferSize);
             if (!ReadLocalizationHeader(reader, entry))
                 continue;
         } catch (const std::exception&) {

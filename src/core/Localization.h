@@ -38,8 +38,9 @@ public:
 // A byte source read through a buffer, with the position and size that the loader's loop needs.
 class TWideReader {
 public:
-    // `size` is the number of bytes the source holds; the reader never asks for more.
-    TWideReader(TByteSource& source, uint64_t size);
+    // `size` is the number of bytes the source holds; the reader never asks for more. It reads through a
+    // buffer of `bufferBytes` (the scan, which wants only a header, asks for a small one).
+    TWideReader(TByteSource& source, uint64_t size, size_t bufferBytes = 256 * 1024);
 
     uint64_t Position() const { return FPosition; }
     uint64_t Size() const { return FSize; }
