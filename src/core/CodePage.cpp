@@ -92,22 +92,30 @@ size_t TakeCharacter(std::u16string_view units, size_t i, char32_t& c, bool& lon
     return 1;
 }
 
+// Copies ASCII as it is and hands every other character, with whether it is a lone surrogate, to
+// `convert`.
+template <typename TConvert>
+void AppendEach(std::string& out, std::u16string_view units, TConvert&& convert)
+{
+    size_t i = 0;
+    while (i < units.size()) {
+        i = AppendAsciiRun(out, units, i);
+        if (i >= units.size())
+            break;
+        char32_t c;
+        bool lone;
+        i += TakeCharacter(units, i, c, lone);
+        convert(c, lone);
+    }
+}
+
 class TUtf8CodePage final : public TCodePage {
 public:
     unsigned Number() const override { return 65001; }
 
     void AppendAnsi(std::string& out, std::u16string_view units) const override
     {
-        size_t i = 0;
-        while (i < units.size()) {
-            i = AppendAsciiRun(out, units, i);
-            if (i >= units.size())
-                break;
-            char32_t c;
-            bool lone;
-            i += TakeCharacter(units, i, c, lone);
-            AppendUtf8CodePoint(out, lone ? kReplacementCharacter : c);
-        }
+        AppendEach(out, units, [&](char32_t c, bool lone) { AppendUtf8CodePoint(out, lone ? kReplacementCharacter : c); });
     }
 
     void AppendUtf8(std::string& out, std::string_view ansi) const override { out += SanitizeUtf8(ansi); }
@@ -196,29 +204,20 @@ public:
 
     void AppendAnsi(std::string& out, std::u16string_view units) const override
     {
-        size_t i = 0;
-        while (i < units.size()) {
-            i = AppendAsciiRun(out, units, i);
-            if (i >= units.size())
-                break;
-            char32_t c;
-            bool lone;
-            i += TakeCharacter(units, i, c, lone);
+        AppendEach(out, units, [&](char32_t c, bool lone) {
             if (lone) {
                 out += '?';
-            } else if (c < 0x10000) {
-                const uint32_t packed = Lookup(c);
-                const unsigned length = packed >> 24;
-                if (length <= 3) {
-                    for (unsigned k = 0; k < length; ++k)
-                        out += static_cast<char>((packed >> (8 * k)) & 0xFF);
-                } else {
-                    out += LongForm(c);
-                }
+                return;
+            }
+            const uint32_t packed = c < 0x10000 ? Lookup(c) : 0xFFu << 24;
+            const unsigned length = packed >> 24;
+            if (length <= 3) {
+                for (unsigned k = 0; k < length; ++k)
+                    out += static_cast<char>((packed >> (8 * k)) & 0xFF);
             } else {
                 out += LongForm(c);
             }
-        }
+        });
     }
 
     void AppendUtf8(std::string& out, std::string_view ansi) const override
