@@ -245,6 +245,8 @@ TEST_F(CliFiles, LanguageNamedByIdentifierOrFileName)
     }
 }
 
+#ifndef _WIN32
+// The user's language comes from the locale variables here (on Windows from the system).
 TEST_F(CliFiles, DefaultComparisonIsTheUsersLanguage)
 {
     struct Case {
@@ -261,6 +263,7 @@ TEST_F(CliFiles, DefaultComparisonIsTheUsersLanguage)
         EXPECT_EQ(json["comparison"]["fileName"].String(), Dir.File(c.FileName)) << c.Locale;
     }
 }
+#endif
 
 TEST_F(CliFiles, NoMatchingLanguageSaysWhichAndListsTheDirectory)
 {

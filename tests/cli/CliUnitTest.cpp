@@ -149,10 +149,11 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
 
 TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
 {
-    const TAvailableLocalization reference = Entry("English", 0x0409, "d/en.lng");
-    const TAvailableLocalization german = Entry("Deutsch", 0x0407, "d/de.lng");
-    const TAvailableLocalization french = Entry("Fran\xE7" "ais", 0x040C, "d/fr.lng");  // 8-bit, Windows-1252
-    const TAvailableLocalization italian = Entry("Italiano", 0x0410, "d/it.lng");
+    const std::string dir = std::string("d") + kPathDelimiter;
+    const TAvailableLocalization reference = Entry("English", 0x0409, dir + "en.lng");
+    const TAvailableLocalization german = Entry("Deutsch", 0x0407, dir + "de.lng");
+    const TAvailableLocalization french = Entry("Fran\xE7" "ais", 0x040C, dir + "fr.lng");  // 8-bit, Windows-1252
+    const TAvailableLocalization italian = Entry("Italiano", 0x0410, dir + "it.lng");
     TCheckResult result;
     result.Reference = &reference;
     result.ReferenceTextEntries = 8;
