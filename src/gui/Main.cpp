@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -201,9 +201,17 @@ void TMainForm::CreateControls()
     connect(CloseButton, &QPushButton::clicked, this, [this] { Handle(&TMainForm::CloseButtonClick); });
     connect(MissingListPopupMenu, &QMenu::aboutToShow, this, [this] { Handle(&TMainForm::MissingListPopupMenuPopup); });
     connect(CopyMissingMenuItem, &QAction::triggered, this, [this] { Handle(&TMainForm::CopyMissingMenuItemClick); });
-    // The cancel button: Escape clicks Close.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, CloseButton, &QPushButton::click);
+}
+
+// The cancel button: an Escape that no control takes for itself (an open drop-down list does) clicks
+// Close.
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TMainForm::Handle(void (TMainForm::*handler)())
