@@ -36,21 +36,26 @@ std::string Hex4(uint16_t value)
     return text;
 }
 
-// Says that no entry matches a language option, and lists what the directory has.
-void ReportNoMatch(const TConsole& console, const std::string& directory, std::string_view option,
+// The position of the language that an option names; when none matches, -1 after saying so and listing
+// what the directory has.
+int FindOrReport(const TConsole& console, const std::string& directory, std::string_view option,
                    const TLanguageArgument& language, const TAvailableLocalizationList& list)
 {
+    const int index = FindLanguage(list, language);
+    if (index >= 0)
+        return index;
     std::string message = "no language file matches " + std::string(option) + " " + language.Text;
     if (language.LangID && *language.LangID == 0)
         message += " (your language, " + Hex4(GetUserDefaultLangID()) + ")";
     message += " in " + PathForDisplay(directory);
     if (list.empty()) {
         Report(console, "error", message + ", which holds no usable .lng file");
-        return;
+        return -1;
     }
     Report(console, "error", message + "; it has:");
     for (const TAvailableLocalization& entry : list)
         console.Err << "  " << ForStream(CatalogueDisplayText(entry), console.ErrIsTerminal) << '\n';
+    return -1;
 }
 
 std::string EntryJson(const TAvailableLocalization& entry)
@@ -121,16 +126,12 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
     const auto list = Catalogue(console, options.Directory);
     if (!list)
         return kExitTrouble;
-    const int referenceIndex = FindLanguage(*list, options.Reference);
-    if (referenceIndex < 0) {
-        ReportNoMatch(console, options.Directory, "--ref", options.Reference, *list);
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
         return kExitTrouble;
-    }
-    const int comparisonIndex = FindLanguage(*list, options.Comparison);
-    if (comparisonIndex < 0) {
-        ReportNoMatch(console, options.Directory, "--cmp", options.Comparison, *list);
+    const int comparisonIndex = FindOrReport(console, options.Directory, "--cmp", options.Comparison, *list);
+    if (comparisonIndex < 0)
         return kExitTrouble;
-    }
 
     TCompareResult result;
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
@@ -160,11 +161,9 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     const auto list = Catalogue(console, options.Directory);
     if (!list)
         return kExitTrouble;
-    const int referenceIndex = FindLanguage(*list, options.Reference);
-    if (referenceIndex < 0) {
-        ReportNoMatch(console, options.Directory, "--ref", options.Reference, *list);
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
         return kExitTrouble;
-    }
 
     TCheckResult result;
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
