@@ -378,6 +378,20 @@ TEST(CliExamples, CompareShowsTheTwoPagesOfTheWindow)
 
 #ifdef __linux__
 
+TEST(CliCommandLine, OutputThatCannotBeWrittenIsTrouble)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0000-0000-0:File"});
+    for (const char* command : {"list", "compare", "check"}) {
+        TCliRun run;
+        run.Args = {command, dir.Text()};
+        run.StdoutPath = "/dev/full";
+        const TCliResult result = Cli(run);
+        EXPECT_EQ(result.ExitCode, kTrouble) << command;
+        EXPECT_EQ(result.Err, "error: cannot write the output\n") << command;
+    }
+}
+
 // A file whose texts try to drive the terminal: a colour change in an item and a title change in its name.
 class CliTerminal : public ::testing::Test {
 protected:

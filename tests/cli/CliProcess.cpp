@@ -101,8 +101,8 @@ TCliResult RunCli(std::vector<std::string> args)
 
 TCliResult RunCli(const TCliRun& run)
 {
-    if (run.StdoutIsTerminal || run.StderrIsTerminal)
-        throw std::logic_error("pseudo-terminals are tested on Linux only");
+    if (run.StdoutIsTerminal || run.StderrIsTerminal || !run.StdoutPath.empty())
+        throw std::logic_error("pseudo-terminals and other outputs are tested on Linux only");
     TempDir capture;
     const std::string outPath = capture.File("out"), errPath = capture.File("err");
     std::string commandLine = QuoteArgument(CliPath());
@@ -190,7 +190,8 @@ TCliResult RunCli(const TCliRun& run)
             if (slave < 0)
                 _exit(127);
         }
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string& outTarget = run.StdoutPath.empty() ? outPath : run.StdoutPath;
+        const int out = open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int devNull = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || devNull < 0)
