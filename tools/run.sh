@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Starts the built program: tools/run.sh BUILD_DIR [DIR]. The window where there is a display, else the
-# comparison on the command line.
-set -euo pipefail
+# Starts the built program: tools/run.sh BUILD_DIR [DIR]. The window where there is a display; else the
+# comparison on the command line, then the check of every language against the reference.
+set -uo pipefail
 build=$1
 dir=${2:-examples}
-if [ -x "$build/src/gui/quorvale" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-    exec "$build/src/gui/quorvale" "$dir"
+gui="$build/src/gui/quorvale"
+cli="$build/src/cli/quorvale-cli"
+if [ -x "$gui" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+    exec "$gui" "$dir"
 fi
-if [ -x "$build/src/gui/quorvale" ]; then
+if [ ! -x "$cli" ]; then
+    echo "Nothing to run: neither the window nor the command line is built." >&2
+    exit 1
+fi
+if [ -x "$gui" ]; then
     echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): showing the comparison on the command line." >&2
 fi
-if [ -x "$build/src/cli/quorvale-cli" ]; then
-    exec "$build/src/cli/quorvale-cli" compare "$dir"
-fi
-echo "Nothing to run yet: neither the window nor the command line is built." >&2
-exit 1
+# Exit status 1 only says that items were found: the run itself went well.
+"$cli" compare "$dir"
+status=$?
+[ "$status" -le 1 ] || exit "$status"
+echo
+"$cli" check "$dir"
+status=$?
+[ "$status" -le 1 ] || exit "$status"
+exit 0
