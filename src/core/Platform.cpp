@@ -179,7 +179,9 @@ std::vector<std::string> FindLocalizationFiles(const std::string& directory)
         return names;
     constexpr DWORD kExcluded = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     do {
-        if ((data.dwFileAttributes & kExcluded) == 0)
+        // The wildcard also matches longer extensions ("x.lngx", through the short name or the system's
+        // three-letter extension rule); only names that really end in ".lng" count.
+        if ((data.dwFileAttributes & kExcluded) == 0 && EndsWithLngExtension(data.cFileName))
             names.emplace_back(data.cFileName);
     } while (FindNextFileA(search, &data));
     FindClose(search);

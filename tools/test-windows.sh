@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# ./build.sh test-windows: cross-builds the core, the command line and their tests for 64-bit Windows with
+# MinGW-w64 and runs every test program under Wine, in a fresh Wine prefix of its own. Fails on any failure.
+#
+# Environment: JOBS (parallel build jobs, default 2), WINE_TIMEOUT (seconds per test program, default 300).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source tools/common.sh
+
+ROOT=$PWD
+JOBS=${JOBS:-2}
+WINE_TIMEOUT=${WINE_TIMEOUT:-300}
+BUILD_DIR=$ROOT/build-windows
+GTEST_BUILD=$ROOT/build-gtest-mingw
+GTEST_PREFIX=$GTEST_BUILD/install
+TOOLCHAIN=$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake
+
+# The cross compiler, Wine, GoogleTest's sources and the locale sources that the locale tests need.
+install_packages cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest locales
+
+# GoogleTest from Debian's source package, built with the cross compiler as static libraries.
+if [ ! -f "$GTEST_PREFIX/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    echo "== Building GoogleTest for Windows"
+    cmake -S /usr/src/googletest -B "$GTEST_BUILD" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$GTEST_PREFIX" >/dev/null
+    cmake --build "$GTEST_BUILD" -j "$JOBS"
+    cmake --install "$GTEST_BUILD" >/dev/null
+fi
+
+echo "== Building Quorvale for Windows"
+# Test discovery is left to test time (PRE_TEST), so that building never starts a Windows program.
+cmake -S . -B "$BUILD_DIR" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_BENCH=OFF \
+    -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" -DCMAKE_PREFIX_PATH="$GTEST_PREFIX" \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"
+
+# A fresh Wine prefix and compiled locales, both in a temporary directory removed at the end.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvale-wine.XXXXXX")
+export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+unset QUORVALE_CODEPAGE
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Wine takes the system locale (ANSI code page, user language) from LC_ALL, and needs the locale to exist
+# on the Linux side to convert non-ASCII file names; compile the two the tests use into LOCPATH.
+export LOCPATH=$WORK/locales
+mkdir -p "$LOCPATH"
+for locale in en_US ru_RU; do
+    localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" 2>/dev/null ||
+        { echo "cannot compile the locale $locale.UTF-8" >&2; exit 1; }
+done
+
+echo "== Initialising the Wine prefix"
+LC_ALL=en_US.UTF-8 timeout 300 wineboot -i >"$WORK/wineboot.log" 2>&1 ||
+    { cat "$WORK/wineboot.log" >&2; echo "wineboot failed" >&2; exit 1; }
+timeout 120 wineserver -w || true
+
+passed=0
+failed=0
+failures=()
+
+# run_tests LOCALE EXE [ARGS...]: one test program under Wine with LC_ALL=LOCALE.
+run_tests() {
+    local locale=$1 exe=$2
+    shift 2
+    local name=${exe#"$BUILD_DIR"/}
+    if [ $# -gt 0 ]; then
+        name="$name $*"
+    fi
+    local log=$WORK/log.txt rc=0
+    echo "== $name (LC_ALL=$locale)"
+    LC_ALL=$locale LANG=$locale timeout "$WINE_TIMEOUT" wine "$exe" "$@" --gtest_brief=1 >"$log" 2>&1 || rc=$?
+    tr -d '\r' <"$log"
+    local ok bad
+    ok=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' | tail -1)
+    # Each failed test has one result line with its time.
+    bad=$(tr -d '\r' <"$log" | grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' || true)
+    passed=$((passed + ${ok:-0}))
+    failed=$((failed + bad))
+    if [ "$rc" -ne 0 ]; then
+        failures+=("$name (exit $rc)")
+        # A crash or a timeout reports no failed test of its own: count the program as one failure.
+        if [ "$bad" -eq 0 ]; then
+            failed=$((failed + 1))
+        fi
+    elif [ -z "$ok" ]; then
+        failures+=("$name (no test ran)")
+        failed=$((failed + 1))
+    fi
+}
+
+shopt -s nullglob
+exes=("$BUILD_DIR"/tests/*/*.exe)
+[ ${#exes[@]} -gt 0 ] || { echo "no test programs were built" >&2; exit 1; }
+for exe in "${exes[@]}"; do
+    case "$exe" in
+        */quorvale_windows_tests.exe)
+            run_tests en_US.UTF-8 "$exe" "--gtest_filter=-CyrillicLocale.*"
+            run_tests ru_RU.UTF-8 "$exe" "--gtest_filter=CyrillicLocale.*"
+            ;;
+        *)
+            run_tests en_US.UTF-8 "$exe"
+            ;;
+    esac
+done
+
+echo
+for failure in "${failures[@]}"; do
+    echo "FAILED: $failure"
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ ${#failures[@]} -eq 0 ]
