@@ -15,7 +15,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 
 configure_and_build() {
     install_packages "${QUORVALE_PACKAGES[@]}"
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVALE_BUILD_GUI=ON -DQUORVALE_BUILD_TESTS=ON "$@"
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
