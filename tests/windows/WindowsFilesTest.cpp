@@ -123,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TSharingCase{"writer sharing everything", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
                     TSharingCase{"reader sharing nothing", GENERIC_READ, 0, false},
                     TSharingCase{"reader sharing reading", GENERIC_READ, FILE_SHARE_READ, true},
-                    TSharingCase{"reader sharing everything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true}));
+                    TSharingCase{"reader sharing everything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true}),
+    [](const testing::TestParamInfo<TSharingCase>& sharing) {
+        std::string name = sharing.param.What;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(WindowsFiles, WhileAFileIsReadOthersMayReadItButNotWriteIt)
 {

@@ -79,6 +79,18 @@ TEST_F(WesternLocale, TheProgramsCodePageIsTheAnsiCodePage)
     EXPECT_EQ(ActiveCodePage().Number(), 1252u);
 }
 
+TEST_F(WesternLocale, TheEnvironmentMayChooseAnotherCodePage)
+{
+    _putenv("QUORVALE_CODEPAGE=1251");
+    EXPECT_EQ(RequestedCodePageNumber(), 1251u);
+    EXPECT_EQ(MakeCodePage(RequestedCodePageNumber())->ToAnsi(Utf16("Дом é")), "\xC4\xEE\xEC e");
+    _putenv("QUORVALE_CODEPAGE=");
+    EXPECT_EQ(RequestedCodePageNumber(), 1252u);
+    // A code page that this system cannot convert to is refused, not replaced.
+    EXPECT_THROW(MakeCodePage(12345), std::runtime_error);
+    EXPECT_THROW(MakeCodePage(59999), std::runtime_error);
+}
+
 TEST_F(WesternLocale, CharactersOutsideTheCodePageBecomeLookAlikesOrTheDefaultCharacter)
 {
     ExpectConversions({
