@@ -150,6 +150,9 @@ std::string_view TWideReader::ReadAnsiLine(size_t keepBytes, bool stopWhenFull, 
     char* const limit = begin + keepBytes;
     char* dest = begin;
     bool beyond = false;
+    // A high surrogate at the end of a run waits for the next unit that is not an LF: LFs are dropped
+    // before the line is converted, so a low surrogate behind them, even in the next buffer, completes it.
+    char16_t held[2] = {0, 0};
     auto finish = [&](bool lineEnded) {
         if (nonBlankBeyond != nullptr)
             *nonBlankBeyond = beyond;
@@ -157,69 +160,80 @@ std::string_view TWideReader::ReadAnsiLine(size_t keepBytes, bool stopWhenFull, 
             *ended = lineEnded;
         return std::string_view(begin, static_cast<size_t>(dest - begin));
     };
+    auto convert = [&](std::u16string_view run) {
+        if (dest < limit || (nonBlankBeyond != nullptr && !beyond)) {
+            FConverted.clear();
+            codePage.AppendAnsi(FConverted, run);
+            const size_t room = static_cast<size_t>(limit - dest);
+            const size_t copy = std::min(room, FConverted.size());
+            std::memcpy(dest, FConverted.data(), copy);
+            dest += copy;
+            if (FConverted.size() > copy)
+                beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
+        }
+    };
+    // Converts the held high surrogate, with `next` when that completes the pair; true when it did.
+    auto release = [&](char16_t next) {
+        if (held[0] == 0)
+            return false;
+        const bool pair = IsLowSurrogate(next);
+        held[1] = next;
+        convert(std::u16string_view(held, pair ? 2 : 1));
+        held[0] = 0;
+        return pair;
+    };
 
     for (;;) {
         if (FEnd - FBegin < 2 && !Fill())
             break;
         const char16_t* units = FBuffer.data() + FBegin / 2;
-        size_t count = (FEnd - FBegin) / 2;
+        const size_t count = (FEnd - FBegin) / 2;
         size_t i = 0;
         while (i < count) {
             const char16_t u = units[i];
+            if (u == 0x0A) {
+                ++i;
+                continue;
+            }
+            if (held[0] != 0 && release(u)) {
+                ++i;
+                continue;
+            }
             if (u < 0x80) {
                 if (u == 0x0D) {
                     Consume(2 * (i + 1));
                     return finish(true);
                 }
-                if (u != 0x0A) {
-                    if (dest < limit) {
-                        *dest++ = static_cast<char>(u);
-                    } else if (stopWhenFull) {
-                        Consume(2 * i);
-                        return finish(false);
-                    } else {
-                        beyond = beyond || u > 0x20;
-                    }
+                if (dest < limit) {
+                    *dest++ = static_cast<char>(u);
+                } else if (stopWhenFull) {
+                    Consume(2 * i);
+                    return finish(false);
+                } else {
+                    beyond = beyond || u > 0x20;
                 }
                 ++i;
                 continue;
             }
-            // A run of other code units goes through the code page. A high surrogate at the end of the
-            // buffer waits for the unit after it.
+            // A run of other code units goes through the code page.
             size_t j = i;
             while (j < count && units[j] >= 0x80)
                 ++j;
-            if (j == count && IsHighSurrogate(units[j - 1]) && FPosition + (FEnd - FBegin) < FSize) {
-                if (j - 1 > i) {
-                    --j;
-                } else {
-                    Consume(2 * i);
-                    Fill(4);
-                    units = FBuffer.data() + FBegin / 2;
-                    count = (FEnd - FBegin) / 2;
-                    i = 0;
-                    j = count >= 2 && IsLowSurrogate(units[1]) ? 2 : 1;
-                }
-            }
             if (dest >= limit && stopWhenFull) {
                 Consume(2 * i);
                 return finish(false);
             }
-            if (dest < limit || (nonBlankBeyond != nullptr && !beyond)) {
-                FConverted.clear();
-                codePage.AppendAnsi(FConverted, std::u16string_view(units + i, j - i));
-                const size_t room = static_cast<size_t>(limit - dest);
-                const size_t copy = std::min(room, FConverted.size());
-                std::memcpy(dest, FConverted.data(), copy);
-                dest += copy;
-                if (FConverted.size() > copy)
-                    beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
-            }
+            const size_t last = IsHighSurrogate(units[j - 1]) ? j - 1 : j;
+            if (last > i)
+                convert(std::u16string_view(units + i, last - i));
+            if (last < j)
+                held[0] = units[last];
             i = j;
         }
         Consume(2 * count);
     }
     // The end of the data; a single byte left over is consumed and ignored.
+    release(0);
     Consume(FEnd - FBegin);
     return finish(true);
 }
