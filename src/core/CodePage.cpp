@@ -1,5 +1,8 @@
 #include "CodePage.h"
 
+#include "AsciiCopy.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -64,17 +67,18 @@ bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // page the program supports keeps ASCII as it is, and most text is ASCII, so this is the hot path.
 size_t AppendAsciiRun(std::string& out, std::u16string_view units, size_t i)
 {
-    size_t j = i;
-    while (j < units.size() && units[j] < 0x80)
-        ++j;
-    if (j > i) {
+    // In blocks, so that the string grows by what is copied and not by all that might be.
+    constexpr size_t kBlock = 256;
+    for (;;) {
+        const size_t n = std::min(kBlock, units.size() - i);
         const size_t old = out.size();
-        out.resize(old + (j - i));
-        char* dest = out.data() + old;
-        for (size_t k = i; k < j; ++k)
-            *dest++ = static_cast<char>(units[k]);
+        out.resize(old + n);
+        const size_t copied = CopyAsciiUnits<false>(units.data() + i, n, out.data() + old);
+        out.resize(old + copied);
+        i += copied;
+        if (copied < n || i >= units.size())
+            return i;
     }
-    return j;
 }
 
 // Reads one character at `i`: a surrogate pair as one code point, a lone surrogate as a replacement.

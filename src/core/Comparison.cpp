@@ -107,18 +107,27 @@ void CompareTrees(const TLocalization& reference, const TLocalization& compariso
     int32_t cm = 0, cs = 0, cp = 0;
     bool referenceEnded = false;
     bool comparisonEnded = false;
+    // The key under each cursor, taken again only when that cursor moves.
+    int64_t r = keyAt(reference, rm, rs, rp);
+    int64_t c = keyAt(comparison, cm, cs, cp);
+    auto advanceReference = [&] {
+        referenceEnded = NextItem(reference, rm, rs, rp);
+        r = keyAt(reference, rm, rs, rp);
+    };
+    auto advanceComparison = [&] {
+        comparisonEnded = NextItem(comparison, cm, cs, cp);
+        c = keyAt(comparison, cm, cs, cp);
+    };
     while (!referenceEnded || !comparisonEnded) {
-        const int64_t r = keyAt(reference, rm, rs, rp);
-        const int64_t c = keyAt(comparison, cm, cs, cp);
         if (comparisonEnded || (r < c && !referenceEnded)) {
             AddItemLine(missing, reference, rm, rs, rp);
-            referenceEnded = NextItem(reference, rm, rs, rp);
+            advanceReference();
         } else if (referenceEnded || r > c) {
             AddItemLine(unnecessary, comparison, cm, cs, cp);
-            comparisonEnded = NextItem(comparison, cm, cs, cp);
+            advanceComparison();
         } else {
-            referenceEnded = NextItem(reference, rm, rs, rp);
-            comparisonEnded = NextItem(comparison, cm, cs, cp);
+            advanceReference();
+            advanceComparison();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "Localization.h"
 
+#include "AsciiCopy.h"
 #include "CodePage.h"
 
 #include <algorithm>
@@ -190,6 +191,15 @@ std::string_view TWideReader::ReadAnsiLine(size_t keepBytes, bool stopWhenFull, 
         const size_t count = (FEnd - FBegin) / 2;
         size_t i = 0;
         while (i < count) {
+            // The common case first: plain ASCII while there is room, copied without further tests.
+            if (held[0] == 0) {
+                const size_t n = std::min(count - i, static_cast<size_t>(limit - dest));
+                const size_t k = CopyAsciiUnits<true>(units + i, n, dest);
+                dest += k;
+                i += k;
+                if (i >= count)
+                    break;
+            }
             const char16_t u = units[i];
             if (u == 0x0A) {
                 ++i;
