@@ -2,8 +2,8 @@
 """Writes the seed corpora and dictionaries of the fuzz targets from small valid localization files.
 
 usage: make_seeds.py OUTDIR
-Creates OUTDIR/<target>/ with one seed per file and OUTDIR/<target>.dict for the targets
-loader, header, numbers, compare and icon.
+Creates OUTDIR/<target>/ with one seed per file for the targets loader, header, numbers, compare and
+icon, and OUTDIR/<target>.dict for all but icon.
 """
 import os
 import struct
