@@ -27,15 +27,6 @@ bool DirectoryExists(const std::string& directory)
     return std::filesystem::is_directory(std::filesystem::path(normalised), error);
 }
 
-std::string Hex4(uint16_t value)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "0x";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        text += kHex[(value >> shift) & 0xF];
-    return text;
-}
-
 // The position of the language that an option names; when none matches, -1 after saying so and listing
 // what the directory has.
 int FindOrReport(const TConsole& console, const std::string& directory, std::string_view option,
@@ -46,7 +37,7 @@ int FindOrReport(const TConsole& console, const std::string& directory, std::str
         return index;
     std::string message = "no language file matches " + std::string(option) + " " + language.Text;
     if (language.LangID && *language.LangID == 0)
-        message += " (your language, " + Hex4(GetUserDefaultLangID()) + ")";
+        message += " (your language, " + LangIDText(GetUserDefaultLangID()) + ")";
     message += " in " + PathForDisplay(directory);
     if (list.empty()) {
         Report(console, "error", message + ", which holds no usable .lng file");

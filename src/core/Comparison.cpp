@@ -142,13 +142,9 @@ void CompareLanguages(const TAvailableLocalizationList& available, int reference
 
     TBusyScope busy(hooks);
     try {
-        auto entryAt = [&](int index) -> const TAvailableLocalization& {
-            if (static_cast<size_t>(index) >= available.size())
-                throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-            return available[static_cast<size_t>(index)];
-        };
-        auto reference = LoadLocalization(&entryAt(referenceIndex));
-        auto comparison = LoadLocalization(&entryAt(comparisonIndex));
+        const std::span<const TAvailableLocalization> entries(available);
+        auto reference = LoadLocalization(&At(entries, referenceIndex));
+        auto comparison = LoadLocalization(&At(entries, comparisonIndex));
 
         if (reference->Modules.empty()) {
             if (hooks.Warning)

@@ -448,14 +448,19 @@ int IndexOfLocalization(const TAvailableLocalizationList& list, const TAvailable
     return static_cast<int>(entry - list.data());
 }
 
-std::string CatalogueDisplayText(const TAvailableLocalization& entry)
+std::string LangIDText(uint16_t langID)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = ActiveCodePage().ToUtf8(entry.LangName);
-    text += " (0x";
+    std::string text = "0x";
     for (int shift = 12; shift >= 0; shift -= 4)
-        text += kHex[(entry.LangID >> shift) & 0xF];
-    text += ", ";
+        text += kHex[(langID >> shift) & 0xF];
+    return text;
+}
+
+std::string CatalogueDisplayText(const TAvailableLocalization& entry)
+{
+    std::string text = ActiveCodePage().ToUtf8(entry.LangName);
+    text += " (" + LangIDText(entry.LangID) + ", ";
 #ifdef _WIN32
     const size_t cut = entry.FileName.find_last_of("\\:");
 #else

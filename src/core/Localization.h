@@ -139,6 +139,9 @@ const TAvailableLocalization* FindLocalizationByLangID(const TAvailableLocalizat
 // The position of `entry` in `list`, or -1 for none.
 int IndexOfLocalization(const TAvailableLocalizationList& list, const TAvailableLocalization* entry);
 
+// A language identifier as four upper-case hexadecimal digits behind "0x": 0x0407.
+std::string LangIDText(uint16_t langID);
+
 // The text that stands for an entry in the language lists, in UTF-8: "Deutsch (0x0407, german.lng)".
 std::string CatalogueDisplayText(const TAvailableLocalization& entry);
 
