@@ -49,32 +49,6 @@ int FindOrReport(const TConsole& console, const std::string& directory, std::str
     return -1;
 }
 
-std::string EntryJson(const TAvailableLocalization& entry)
-{
-    return "{\"langName\":" + JsonString(ActiveCodePage().ToUtf8(entry.LangName)) +
-           ",\"langId\":" + std::to_string(entry.LangID) + ",\"fileName\":" + JsonString(PathForDisplay(entry.FileName));
-}
-
-std::string JsonArray(const std::vector<std::string>& utf8Texts)
-{
-    std::string out = "[";
-    for (size_t k = 0; k < utf8Texts.size(); ++k) {
-        if (k > 0)
-            out += ',';
-        out += JsonString(utf8Texts[k]);
-    }
-    return out + "]";
-}
-
-std::vector<std::string> ToUtf8(const TStringList& lines)
-{
-    std::vector<std::string> out;
-    out.reserve(lines.size());
-    for (const std::string& line : lines)
-        out.push_back(ActiveCodePage().ToUtf8(line));
-    return out;
-}
-
 // Writes the output and tells whether it reached its stream.
 bool Write(const TConsole& console, const std::string& text)
 {
@@ -233,52 +207,6 @@ int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument
     return -1;
 }
 
-TStringList ItemLines(const TStringList& page, std::string_view placeholder)
-{
-    // An item line begins with its key, so a placeholder line can never be mistaken for one.
-    if (page.size() == 1 && page.front() == placeholder)
-        return {};
-    return page;
-}
-
-std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal)
-{
-    std::string out;
-    auto addLines = [&](const TStringList& lines) {
-        for (const std::string& line : lines)
-            out += ForStream(ActiveCodePage().ToUtf8(line), terminal) + '\n';
-    };
-    switch (only) {
-    case TOnly::Missing:
-        addLines(ItemLines(result.Missing, kNoMissingItems));
-        break;
-    case TOnly::Unnecessary:
-        addLines(ItemLines(result.Unnecessary, kNoUnnecessaryItems));
-        break;
-    case TOnly::Both:
-        out += "Missing Items\n";
-        addLines(result.Missing);
-        out += "\nUnnecessary Items\n";
-        addLines(result.Unnecessary);
-        break;
-    }
-    return out;
-}
-
-std::string FormatCompareJson(const TCompareResult& result, TOnly only)
-{
-    std::string out = "{\"reference\":";
-    out += result.Reference ? EntryJson(*result.Reference) + "}" : "null";
-    out += ",\"comparison\":";
-    out += result.Comparison ? EntryJson(*result.Comparison) + "}" : "null";
-    if (only != TOnly::Unnecessary)
-        out += ",\"missing\":" + JsonArray(ToUtf8(ItemLines(result.Missing, kNoMissingItems)));
-    if (only != TOnly::Missing)
-        out += ",\"unnecessary\":" + JsonArray(ToUtf8(ItemLines(result.Unnecessary, kNoUnnecessaryItems)));
-    out += ",\"warnings\":" + JsonArray(result.Warnings) + "}\n";
-    return out;
-}
-
 size_t CountTextEntries(const TLocalization& tree)
 {
     size_t count = 0;
@@ -288,78 +216,6 @@ size_t CountTextEntries(const TLocalization& tree)
                 if (prop.PropType == 0)
                     ++count;
     return count;
-}
-
-namespace {
-
-long RowShare(const TCheckResult& result, const TCheckRow& row)
-{
-    const size_t present = row.Missing < result.ReferenceTextEntries ? result.ReferenceTextEntries - row.Missing : 0;
-    return SharePerMille(present, result.ReferenceTextEntries);
-}
-
-} // namespace
-
-std::string FormatCheckText(const TCheckResult& result, bool terminal)
-{
-    static constexpr std::string_view kFile = "File", kMissing = "Missing", kUnnecessary = "Unnecessary",
-                                      kShare = "Share";
-    std::string out;
-    if (result.Reference) {
-        out += "Reference: " + ForStream(CatalogueDisplayText(*result.Reference), terminal) + ", " +
-               std::to_string(result.ReferenceTextEntries) + " text entries\n\n";
-    }
-    std::vector<std::string> names;
-    size_t nameWidth = kFile.size();
-    for (const TCheckRow& row : result.Rows) {
-        names.push_back(ForStream(CatalogueDisplayText(*row.Entry), terminal));
-        nameWidth = std::max(nameWidth, TextWidth(names.back()));
-    }
-    const size_t shareWidth = std::string_view("100.0%").size();
-    out += PadRight(kFile, nameWidth) + "  " + std::string(kMissing) + "  " + std::string(kUnnecessary) + "  " +
-           PadLeft(kShare, shareWidth) + "\n";
-    for (size_t k = 0; k < result.Rows.size(); ++k) {
-        const TCheckRow& row = result.Rows[k];
-        out += PadRight(names[k], nameWidth) + "  ";
-        if (!row.Error.empty()) {
-            out += "error: " + ForStream(row.Error, terminal);
-        } else if (!row.Warning.empty()) {
-            out += "warning: " + ForStream(row.Warning, terminal);
-        } else {
-            out += PadLeft(std::to_string(row.Missing), kMissing.size()) + "  " +
-                   PadLeft(std::to_string(row.Unnecessary), kUnnecessary.size()) + "  " +
-                   PadLeft(FormatShare(RowShare(result, row)), shareWidth);
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-std::string FormatCheckJson(const TCheckResult& result)
-{
-    auto orNull = [](const std::string& text) { return text.empty() ? std::string("null") : JsonString(text); };
-    std::string out = "{\"reference\":";
-    out += result.Reference ? EntryJson(*result.Reference) +
-                                  ",\"textEntries\":" + std::to_string(result.ReferenceTextEntries) + "}"
-                            : "null";
-    out += ",\"files\":[";
-    for (size_t k = 0; k < result.Rows.size(); ++k) {
-        const TCheckRow& row = result.Rows[k];
-        if (k > 0)
-            out += ',';
-        out += EntryJson(*row.Entry);
-        if (row.Error.empty() && row.Warning.empty()) {
-            out += ",\"missing\":" + std::to_string(row.Missing) + ",\"unnecessary\":" + std::to_string(row.Unnecessary);
-            const long share = RowShare(result, row);
-            out += ",\"sharePercent\":" + (share < 0 ? std::string("null")
-                                                     : std::to_string(share / 10) + "." + std::to_string(share % 10));
-        } else {
-            out += ",\"missing\":null,\"unnecessary\":null,\"sharePercent\":null";
-        }
-        out += ",\"error\":" + orNull(row.Error) + ",\"warning\":" + orNull(row.Warning) + "}";
-    }
-    out += "],\"warnings\":" + JsonArray(result.Warnings) + "}\n";
-    return out;
 }
 
 int RunCli(std::span<const std::string> args, const TConsole& console)
