@@ -1,11 +1,20 @@
 #include "CliCommands.h"
 
+#include "CliIgnore.h"
 #include "CliText.h"
 #include "CodePage.h"
+#include "Lint.h"
 #include "Platform.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#ifndef QUORVALE_VERSION
+#define QUORVALE_VERSION "unknown"
+#endif
 
 namespace quorvale::cli {
 
@@ -185,6 +194,169 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     return Finish(console, output, failed ? kExitTrouble : found ? kExitFound : kExitNothingFound);
 }
 
+// Reads a whole file into `text`; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+// Whether writing the baseline to `path` could touch a localization file: a name ending in .lng, or any
+// file of the catalogue. The baseline is written nowhere but to a file of its own.
+bool IsLocalizationFile(const std::string& path, const TAvailableLocalizationList& list)
+{
+    std::string lower = path;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower.ends_with(".lng"))
+        return true;
+    std::error_code error;
+    for (const TAvailableLocalization& entry : list)
+        if (std::filesystem::equivalent(std::filesystem::path(path), std::filesystem::path(entry.FileName), error))
+            return true;
+    return false;
+}
+
+int RunLint(const TCliOptions& options, const TConsole& console)
+{
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    std::vector<size_t> comparisons;
+    if (options.Languages.empty()) {
+        for (size_t k = 0; k < list->size(); ++k)
+            if (static_cast<int>(k) != referenceIndex)
+                comparisons.push_back(k);
+    } else {
+        for (const TLanguageArgument& language : options.Languages) {
+            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
+            if (index < 0)
+                return kExitTrouble;
+            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
+                comparisons.push_back(static_cast<size_t>(index));
+        }
+    }
+
+    std::vector<TIgnoreRule> rules;
+    if (!options.IgnoreFile.empty()) {
+        std::string text;
+        if (!ReadWholeFile(options.IgnoreFile, text)) {
+            Report(console, "error", "cannot read the ignore file " + PathForDisplay(options.IgnoreFile));
+            return kExitTrouble;
+        }
+        try {
+            rules = ParseIgnoreRules(text, PathForDisplay(options.IgnoreFile));
+        } catch (const EIgnoreFile& error) {
+            Report(console, "error", error.what());
+            return kExitTrouble;
+        }
+    }
+    if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
+        Report(console, "error", "--write-ignore does not write a localization file: " +
+                                     PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
+    TLintOptions lintOptions;
+    lintOptions.Checks = options.Checks;
+    std::vector<TLintFinding> findings;
+    try {
+        findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
+    } catch (const std::exception& error) {
+        Report(console, "error", ErrorReportText(error.what()));
+        return kExitTrouble;
+    }
+
+    // Each finding as printed, and as the ignore file sees it.
+    std::vector<TLintRecord> records;
+    std::vector<std::string> baseline;
+    for (const TLintFinding& found : findings) {
+        const TFinding& finding = found.Finding;
+        const TAvailableLocalization& language = (*list)[found.Language];
+        TLintRecord record;
+        record.File = PathForDisplay((*list)[found.File].FileName);
+        record.Line = finding.Line;
+        if (finding.HasKey)
+            record.Key = FindingKeyText(finding);
+        record.Check = CheckInfo(finding.Check).Name;
+        record.Severity = finding.Severity;
+        record.Message = finding.Message;
+        record.Language = language.LangID;
+        const std::string languageFile = EntryFileName(language);
+        const TIgnoreSubject subject{record.Check, record.Language, languageFile, record.Key};
+        baseline.push_back(IgnoreLine(subject));
+        bool ignored = false;
+        for (TIgnoreRule& rule : rules) {
+            if (RuleMatches(rule, subject)) {
+                rule.Used = true;
+                ignored = true;
+            }
+        }
+        if (!ignored)
+            records.push_back(std::move(record));
+    }
+    for (const TIgnoreRule& rule : rules) {
+        if (rule.Used)
+            continue;
+        TLintRecord record;
+        record.File = PathForDisplay(options.IgnoreFile);
+        record.Line = rule.Line;
+        record.Check = kUnusedIgnore;
+        record.Severity = TSeverity::Info;
+        record.Message = "no finding matches " + rule.Check + " " + rule.Lang + " " + rule.Key;
+        records.push_back(std::move(record));
+    }
+    SortLintRecords(records);
+
+    if (!options.WriteIgnoreFile.empty()) {
+        std::sort(baseline.begin(), baseline.end());
+        baseline.erase(std::unique(baseline.begin(), baseline.end()), baseline.end());
+        std::string text = "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY\n";
+        for (const std::string& line : baseline)
+            text += line + '\n';
+        std::ofstream out(std::filesystem::path(options.WriteIgnoreFile), std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
+            return kExitTrouble;
+        }
+    }
+
+    std::string output;
+    switch (options.Format) {
+    case TFormat::Text:
+        output = FormatLintText(records, console.OutIsTerminal);
+        break;
+    case TFormat::Json:
+        output = FormatLintJson(records);
+        break;
+    case TFormat::Sarif:
+        output = FormatLintSarif(records, QUORVALE_VERSION);
+        break;
+    case TFormat::Github:
+        output = FormatLintGithub(records, console.OutIsTerminal);
+        break;
+    }
+    bool failed = false;
+    if (options.FailOn)
+        for (const TLintRecord& record : records)
+            failed |= record.Severity >= *options.FailOn;
+    const int status = Finish(console, output, failed ? kExitFound : kExitNothingFound);
+    if (options.Format == TFormat::Text && status != kExitTrouble)
+        console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';
+    return status;
+}
+
 } // namespace
 
 std::string EntryFileName(const TAvailableLocalization& entry)
@@ -244,6 +416,8 @@ int RunCli(std::span<const std::string> args, const TConsole& console)
         return RunCompare(options, console);
     case TCommand::Check:
         return RunCheck(options, console);
+    case TCommand::Lint:
+        return RunLint(options, console);
     }
     return kExitTrouble;
 }
