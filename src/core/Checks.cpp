@@ -506,9 +506,6 @@ std::string FindingKeyText(const TFinding& finding)
 
 namespace {
 
-// The line of a property in its file.
-uint32_t PropLine(const TProp&) { return 0; }
-
 // A cursor over every property of a tree in walk order.
 class TWalk {
 public:
@@ -560,7 +557,7 @@ TFinding MakeFinding(const TIssue& issue, TSide side, const TWalk& walk)
     finding.Module = walk.Module().Number;
     finding.Submodule = walk.Submodule().Number;
     finding.Prop = walk.Prop().Number;
-    finding.Line = PropLine(walk.Prop());
+    finding.Line = walk.Prop().Line;
     finding.Message = issue.Message;
     return finding;
 }

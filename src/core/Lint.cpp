@@ -15,6 +15,8 @@ TFinding FormatFinding(const std::exception& error)
 {
     TFinding finding;  // a format error, on the file that failed
     finding.Message = ErrorReportText(error.what());
+    if (const auto* fileError = dynamic_cast<const EFileError*>(&error))
+        finding.Line = static_cast<uint32_t>(std::min<uint64_t>(fileError->Line, UINT32_MAX));
     return finding;
 }
 
