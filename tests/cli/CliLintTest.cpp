@@ -205,8 +205,8 @@ TEST_F(CliLint, IgnoreFileDropsFindingsAndReportsUnusedLines)
               }));
 
     // A line that is not CHECK LANG KEY is trouble, named by its line.
-    for (const std::string& bad : {"placeholder 0x0407\n", "nosuchcheck * *\n", "missing * 12-3\n"}) {
-        WriteBytes(ignore, "# ok\n" + bad);
+    for (const char* bad : {"placeholder 0x0407\n", "nosuchcheck * *\n", "missing * 12-3\n"}) {
+        WriteBytes(ignore, std::string("# ok\n") + bad);
         const TCliResult trouble = Cli({"lint", Dir.Text(), "--ignore", ignore});
         EXPECT_EQ(trouble.ExitCode, kTrouble) << bad;
         EXPECT_EQ(trouble.Err.rfind("error: " + ignore + ":2: ", 0), 0u) << trouble.Err;
