@@ -1,10 +1,13 @@
-// How fast the comparison is, next to the floor of merely reading and decoding the two files.
+// How fast the comparison is, next to the floor of merely reading and decoding the two files; and the lint
+// of the same pair, and of a directory of many languages.
 //
 // The data is generated at start into a temporary directory: a reference of 1,000,000 entries, a
 // comparison that lacks about 2% of its keys and has about 1% more, and a directory of 2,000 files for the
-// scan. Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
+// scan. The lint of many languages generates its own directory (41 files of 50,000 entries) when it runs. Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
+#include "Checks.h"
 #include "CodePage.h"
 #include "Comparison.h"
+#include "Lint.h"
 #include "Localization.h"
 
 #include <benchmark/benchmark.h>
@@ -229,12 +232,102 @@ void BM_DirectoryScan(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 2000));
 }
 
+// The lint of the same pair as BM_WholeComparison, with the default checks: load both, walk once running
+// the checks on every shared key, free.
+void BM_LintPair(benchmark::State& state)
+{
+    const auto& list = *Data().List;
+    const auto reference = static_cast<size_t>(IndexOfLocalization(list, &Entry("English")));
+    const size_t comparison[] = {static_cast<size_t>(IndexOfLocalization(list, &Entry("Deutsch")))};
+    TLintOptions options;
+    options.Threads = 1;
+    size_t findings = 0;
+    for (auto _ : state)
+        findings = LintCatalogue(list, reference, comparison, options).size();
+    state.counters["findings"] = static_cast<double>(findings);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+}
+
+// The checks' walk alone over two loaded trees, next to BM_WalkOnly.
+void BM_CheckPairOnly(benchmark::State& state)
+{
+    const auto reference = LoadLocalization(&Entry("English"));
+    const auto comparison = LoadLocalization(&Entry("Deutsch"));
+    const TEndingMarks marks = TEndingMarks::ForActiveCodePage();
+    size_t findings = 0;
+    for (auto _ : state)
+        findings = CheckPair(*reference, *comparison, TCheckSet::Defaults(), marks).size();
+    state.counters["findings"] = static_cast<double>(findings);
+}
+
+// A directory of 40 translations of a 50,000-entry reference, each lacking some entries and with a few
+// texts changed in what the checks look at.
+struct TManyLanguages {
+    static constexpr int kLanguages = 40;
+    std::filesystem::path Dir;
+    std::unique_ptr<TAvailableLocalizationList> List;
+    size_t Reference = 0;
+    std::vector<size_t> Comparisons;
+
+    TManyLanguages()
+    {
+        Dir = Data().Dir / "many";
+        std::filesystem::create_directories(Dir);
+        std::mt19937 random(20261216);
+        std::vector<std::string> lines;
+        for (int m = 1; m <= 5; ++m)
+            for (int s = 0; s < 100; ++s)
+                for (int p = 0; p < 100; ++p)
+                    lines.push_back(Key(m, s, p, 0) + Sentence(random));
+        {
+            TFileWriter reference((Dir / "reference.lng").string());
+            WriteHeader(reference, "English", "0x0409");
+            for (const std::string& line : lines)
+                reference.Line(line);
+        }
+        for (int k = 0; k < kLanguages; ++k) {
+            TFileWriter file((Dir / ("lang" + std::to_string(k) + ".lng")).string());
+            char id[16];
+            std::snprintf(id, sizeof id, "0x%04X", 0x0401 + k + (k >= 8 ? 1 : 0));  // all but 0x0409
+            WriteHeader(file, ("Language " + std::to_string(k)).c_str(), id);
+            for (const std::string& line : lines) {
+                const auto roll = static_cast<unsigned>(random() % 100);
+                if (roll == 0)
+                    continue;  // missing
+                file.Line(roll == 1 ? line.substr(0, 17) + "%d " + line.substr(17) : line);
+            }
+        }
+        List = GetAvailableLocalizations(Dir.string());
+        for (size_t k = 0; k < List->size(); ++k)
+            if ((*List)[k].LangID == 0x0409)
+                Reference = k;
+            else
+                Comparisons.push_back(k);
+    }
+};
+
+// Arg: the number of threads (0: one per core).
+void BM_LintManyLanguages(benchmark::State& state)
+{
+    static TManyLanguages many;
+    TLintOptions options;
+    options.Threads = static_cast<unsigned>(state.range(0));
+    size_t findings = 0;
+    for (auto _ : state)
+        findings = LintCatalogue(*many.List, many.Reference, many.Comparisons, options).size();
+    state.counters["findings"] = static_cast<double>(findings);
+    state.counters["languages"] = static_cast<double>(many.Comparisons.size());
+}
+
 BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBothTrees)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DirectoryScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0);
 
 } // namespace
 
