@@ -306,7 +306,8 @@ struct TManyLanguages {
     }
 };
 
-// Arg: the number of threads (0: one per core).
+// Arg: the number of threads (0: one per core). The CPU time is the whole process's, so CPU over real time
+// tells how many cores the lint kept busy.
 void BM_LintManyLanguages(benchmark::State& state)
 {
     static TManyLanguages many;
@@ -327,7 +328,7 @@ BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DirectoryScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0);
+BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Arg(1)->Arg(0);
 
 } // namespace
 

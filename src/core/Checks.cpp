@@ -313,26 +313,33 @@ TFormatArguments ParseFormatArguments(std::string_view text)
                         [](const TFormatArgument& a, const TFormatArgument& b) { return a.Number < b.Number; }))
         std::stable_sort(result.Arguments.begin(), result.Arguments.end(),
                          [](const TFormatArgument& a, const TFormatArgument& b) { return a.Number < b.Number; });
-    std::vector<TFormatArgument> unique;
-    for (const TFormatArgument& argument : result.Arguments) {
-        if (!unique.empty() && unique.back().Number == argument.Number) {
-            if (!unique.back().SameType(argument)) {
+    // Each number once, in place.
+    size_t kept = 0;
+    for (size_t k = 0; k < result.Arguments.size(); ++k) {
+        const TFormatArgument& argument = result.Arguments[k];
+        if (kept > 0 && result.Arguments[kept - 1].Number == argument.Number) {
+            if (!result.Arguments[kept - 1].SameType(argument)) {
                 result.Problem = "argument " + std::to_string(argument.Number) + " read as " +
-                                 std::string(unique.back().Spelling) + " and as " + std::string(argument.Spelling);
+                                 std::string(result.Arguments[kept - 1].Spelling) + " and as " +
+                                 std::string(argument.Spelling);
                 return result;
             }
             continue;
         }
-        unique.push_back(argument);
+        result.Arguments[kept++] = argument;
     }
-    result.Arguments = std::move(unique);
+    result.Arguments.resize(kept);
     return result;
 }
 
 size_t CountAccelerators(std::string_view text, size_t* steps)
 {
     size_t count = 0, examined = 0;
-    for (size_t i = 0; i < text.size();) {
+    // Most texts have no "&" at all; the search for one is much faster than the walk below.
+    const size_t first = text.find('&');
+    if (first == std::string_view::npos)
+        return 0;
+    for (size_t i = first; i < text.size();) {
         ++examined;
         if (text[i] != '&') {
             ++i;
@@ -594,9 +601,12 @@ std::vector<TFinding> CheckPair(const TLocalization& reference, const TLocalizat
             CheckType(theirs.PropType, ours.PropType, issues);
         if (theirs.PropType == 0 && ours.PropType == 0) {
             const std::string_view a = theirs.Text(), b = ours.Text();
-            if (checks.Has(TCheck::Placeholder))
+            // A text against itself reads the same arguments and has the same markers (the fuzz target holds
+            // both checks to that), so an unchanged text needs neither parsed.
+            const bool same = a == b;
+            if (!same && checks.Has(TCheck::Placeholder))
                 CheckPlaceholder(a, b, issues);
-            if (checks.Has(TCheck::Accelerator))
+            if (!same && checks.Has(TCheck::Accelerator))
                 CheckAccelerator(a, b, issues);
             if (checks.Has(TCheck::Blank))
                 CheckBlank(a, b, issues);
