@@ -85,7 +85,8 @@ TModelFormat ModelFormat(const std::string& text)
             model.Malformed |= stars;
             std::string digits = match[1].str();
             digits.erase(0, digits.find_first_not_of('0'));
-            const uint64_t number = digits.size() > 10 ? UINT32_MAX : std::min<uint64_t>(std::stoull(digits), UINT32_MAX);
+            const uint64_t number =
+                digits.size() > 10 ? UINT32_MAX : std::min<uint64_t>(std::stoull(digits), UINT32_MAX);
             const auto [at, added] = numbered.emplace(number, type);
             model.Malformed |= !added && at->second != type;
         } else {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -223,67 +224,34 @@ bool IsLocalizationFile(const std::string& path, const TAvailableLocalizationLis
     return false;
 }
 
-int RunLint(const TCliOptions& options, const TConsole& console)
+// The rules of the ignore file that `path` names; none on trouble, after saying why.
+std::optional<std::vector<TIgnoreRule>> ReadIgnoreRules(const TConsole& console, const std::string& path)
 {
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
-        return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    std::vector<size_t> comparisons;
-    if (options.Languages.empty()) {
-        for (size_t k = 0; k < list->size(); ++k)
-            if (static_cast<int>(k) != referenceIndex)
-                comparisons.push_back(k);
-    } else {
-        for (const TLanguageArgument& language : options.Languages) {
-            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
-            if (index < 0)
-                return kExitTrouble;
-            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
-                comparisons.push_back(static_cast<size_t>(index));
-        }
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        Report(console, "error", "cannot read the ignore file " + PathForDisplay(path));
+        return std::nullopt;
     }
-
-    std::vector<TIgnoreRule> rules;
-    if (!options.IgnoreFile.empty()) {
-        std::string text;
-        if (!ReadWholeFile(options.IgnoreFile, text)) {
-            Report(console, "error", "cannot read the ignore file " + PathForDisplay(options.IgnoreFile));
-            return kExitTrouble;
-        }
-        try {
-            rules = ParseIgnoreRules(text, PathForDisplay(options.IgnoreFile));
-        } catch (const EIgnoreFile& error) {
-            Report(console, "error", error.what());
-            return kExitTrouble;
-        }
-    }
-    if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
-        Report(console, "error", "--write-ignore does not write a localization file: " +
-                                     PathForDisplay(options.WriteIgnoreFile));
-        return kExitTrouble;
-    }
-
-    TLintOptions lintOptions;
-    lintOptions.Checks = options.Checks;
-    std::vector<TLintFinding> findings;
     try {
-        findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
-    } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
-        return kExitTrouble;
+        return ParseIgnoreRules(text, PathForDisplay(path));
+    } catch (const EIgnoreFile& error) {
+        Report(console, "error", error.what());
+        return std::nullopt;
     }
+}
 
-    // Each finding as printed, and as the ignore file sees it.
+// The findings as printed, without those that a rule matches, and with a finding for each rule that
+// matched none; `baseline` receives the ignore line of every finding.
+std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, const std::vector<TLintFinding>& findings,
+                                     std::vector<TIgnoreRule>& rules, const std::string& ignoreFile,
+                                     std::vector<std::string>& baseline)
+{
     std::vector<TLintRecord> records;
-    std::vector<std::string> baseline;
     for (const TLintFinding& found : findings) {
         const TFinding& finding = found.Finding;
-        const TAvailableLocalization& language = (*list)[found.Language];
+        const TAvailableLocalization& language = list[found.Language];
         TLintRecord record;
-        record.File = PathForDisplay((*list)[found.File].FileName);
+        record.File = PathForDisplay(list[found.File].FileName);
         record.Line = finding.Line;
         if (finding.HasKey)
             record.Key = FindingKeyText(finding);
@@ -308,7 +276,7 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         if (rule.Used)
             continue;
         TLintRecord record;
-        record.File = PathForDisplay(options.IgnoreFile);
+        record.File = PathForDisplay(ignoreFile);
         record.Line = rule.Line;
         record.Check = kUnusedIgnore;
         record.Severity = TSeverity::Info;
@@ -316,41 +284,94 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         records.push_back(std::move(record));
     }
     SortLintRecords(records);
+    return records;
+}
 
-    if (!options.WriteIgnoreFile.empty()) {
-        std::sort(baseline.begin(), baseline.end());
-        baseline.erase(std::unique(baseline.begin(), baseline.end()), baseline.end());
-        std::string text = "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY\n";
-        for (const std::string& line : baseline)
-            text += line + '\n';
-        std::ofstream out(std::filesystem::path(options.WriteIgnoreFile), std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
-            return kExitTrouble;
+// Writes the ignore lines, each once and sorted, to `path` and nowhere else; false when that fails.
+bool WriteBaseline(const std::string& path, std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    std::string text = "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY\n";
+    for (const std::string& line : lines)
+        text += line + '\n';
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, bool terminal)
+{
+    switch (format) {
+    case TFormat::Text:
+        return FormatLintText(records, terminal);
+    case TFormat::Json:
+        return FormatLintJson(records);
+    case TFormat::Sarif:
+        return FormatLintSarif(records, QUORVALE_VERSION);
+    case TFormat::Github:
+        return FormatLintGithub(records, terminal);
+    }
+    return {};
+}
+
+int RunLint(const TCliOptions& options, const TConsole& console)
+{
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    std::vector<size_t> comparisons;
+    if (options.Languages.empty()) {
+        for (size_t k = 0; k < list->size(); ++k)
+            if (static_cast<int>(k) != referenceIndex)
+                comparisons.push_back(k);
+    } else {
+        for (const TLanguageArgument& language : options.Languages) {
+            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
+            if (index < 0)
+                return kExitTrouble;
+            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
+                comparisons.push_back(static_cast<size_t>(index));
         }
     }
-
-    std::string output;
-    switch (options.Format) {
-    case TFormat::Text:
-        output = FormatLintText(records, console.OutIsTerminal);
-        break;
-    case TFormat::Json:
-        output = FormatLintJson(records);
-        break;
-    case TFormat::Sarif:
-        output = FormatLintSarif(records, QUORVALE_VERSION);
-        break;
-    case TFormat::Github:
-        output = FormatLintGithub(records, console.OutIsTerminal);
-        break;
+    std::vector<TIgnoreRule> rules;
+    if (!options.IgnoreFile.empty()) {
+        auto read = ReadIgnoreRules(console, options.IgnoreFile);
+        if (!read)
+            return kExitTrouble;
+        rules = std::move(*read);
     }
+    if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
+        Report(console, "error", "--write-ignore does not write a localization file: " +
+                                     PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
+    TLintOptions lintOptions;
+    lintOptions.Checks = options.Checks;
+    std::vector<TLintFinding> findings;
+    try {
+        findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
+    } catch (const std::exception& error) {
+        Report(console, "error", ErrorReportText(error.what()));
+        return kExitTrouble;
+    }
+    std::vector<std::string> baseline;
+    const std::vector<TLintRecord> records = LintRecords(*list, findings, rules, options.IgnoreFile, baseline);
+    if (!options.WriteIgnoreFile.empty() && !WriteBaseline(options.WriteIgnoreFile, std::move(baseline))) {
+        Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
     bool failed = false;
     if (options.FailOn)
         for (const TLintRecord& record : records)
             failed |= record.Severity >= *options.FailOn;
+    const std::string output = FormatLint(records, options.Format, console.OutIsTerminal);
     const int status = Finish(console, output, failed ? kExitFound : kExitNothingFound);
     if (options.Format == TFormat::Text && status != kExitTrouble)
         console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';

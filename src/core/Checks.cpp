@@ -26,7 +26,8 @@ constexpr TCheckInfo kChecks[] = {
      "The translation equals the reference text in a language of another primary language."},
     {TCheck::DuplicateLanguage, "duplicate-language", TSeverity::Warning, true,
      "Two files of the directory carry the same language identifier; the lookup takes the first."},
-    {TCheck::Missing, "missing", TSeverity::Error, true, "A text entry of the reference is missing from the translation."},
+    {TCheck::Missing, "missing", TSeverity::Error, true,
+     "A text entry of the reference is missing from the translation."},
     {TCheck::Unnecessary, "unnecessary", TSeverity::Warning, true,
      "A text entry of the translation has no counterpart in the reference."},
     {TCheck::Format, "format", TSeverity::Error, true, "The file fails to load."},
@@ -477,7 +478,8 @@ void CheckEnding(std::string_view reference, std::string_view comparison, const 
     auto ellipsis = [&](std::string_view text) { return text.ends_with("...") || EndsWith(text, marks.Ellipsis); };
     auto colon = [&](std::string_view text) { return text.ends_with(':') || EndsWith(text, marks.FullwidthColon); };
     if (ellipsis(reference) && !ellipsis(comparison))
-        AddIssue(out, TCheck::Ending, TSeverity::Warning, "the reference ends in an ellipsis and the translation does not");
+        AddIssue(out, TCheck::Ending, TSeverity::Warning,
+                 "the reference ends in an ellipsis and the translation does not");
     else if (reference.ends_with(':') && !colon(comparison))
         AddIssue(out, TCheck::Ending, TSeverity::Warning, "the reference ends in a colon and the translation does not");
 }
@@ -487,7 +489,8 @@ void CheckType(uint8_t referenceType, uint8_t comparisonType, std::vector<TIssue
     if (referenceType == comparisonType)
         return;
     AddIssue(out, TCheck::Type, TSeverity::Warning,
-             referenceType == 0 ? "an integer where the reference has a text" : "a text where the reference has an integer");
+             referenceType == 0 ? "an integer where the reference has a text"
+                                : "a text where the reference has an integer");
 }
 
 void CheckUntranslated(std::string_view reference, std::string_view comparison, uint16_t referenceLangID,
@@ -495,7 +498,8 @@ void CheckUntranslated(std::string_view reference, std::string_view comparison, 
 {
     if ((referenceLangID & 0x3FF) == (comparisonLangID & 0x3FF))
         return;
-    const bool markers = reference.find('&') != std::string_view::npos || comparison.find('&') != std::string_view::npos;
+    const bool markers =
+        reference.find('&') != std::string_view::npos || comparison.find('&') != std::string_view::npos;
     if (markers ? RemoveAcceleratorMarkers(reference) != RemoveAcceleratorMarkers(comparison) : reference != comparison)
         return;
     if (!HasTwoLetters(reference))
@@ -582,7 +586,8 @@ std::vector<TFinding> CheckPair(const TLocalization& reference, const TLocalizat
     while (!r.Ended() || !c.Ended()) {
         if (c.Ended() || (!r.Ended() && r.Key() < c.Key())) {
             if (checks.Has(TCheck::Missing) && r.Prop().PropType == 0)
-                findings.push_back(MakeFinding({TCheck::Missing, TSeverity::Error, missingMessage}, TSide::Reference, r));
+                findings.push_back(
+                    MakeFinding({TCheck::Missing, TSeverity::Error, missingMessage}, TSide::Reference, r));
             r.Next();
             continue;
         }
