@@ -112,19 +112,18 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
     result.Comparison = &(*list)[static_cast<size_t>(comparisonIndex)];
     TComparisonHooks hooks;
-    hooks.Warning = [&](const std::string& message) {
-        result.Warnings.push_back(message);
-        Report(console, "warning", message);
-    };
+    hooks.Warning = [&](const std::string& message) { Report(console, "warning", message); };
     try {
-        CompareLanguages(*list, referenceIndex, comparisonIndex, result.Missing, result.Unnecessary, hooks);
+        TComparisonResult compared = *CompareLanguages(*list, referenceIndex, comparisonIndex, hooks);
+        result.Missing = std::move(compared.Missing);
+        result.Unnecessary = std::move(compared.Unnecessary);
+        result.Warnings = std::move(compared.Warnings);
     } catch (const std::exception& error) {
         Report(console, "error", ErrorReportText(error.what()));
         return kExitTrouble;
     }
 
-    const bool found = !result.Warnings.empty() || !ItemLines(result.Missing, kNoMissingItems).empty() ||
-                       !ItemLines(result.Unnecessary, kNoUnnecessaryItems).empty();
+    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty();
     const std::string output = options.Format == TFormat::Json
                                    ? FormatCompareJson(result, options.Only)
                                    : FormatCompareText(result, options.Only, console.OutIsTerminal);

@@ -37,14 +37,6 @@ long RowShare(const TCheckResult& result, const TCheckRow& row)
 
 } // namespace
 
-TStringList ItemLines(const TStringList& page, std::string_view placeholder)
-{
-    // An item line begins with its key, so a placeholder line can never be mistaken for one.
-    if (page.size() == 1 && page.front() == placeholder)
-        return {};
-    return page;
-}
-
 std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal)
 {
     std::string out;
@@ -52,18 +44,24 @@ std::string FormatCompareText(const TCompareResult& result, TOnly only, bool ter
         for (const std::string& line : lines)
             out += ForStream(ActiveCodePage().ToUtf8(line), terminal) + '\n';
     };
+    // Both pages are shown as the window shows them, with the placeholder line of a page left empty.
+    auto addPage = [&](const TStringList& lines, const char* placeholder) {
+        if (lines.empty())
+            out += std::string(placeholder) + '\n';
+        addLines(lines);
+    };
     switch (only) {
     case TOnly::Missing:
-        addLines(ItemLines(result.Missing, kNoMissingItems));
+        addLines(result.Missing);
         break;
     case TOnly::Unnecessary:
-        addLines(ItemLines(result.Unnecessary, kNoUnnecessaryItems));
+        addLines(result.Unnecessary);
         break;
     case TOnly::Both:
         out += "Missing Items\n";
-        addLines(result.Missing);
+        addPage(result.Missing, kNoMissingItems);
         out += "\nUnnecessary Items\n";
-        addLines(result.Unnecessary);
+        addPage(result.Unnecessary, kNoUnnecessaryItems);
         break;
     }
     return out;
@@ -84,9 +82,9 @@ std::string FormatCompareJson(const TCompareResult& result, TOnly only)
         }
     }
     if (only != TOnly::Unnecessary)
-        json.Key("missing").Strings(ToUtf8(ItemLines(result.Missing, kNoMissingItems)));
+        json.Key("missing").Strings(ToUtf8(result.Missing));
     if (only != TOnly::Missing)
-        json.Key("unnecessary").Strings(ToUtf8(ItemLines(result.Unnecessary, kNoUnnecessaryItems)));
+        json.Key("unnecessary").Strings(ToUtf8(result.Unnecessary));
     json.Key("warnings").Strings(result.Warnings);
     json.EndObject();
     return json.Text() + '\n';
