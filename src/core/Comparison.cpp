@@ -1,5 +1,7 @@
 #include "Comparison.h"
 
+#include "Parallel.h"
+
 #include <stdexcept>
 
 namespace quorvale {
@@ -143,8 +145,8 @@ void CompareLanguages(const TAvailableLocalizationList& available, int reference
     TBusyScope busy(hooks);
     try {
         const std::span<const TAvailableLocalization> entries(available);
-        auto reference = LoadLocalization(&At(entries, referenceIndex));
-        auto comparison = LoadLocalization(&At(entries, comparisonIndex));
+        // Both files load at once; a failure is the one that loading them one after the other would meet.
+        auto [reference, comparison] = LoadLocalizationPair(At(entries, referenceIndex), At(entries, comparisonIndex));
 
         if (reference->Modules.empty()) {
             if (hooks.Warning)
