@@ -3,6 +3,7 @@
 // The data is generated at start into a temporary directory: a reference of 1,000,000 entries, a
 // comparison that lacks about 2% of its keys and has about 1% more, and a directory of 2,000 files for the
 // scan. Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
+#include "AsciiCopy.h"
 #include "CodePage.h"
 #include "Comparison.h"
 #include "Localization.h"
@@ -96,6 +97,21 @@ void BM_LoadBothTrees(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
 
+// Reading one file with each form of the ASCII copy: 0 plain code, 1 SSE2, 2 AVX2 (where offered).
+void BM_LoadWithVectorPath(benchmark::State& state)
+{
+    const TVectorPath best = BestVectorPath();
+    SelectVectorPath(static_cast<TVectorPath>(state.range(0)));
+    if (static_cast<int64_t>(ActiveVectorPath()) != state.range(0))
+        state.SkipWithError("this processor does not offer that form");
+    for (auto _ : state) {
+        auto reference = LoadLocalization(&Entry("English"));
+        benchmark::DoNotOptimize(reference->Modules.size());
+    }
+    SelectVectorPath(best);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().ReferenceBytes));
+}
+
 void BM_WalkOnly(benchmark::State& state)
 {
     const auto reference = LoadLocalization(&Entry("English"));
@@ -148,6 +164,7 @@ void BM_DirectoryScan(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBothTrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithVectorPath)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
