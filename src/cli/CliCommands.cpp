@@ -4,6 +4,7 @@
 #include "CliText.h"
 #include "CodePage.h"
 #include "Lint.h"
+#include "Parallel.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -155,27 +156,39 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
         Report(console, "warning", kReferenceEmptyWarning);
     }
 
+    // Every other language is loaded and compared on its own, all processors at it; the rows and their
+    // messages then follow in catalogue order.
+    std::vector<size_t> others;
+    for (size_t k = 0; k < list->size(); ++k)
+        if (static_cast<int>(k) != referenceIndex)
+            others.push_back(k);
+    result.Rows.resize(others.size());
+    const auto failures = RunInParallel(others.size(), [&](size_t i) {
+        TCheckRow& row = result.Rows[i];
+        row.Entry = &(*list)[others[i]];
+        auto comparison = LoadLocalization(row.Entry);
+        if (referenceEmpty)
+            return;
+        if (comparison->Modules.empty()) {
+            row.Warning = kComparisonEmptyWarning;
+        } else {
+            TStringList missing, unnecessary;
+            CompareTrees(*reference, *comparison, missing, unnecessary);
+            row.Missing = missing.size();
+            row.Unnecessary = unnecessary.size();
+        }
+    });
+
     bool failed = false;
     bool found = referenceEmpty;
-    for (size_t k = 0; k < list->size(); ++k) {
-        if (static_cast<int>(k) == referenceIndex)
-            continue;
-        TCheckRow row;
-        row.Entry = &(*list)[k];
-        try {
-            auto comparison = LoadLocalization(row.Entry);
-            if (!referenceEmpty) {
-                if (comparison->Modules.empty()) {
-                    row.Warning = kComparisonEmptyWarning;
-                } else {
-                    TStringList missing, unnecessary;
-                    CompareTrees(*reference, *comparison, missing, unnecessary);
-                    row.Missing = missing.size();
-                    row.Unnecessary = unnecessary.size();
-                }
+    for (size_t i = 0; i < result.Rows.size(); ++i) {
+        TCheckRow& row = result.Rows[i];
+        if (failures[i]) {
+            try {
+                std::rethrow_exception(failures[i]);
+            } catch (const std::exception& error) {
+                row.Error = ErrorReportText(error.what());
             }
-        } catch (const std::exception& error) {
-            row.Error = ErrorReportText(error.what());
         }
         if (!row.Error.empty()) {
             failed = true;
@@ -186,7 +199,6 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
         } else if (row.Missing > 0 || row.Unnecessary > 0) {
             found = true;
         }
-        result.Rows.push_back(std::move(row));
     }
 
     const std::string output = options.Format == TFormat::Json ? FormatCheckJson(result)

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -369,6 +370,12 @@ const TCodePage& ActiveCodePage()
 void SelectCodePage(unsigned number)
 {
     ActiveSlot() = MakeCodePage(number);
+}
+
+void SelectCodePage(std::unique_ptr<TCodePage> codePage)
+{
+    if (codePage)
+        ActiveSlot() = std::move(codePage);
 }
 
 std::string SanitizeUtf8(std::string_view bytes)

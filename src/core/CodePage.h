@@ -47,6 +47,9 @@ const TCodePage& ActiveCodePage();
 // Replaces the program's code page (tests and the environment check at start use it).
 void SelectCodePage(unsigned number);
 
+// Replaces the program's code page with `codePage` (tests use it for a converter of their own).
+void SelectCodePage(std::unique_ptr<TCodePage> codePage);
+
 // The code page number that QUORVALE_CODEPAGE asks for, or the platform's default: the ANSI code page on
 // Windows, 1252 elsewhere. Throws std::runtime_error for a value that is not a number.
 unsigned RequestedCodePageNumber();
