@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,50 @@ TEST_F(CliFiles, DefaultComparisonIsTheUsersLanguage)
         EXPECT_EQ(json["reference"]["fileName"].String(), Dir.File("english.lng")) << c.Locale;
         EXPECT_EQ(json["comparison"]["fileName"].String(), Dir.File(c.FileName)) << c.Locale;
     }
+}
+#endif
+
+#ifndef _WIN32
+// Off Windows the texts are read into the code page of the locale's character set, so a Russian or a
+// Japanese file shows in its own script where the locale can hold it, and as "?" under C.
+TEST(CliLocale, TextsShowInTheScriptThatTheLocalesCharacterSetHolds)
+{
+    TempDir dir;
+    WriteLng(dir.File("russian.lng"), "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9", 0x0419,
+             {"0001-0000-0000-0:\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB"});
+    WriteLng(dir.File("japanese.lng"), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 0x0411);
+    const std::string russian = "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9 (0x0419, russian.lng)\n";
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E (0x0411, japanese.lng)\n";
+    struct Case {
+        std::optional<std::string> Lang;
+        std::optional<std::string> CodePage;  // QUORVALE_CODEPAGE
+        std::string List;
+    };
+    const std::vector<Case> cases = {
+        {"ru_RU.UTF-8", std::nullopt, russian + japanese},
+        {"C.UTF-8", std::nullopt, russian + japanese},
+        {"ru_RU.KOI8-R", std::nullopt, "??? (0x0411, japanese.lng)\n" + russian},  // 1251 lacks the kanji
+        {"ja_JP.eucJP", std::nullopt, russian + japanese},                         // 932 holds both
+        // A prefix sorts first.
+        {"C", std::nullopt, "??? (0x0411, japanese.lng)\n??????? (0x0419, russian.lng)\n"},
+        {std::nullopt, std::nullopt, "??? (0x0411, japanese.lng)\n??????? (0x0419, russian.lng)\n"},
+        {"ru_RU.UTF-8", "1252", "??? (0x0411, japanese.lng)\n??????? (0x0419, russian.lng)\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.Lang.value_or("(no LANG)") + ", QUORVALE_CODEPAGE " + c.CodePage.value_or("unset");
+        TCliRun run;
+        run.Args = {"list", dir.Text()};
+        run.Environment = {{"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}, {"LANG", c.Lang},
+                           {"QUORVALE_CODEPAGE", c.CodePage}};
+        const TCliResult result = Cli(run);
+        EXPECT_EQ(result.Out, c.List) << label;
+        EXPECT_EQ(result.Err, "") << label;
+    }
+
+    TCliRun compare;
+    compare.Args = {"compare", dir.Text(), "--ref", "0x0419", "--cmp", "0x0411", "--only", "missing"};
+    compare.Environment = {{"LC_ALL", "ru_RU.UTF-8"}};
+    EXPECT_EQ(Cli(compare).Out, "0001-0000-0000-0:\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\n");
 }
 #endif
 

@@ -3,6 +3,7 @@
 #include "CliCommands.h"
 #include "CliText.h"
 #include "JsonReader.h"
+#include "ScopedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,7 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
 
 TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
 {
+    test::TCodePageGuard westernEuropean(1252);
     const std::string dir = std::string("d") + kPathDelimiter;
     const TAvailableLocalization reference = Entry("English", 0x0409, dir + "en.lng");
     const TAvailableLocalization german = Entry("Deutsch", 0x0407, dir + "de.lng");
