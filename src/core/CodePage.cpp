@@ -216,8 +216,31 @@ public:
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, out.data() + old, needed, nullptr, nullptr);
     }
 
+    size_t CharacterPrefix(std::string_view ansi, size_t maxBytes) const override
+    {
+        if (maxBytes >= ansi.size() || !FDoubleByte)
+            return std::min(maxBytes, ansi.size());
+        // A trail byte can look like a lead byte, so the characters are counted from the start.
+        size_t i = 0;
+        while (i < maxBytes) {
+            const bool pair = IsDBCSLeadByteEx(FNumber, static_cast<BYTE>(ansi[i])) && i + 1 < ansi.size();
+            const size_t next = i + (pair ? 2 : 1);
+            if (next > maxBytes)
+                return i;
+            i = next;
+        }
+        return maxBytes;
+    }
+
 private:
+    static bool HasLeadBytes(unsigned number)
+    {
+        CPINFO info{};
+        return GetCPInfo(number, &info) && info.MaxCharSize == 2;
+    }
+
     unsigned FNumber;
+    bool FDoubleByte = HasLeadBytes(FNumber);
 };
 
 #else
