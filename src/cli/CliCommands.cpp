@@ -135,7 +135,7 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
         result.Unnecessary = std::move(compared.Unnecessary);
         result.Warnings = std::move(compared.Warnings);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
 
@@ -161,7 +161,7 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     try {
         reference = LoadLocalization(result.Reference);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
     result.ReferenceTextEntries = CountTextEntries(*reference);
@@ -178,6 +178,7 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             continue;
         TCheckRow row;
         row.Entry = &(*list)[k];
+        std::string located;  // the error as standard error says it
         try {
             auto comparison = LoadLocalization(row.Entry);
             if (!referenceEmpty) {
@@ -192,10 +193,11 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             }
         } catch (const std::exception& error) {
             row.Error = ErrorReportText(error.what());
+            located = LocatedErrorText(error, row.Entry->FileName);
         }
         if (!row.Error.empty()) {
             failed = true;
-            Report(console, "error", CatalogueDisplayText(*row.Entry) + ": " + row.Error);
+            Report(console, "error", located);
         } else if (!row.Warning.empty()) {
             found = true;
             Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
@@ -211,6 +213,19 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
 }
 
 } // namespace
+
+std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
+{
+    const std::string message = ErrorReportText(error.what());
+    const auto* located = dynamic_cast<const EFileError*>(&error);
+    const std::string& file = located != nullptr && !located->FileName.empty() ? located->FileName : fileName;
+    if (file.empty())
+        return message;
+    std::string place = PathForDisplay(file);
+    if (located != nullptr && located->Line != 0)
+        place += ':' + std::to_string(located->Line);
+    return place + ": " + message;
+}
 
 std::string EntryFileName(const TAvailableLocalization& entry)
 {

@@ -2,6 +2,7 @@
 // out.
 #include "CliProcess.h"
 #include "JsonReader.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -338,11 +339,13 @@ TEST_F(CliFiles, FileThatFailsToLoadIsReportedAsTheWindowWordsIt)
         std::string Entry;
         std::string Err;
     };
+    // The file and the line go first, as compilers put them: "FILE:LINE: message".
+    const std::string where = "error: " + Dir.File("german.lng") + ":5: ";
     const std::vector<Case> cases = {
         // Line 5 is the first after the four header lines; the message ends in "!" and stays as it is.
-        {"0001-0000-0000-2:bad type", "error: Invalid property type in line 5!\n"},
-        // A message that ends in a letter gets its ".".
-        {"0001-0000-0000-1:abc", "error: 'abc' is not a valid integer value.\n"},
+        {"0001-0000-0000-2:bad type", where + "Invalid property type in line 5!\n"},
+        // A message that ends in a letter gets its "."; the line of a value that is no integer is known too.
+        {"0001-0000-0000-1:abc", where + "'abc' is not a valid integer value.\n"},
     };
     for (const Case& c : cases) {
         WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {c.Entry});
@@ -351,6 +354,18 @@ TEST_F(CliFiles, FileThatFailsToLoadIsReportedAsTheWindowWordsIt)
         EXPECT_EQ(result.Out, "") << c.Entry;
         EXPECT_EQ(result.Err, c.Err);
     }
+}
+
+TEST_F(CliFiles, ALoadErrorNamesTheFileAsTheDirectoryWasGiven)
+{
+    WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {"0002-0000-0000-0:b", "0001-0000-0000-0:a"});
+    TCliRun run;
+    run.WorkingDirectory = Dir.Path().parent_path().string();
+    const std::string relative = Dir.Path().filename().string();
+    run.Args = {"compare", relative, "--cmp", "german.lng"};
+    const TCliResult result = Cli(run);
+    EXPECT_EQ(result.ExitCode, kTrouble);
+    EXPECT_EQ(result.Err, "error: " + relative + kPathDelimiter + "german.lng:6: Invalid module number in line 6!\n");
 }
 
 TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
@@ -367,7 +382,7 @@ TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
                           "Deutsch (0x0407, german.lng)          2            1   33.3%\n"
                           "Fran\xC3\xA7" "ais (0x040C, french.lng)         0            0  100.0%\n"
                           "Italiano (0x0410, italian.lng)  error: Invalid property number in line 6!\n");
-    EXPECT_EQ(result.Err, "error: Italiano (0x0410, italian.lng): Invalid property number in line 6!\n");
+    EXPECT_EQ(result.Err, "error: " + Dir.File("italian.lng") + ":6: Invalid property number in line 6!\n");
 
     const TCliResult json = Cli({"check", Dir.Text(), "--format", "json"});
     EXPECT_EQ(json.ExitCode, kTrouble);
@@ -474,7 +489,7 @@ TEST_F(CliTerminal, MessagesOnATerminalAreEscapedToo)
     run.StderrIsTerminal = true;
     const TCliResult result = Cli(run);
     EXPECT_EQ(result.ExitCode, kTrouble);
-    EXPECT_NE(result.Terminal.find("error: '\\x1B[2J' is not a valid integer value."), std::string::npos)
+    EXPECT_NE(result.Terminal.find(":5: '\\x1B[2J' is not a valid integer value."), std::string::npos)
         << result.Terminal;
     EXPECT_EQ(result.Terminal.find('\x1B'), std::string::npos);
 }

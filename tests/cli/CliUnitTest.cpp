@@ -146,6 +146,19 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     EXPECT_FALSE(onlyMissing.Has("unnecessary"));
 }
 
+TEST(CliErrors, ALoadErrorSaysFileAndLineBeforeTheMessage)
+{
+    EXPECT_EQ(LocatedErrorText(ELocalization("Invalid submodule number in line 12!", "examples/german.lng", 12)),
+              "examples/german.lng:12: Invalid submodule number in line 12!");
+    EXPECT_EQ(LocatedErrorText(EConvertError("'abc' is not a valid integer value", "german.lng", 8)),
+              "german.lng:8: 'abc' is not a valid integer value.");
+    // Without a line the file stands alone; the file the error names goes before the one given.
+    EXPECT_EQ(LocatedErrorText(EFOpenError("Cannot open file \"x\". Gone", "dir/x.lng"), "dir/y.lng"),
+              "dir/x.lng: Cannot open file \"x\". Gone.");
+    EXPECT_EQ(LocatedErrorText(std::runtime_error("Stream read error"), "dir/y.lng"), "dir/y.lng: Stream read error.");
+    EXPECT_EQ(LocatedErrorText(std::runtime_error("Out of memory")), "Out of memory.");
+}
+
 TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
 {
     test::TCodePageGuard westernEuropean(1252);
