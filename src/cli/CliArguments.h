@@ -1,6 +1,8 @@
 // The command line of quorvale-cli: the commands, their options and the language arguments.
 #pragma once
 
+#include "Platform.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,7 +31,7 @@ struct TLanguageArgument {
 struct TCliOptions {
     TCommand Command = TCommand::Help;
     std::string Directory = ".";
-    TLanguageArgument Reference{"1033", 0x0409};
+    TLanguageArgument Reference{"1033", kEnglishUnitedStates};
     TLanguageArgument Comparison{"0", 0};
     TOnly Only = TOnly::Both;
     TFormat Format = TFormat::Text;

@@ -20,11 +20,8 @@ void Report(const TConsole& console, std::string_view kind, std::string_view mes
 // The directory as the catalogue scan will search it: with the path delimiter appended when it lacks one.
 bool DirectoryExists(const std::string& directory)
 {
-    std::string normalised = directory;
-    if (normalised.empty() || normalised.back() != kPathDelimiter)
-        normalised += kPathDelimiter;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(normalised), error);
+    return std::filesystem::is_directory(std::filesystem::path(NormalizeDirectory(directory)), error);
 }
 
 // The position of the language that an option names; when none matches, -1 after saying so and listing
@@ -229,12 +226,7 @@ std::string LocatedErrorText(const std::exception& error, const std::string& fil
 
 std::string EntryFileName(const TAvailableLocalization& entry)
 {
-#ifdef _WIN32
-    const size_t cut = entry.FileName.find_last_of("\\/:");
-#else
-    const size_t cut = entry.FileName.find_last_of(kPathDelimiter);
-#endif
-    return cut == std::string::npos ? entry.FileName : entry.FileName.substr(cut + 1);
+    return ExtractFileName(entry.FileName);
 }
 
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language)

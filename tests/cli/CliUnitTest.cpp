@@ -146,6 +146,23 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     EXPECT_FALSE(onlyMissing.Has("unnecessary"));
 }
 
+// The file name that the list shows is the one that --ref and --cmp take, wherever the path's separators
+// stand.
+TEST(CliLanguage, TheShownFileNameIsTheOneThatANameArgumentTakes)
+{
+    std::vector<std::string> paths = {"german.lng", std::string("dir") + kPathDelimiter + "german.lng"};
+#ifdef _WIN32
+    for (const char* path : {"C:/lang/german.lng", "C:german.lng", "C:\\lang/sub\\german.lng", "\\\\host\\share\\german.lng"})
+        paths.emplace_back(path);
+#endif
+    for (const std::string& path : paths) {
+        const TAvailableLocalizationList list = {Entry("Deutsch", 0x0407, path)};
+        EXPECT_EQ(CatalogueDisplayText(list[0]), "Deutsch (0x0407, german.lng)") << path;
+        EXPECT_EQ(EntryFileName(list[0]), "german.lng") << path;
+        EXPECT_EQ(FindLanguage(list, TLanguageArgument{"german.lng", std::nullopt}), 0) << path;
+    }
+}
+
 TEST(CliErrors, ALoadErrorSaysFileAndLineBeforeTheMessage)
 {
     EXPECT_EQ(LocatedErrorText(ELocalization("Invalid submodule number in line 12!", "examples/german.lng", 12)),
