@@ -31,11 +31,8 @@ void Report(const TConsole& console, std::string_view kind, std::string_view mes
 // The directory as the catalogue scan will search it: with the path delimiter appended when it lacks one.
 bool DirectoryExists(const std::string& directory)
 {
-    std::string normalised = directory;
-    if (normalised.empty() || normalised.back() != kPathDelimiter)
-        normalised += kPathDelimiter;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(normalised), error);
+    return std::filesystem::is_directory(std::filesystem::path(NormalizeDirectory(directory)), error);
 }
 
 // The position of the language that an option names; when none matches, -1 after saying so and listing
@@ -120,7 +117,7 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
         result.Unnecessary = std::move(compared.Unnecessary);
         result.Warnings = std::move(compared.Warnings);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
 
@@ -146,7 +143,7 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     try {
         reference = LoadLocalization(result.Reference);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
     result.ReferenceTextEntries = CountTextEntries(*reference);
@@ -183,16 +180,18 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     bool found = referenceEmpty;
     for (size_t i = 0; i < result.Rows.size(); ++i) {
         TCheckRow& row = result.Rows[i];
+        std::string located;  // the error as standard error says it
         if (failures[i]) {
             try {
                 std::rethrow_exception(failures[i]);
             } catch (const std::exception& error) {
                 row.Error = ErrorReportText(error.what());
+                located = LocatedErrorText(error, row.Entry->FileName);
             }
         }
         if (!row.Error.empty()) {
             failed = true;
-            Report(console, "error", CatalogueDisplayText(*row.Entry) + ": " + row.Error);
+            Report(console, "error", located);
         } else if (!row.Warning.empty()) {
             found = true;
             Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
@@ -391,14 +390,22 @@ int RunLint(const TCliOptions& options, const TConsole& console)
 
 } // namespace
 
+std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
+{
+    const std::string message = ErrorReportText(error.what());
+    const auto* located = dynamic_cast<const EFileError*>(&error);
+    const std::string& file = located != nullptr && !located->FileName.empty() ? located->FileName : fileName;
+    if (file.empty())
+        return message;
+    std::string place = PathForDisplay(file);
+    if (located != nullptr && located->Line != 0)
+        place += ':' + std::to_string(located->Line);
+    return place + ": " + message;
+}
+
 std::string EntryFileName(const TAvailableLocalization& entry)
 {
-#ifdef _WIN32
-    const size_t cut = entry.FileName.find_last_of("\\/:");
-#else
-    const size_t cut = entry.FileName.find_last_of(kPathDelimiter);
-#endif
-    return cut == std::string::npos ? entry.FileName : entry.FileName.substr(cut + 1);
+    return ExtractFileName(entry.FileName);
 }
 
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language)

@@ -58,9 +58,7 @@ bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
 std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std::string& directory)
 {
     auto list = std::make_unique<TAvailableLocalizationList>();
-    std::string folder = directory;
-    if (folder.empty() || folder.back() != kPathDelimiter)
-        folder += kPathDelimiter;
+    const std::string folder = NormalizeDirectory(directory);
     for (const std::string& name : FindLocalizationFiles(folder)) {
         TAvailableLocalization entry;
         try {
@@ -100,7 +98,7 @@ const TAvailableLocalization* FindLocalizationByLangID(const TAvailableLocalizat
             return (e.LangID & kPrimaryMask) == (langID & kPrimaryMask);
         }))
         return primary;
-    return first([](const TAvailableLocalization& e) { return e.LangID == 0x0409; });
+    return first([](const TAvailableLocalization& e) { return e.LangID == kEnglishUnitedStates; });
 }
 
 int IndexOfLocalization(const TAvailableLocalizationList& list, const TAvailableLocalization* entry)
@@ -123,12 +121,7 @@ std::string CatalogueDisplayText(const TAvailableLocalization& entry)
 {
     std::string text = ActiveCodePage().ToUtf8(entry.LangName);
     text += " (" + LangIDText(entry.LangID) + ", ";
-#ifdef _WIN32
-    const size_t cut = entry.FileName.find_last_of("\\:");
-#else
-    const size_t cut = entry.FileName.find_last_of(kPathDelimiter);
-#endif
-    text += PathForDisplay(cut == std::string::npos ? entry.FileName : entry.FileName.substr(cut + 1));
+    text += PathForDisplay(ExtractFileName(entry.FileName));
     text += ')';
     return text;
 }

@@ -2,6 +2,7 @@
 #include "AsciiCopy.h"
 #include "CodePage.h"
 #include "Localization.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <optional>
 
 using namespace quorvale;
+using quorvale::test::TCodePageGuard;
 using quorvale::test::Utf16LeBytes;
 
 namespace {
@@ -126,7 +128,7 @@ TEST(ReadAnsiLine, KeepsWhatIsAskedAndTellsWhetherMoreThanBlanksFollowed)
 
 TEST(ReadAnsiLine, ConvertsASurrogatePairThatStraddlesTheBuffer)
 {
-    SelectCodePage(65001);
+    TCodePageGuard utf8(65001);
     // The reader's buffer holds 131,073 code units after the mark; the pair takes the last and the next.
     std::u16string units(131072, u'a');
     units += char16_t(0xD83D);
@@ -139,11 +141,11 @@ TEST(ReadAnsiLine, ConvertsASurrogatePairThatStraddlesTheBuffer)
     const std::string line(reader.ReadAnsiLine(200000, TLongLine::ReadOn).Text);
     ASSERT_EQ(line.size(), 131072u + 4u + 1u);
     EXPECT_EQ(line.substr(131072), "\xF0\x9F\x98\x80" "b");
-    SelectCodePage(1252);
 }
 
 TEST(ReadAnsiLine, ALoneHighSurrogateAtTheEndOfTheDataIsTheDefaultCharacter)
 {
+    TCodePageGuard westernEuropean(1252);
     std::u16string units = u"ab";
     units += char16_t(0xD83D);
     EXPECT_EQ(AnsiLine(Utf16LeBytes(units, false), 100, TLongLine::ReadOn), "ab?");
