@@ -270,7 +270,7 @@ TEST(CatalogueHeader, AWrongKeyOnALongLineEndsTheReading)
     EXPECT_LT(source.BytesRead, 1'000'000u);
 }
 
-// The list of the lookup examples: Deutsch (0x0407), English (0x0409), English (UK) (0x0809).
+// Three languages, two of them English: Deutsch (0x0407), English (0x0409), English (UK) (0x0809).
 TAvailableLocalizationList LookupList()
 {
     TAvailableLocalizationList list(3);

@@ -2,6 +2,7 @@
 #include "CodePage.h"
 #include "Localization.h"
 #include "ScopedSettings.h"
+#include "ExpectThrow.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -188,12 +189,7 @@ TEST(StrToNumber, TakesAtMostAThousandDigitsAfterTheMark)
 TEST(StrToNumber, RaisesTheConversionErrorWithTheWholeText)
 {
     for (const char* text : {"0X", "", "   ", "12 ", "2147483648", "abc"}) {
-        try {
-            StrToNumber(text);
-            ADD_FAILURE() << "no error for [" << text << "]";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid integer value");
-        }
+        EXPECT_THROW_MSG(StrToNumber(text), EConvertError, std::string("'") + text + "' is not a valid integer value");
     }
 }
 
@@ -203,12 +199,8 @@ TEST(ByteOrderMark, RejectsShortAndForeignBeginnings)
                                     std::string("\xEF\xBB\xBF"), std::string("Lo")}) {
         TMemorySource source(bytes.data(), bytes.size());
         TWideReader reader(source, bytes.size());
-        try {
-            CheckByteOrderMark(reader, "/lang/x.lng");
-            ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
-        } catch (const ELocalization& e) {
-            EXPECT_STREQ(e.what(), "/lang/x.lng is not a Unicode file!");
-        }
+        EXPECT_THROW_MSG(CheckByteOrderMark(reader, "/lang/x.lng"), ELocalization, "/lang/x.lng is not a Unicode file!")
+            << bytes.size() << " bytes";
     }
     const std::string good = "\xFF\xFE";
     TMemorySource source(good.data(), good.size());
