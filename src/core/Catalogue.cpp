@@ -20,19 +20,18 @@ bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
 
         // Line 1 is exactly the header text; a longer line is given up as soon as it is longer.
         constexpr size_t kHeaderLength = sizeof kHeaderLine - 1;
-        if (reader.ReadAnsiLine(kHeaderLength + 1, true) != kHeaderLine)
+        if (reader.ReadAnsiLine(kHeaderLength + 1, TWideReader::TLongLine::Stop).Text != kHeaderLine)
             return false;
 
         // Lines 2 to 4: a key, then a value of which at most 1000 characters count. Only the part that
         // counts is kept; the rest of lines 2 and 3 is passed over to reach the next line.
         std::string value;
         auto readEntry = [&](const char* key, bool last) {
-            bool ended = false;
-            const std::string_view text = reader.ReadAnsiLine(kKeyLength + kHeaderValueLength, true, nullptr, &ended);
-            if (text.substr(0, kKeyLength) != key)
+            const auto line = reader.ReadAnsiLine(kKeyLength + kHeaderValueLength, TWideReader::TLongLine::Stop);
+            if (line.Text.substr(0, kKeyLength) != key)
                 return false;
-            value.assign(text.substr(kKeyLength));
-            if (!ended && !last) {
+            value.assign(line.Text.substr(kKeyLength));
+            if (!line.Ended && !last) {
                 std::u16string rest;
                 reader.ReadWideLine(rest, 0);
             }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -602,6 +603,12 @@ const TCodePage& ActiveCodePage()
 void SelectCodePage(unsigned number)
 {
     ActiveSlot() = MakeCodePage(number);
+}
+
+void SelectCodePage(std::unique_ptr<TCodePage> codePage)
+{
+    if (codePage)
+        ActiveSlot() = std::move(codePage);
 }
 
 std::unique_ptr<TCodePage> ExchangeCodePage(std::unique_ptr<TCodePage> page)

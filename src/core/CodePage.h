@@ -56,6 +56,9 @@ const TCodePage& ActiveCodePage();
 // Replaces the program's code page (tests and the environment check at start use it).
 void SelectCodePage(unsigned number);
 
+// Replaces the program's code page with `codePage` (tests use it for a converter of their own).
+void SelectCodePage(std::unique_ptr<TCodePage> codePage);
+
 // Puts `page` in place of the program's code page and returns the one it replaces. Either may be none:
 // with none in place, the next use settles the code page from the environment again.
 std::unique_ptr<TCodePage> ExchangeCodePage(std::unique_ptr<TCodePage> page);

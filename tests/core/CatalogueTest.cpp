@@ -161,6 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
                     }(),
                     "English", 0x0409, 1}));
 
+TEST(Catalogue, ANameCutAtItsLimitKeepsWholeUtf8Characters)
+{
+    TempDir dir;
+    WriteLng(dir.File("a.lng"), std::string(999, 'n') + "\xE2\x82\xAC" "end", 0x0409);
+    SelectCodePage(65001);
+    const auto list = GetAvailableLocalizations(dir.Text());
+    SelectCodePage(1252);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(list->front().LangName, std::string(999, 'n'));
+}
+
 TEST(Catalogue, SortsByNameComparingBytes)
 {
     TCodePageGuard westernEuropean(1252);
