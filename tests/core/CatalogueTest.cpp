@@ -165,9 +165,8 @@ TEST(Catalogue, ANameCutAtItsLimitKeepsWholeUtf8Characters)
 {
     TempDir dir;
     WriteLng(dir.File("a.lng"), std::string(999, 'n') + "\xE2\x82\xAC" "end", 0x0409);
-    SelectCodePage(65001);
+    TCodePageGuard utf8(65001);
     const auto list = GetAvailableLocalizations(dir.Text());
-    SelectCodePage(1252);
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().LangName, std::string(999, 'n'));
 }

@@ -1,9 +1,9 @@
 // The line reader, the two integer conversions, the byte-order mark test and the error report's wording.
 #include "AsciiCopy.h"
 #include "CodePage.h"
+#include "ExpectThrow.h"
 #include "Localization.h"
 #include "ScopedSettings.h"
-#include "ExpectThrow.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -152,22 +152,6 @@ TEST(ReadAnsiLine, ALoneHighSurrogateAtTheEndOfTheDataIsTheDefaultCharacter)
     EXPECT_EQ(AnsiLine(Utf16LeBytes(units, false), 100, TLongLine::ReadOn), "ab?");
 }
 
-// Selects a code page for one test and puts the previous one back afterwards, also when the test fails.
-class TCodePageScope {
-public:
-    explicit TCodePageScope(unsigned number) : FPrevious(ActiveCodePage().Number()) { SelectCodePage(number); }
-    explicit TCodePageScope(std::unique_ptr<TCodePage> codePage) : FPrevious(ActiveCodePage().Number())
-    {
-        SelectCodePage(std::move(codePage));
-    }
-    ~TCodePageScope() { SelectCodePage(FPrevious); }
-    TCodePageScope(const TCodePageScope&) = delete;
-    TCodePageScope& operator=(const TCodePageScope&) = delete;
-
-private:
-    unsigned FPrevious;
-};
-
 // A double-byte code page in the manner of Shift-JIS, with just the characters the tests use: ASCII as it
 // is, HIRAGANA LETTER A and KATAKANA LETTER A in two bytes each, "?" for anything else.
 class TTestDoubleByteCodePage final : public TCodePage {
@@ -211,7 +195,7 @@ void ExpectCuts(const std::vector<TCutCase>& cases)
 
 TEST(ReadAnsiLine, KeepsWholeUtf8CharactersOnly)
 {
-    TCodePageScope utf8(65001);
+    TCodePageGuard utf8(65001);
     ExpectCuts({
         {u"ab\u00E9", 3, "ab"},                      // é takes two bytes, one is left
         {u"ab\u00E9", 4, "ab\xC3\xA9"},
@@ -228,7 +212,7 @@ TEST(ReadAnsiLine, KeepsWholeUtf8CharactersOnly)
 
 TEST(ReadAnsiLine, KeepsWholeDoubleByteCharactersOnly)
 {
-    TCodePageScope doubleByte(std::make_unique<TTestDoubleByteCodePage>());
+    TCodePageGuard doubleByte(std::make_unique<TTestDoubleByteCodePage>());
     ExpectCuts({
         {u"a\u3042", 2, "a"},
         {u"a\u3042", 3, "a\x82\xA0"},
@@ -240,7 +224,7 @@ TEST(ReadAnsiLine, KeepsWholeDoubleByteCharactersOnly)
 
 TEST(ReadAnsiLine, ASingleByteCodePageCutsAtTheByteAsBefore)
 {
-    TCodePageScope westernEuropean(1252);
+    TCodePageGuard westernEuropean(1252);
     ExpectCuts({{u"ab\u00E9c", 3, "ab\xE9"}, {u"ab\u00E9c", 2, "ab"}});
 }
 
@@ -266,7 +250,7 @@ TEST(ReadAnsiLine, EveryVectorPathReadsTheSameLines)
             lines.emplace_back(reader.ReadAnsiLine(20, TLongLine::ReadOn).Text);
         return lines;
     };
-    TCodePageScope westernEuropean(1252);
+    TCodePageGuard westernEuropean(1252);
     const TVectorPath best = BestVectorPath();
     SelectVectorPath(TVectorPath::Scalar);
     const std::vector<std::string> expected = readAll();

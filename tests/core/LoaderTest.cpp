@@ -1,7 +1,8 @@
 // Loading a whole file into its tree, and every breach of the entry-line rules with its message.
 #include "CodePage.h"
-#include "Localization.h"
 #include "ExpectThrow.h"
+#include "Localization.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -99,12 +100,11 @@ TEST(Loader, ValuesKeepLeadingBlanksAndLoseTrailingOnes)
 
 TEST(Loader, AValueCutAtItsLimitKeepsWholeUtf8Characters)
 {
-    SelectCodePage(65001);
+    TCodePageGuard utf8(65001);
     const std::string before(99998, 'v');
     std::unique_ptr<TLocalization> tree;
     // The limit falls inside the two bytes of \u00E9: the character is left out, and what follows with it.
     EXPECT_NO_THROW(tree = LoadLines({"0001-0000-0000-0:" + before + "\xC3\xA9zz", "0001-0000-0001-0:" + before + "z\xC3\xA9"}));
-    SelectCodePage(1252);
     ASSERT_TRUE(tree);
     const auto props = Flatten(*tree);
     ASSERT_EQ(props.size(), 3u);

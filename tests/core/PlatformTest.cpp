@@ -1,7 +1,7 @@
 // The platform layer: the user's language from the locale, and files that may only be opened when they
 // are regular files.
-#include "Platform.h"
 #include "ExpectThrow.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // bounded memory, and answers huge files, devices, FIFOs, vanishing files and undecodable paths with a
 // result or a clear message, never by blocking.
 #include "HostileSupport.h"
-#include "ScopedSettings.h"
 #include "ExpectThrow.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include "CodePage.h"
