@@ -288,7 +288,8 @@ private:
 
 bool IconvOffers(const std::string& charset)
 {
-    return !charset.empty() && TIconv("UTF-32LE", charset).Valid() && TIconv(charset + "//TRANSLIT", "UTF-32LE").Valid();
+    return !charset.empty() && TIconv("UTF-32LE", charset).Valid() &&
+           TIconv(charset + "//TRANSLIT", "UTF-32LE").Valid();
 }
 
 // A Windows code page converted with iconv: a single-byte one, or a double-byte one whose lead bytes each
@@ -333,7 +334,8 @@ public:
                 if (!FLead[lead])
                     continue;
                 for (unsigned trail = 0; trail < 256; ++trail) {
-                    const unsigned char bytes[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+                    const unsigned char bytes[2] = {static_cast<unsigned char>(lead),
+                                                    static_cast<unsigned char>(trail)};
                     char32_t c = 0;
                     if (enter(bytes, 2, c))
                         FPairs[lead << 8 | trail] = c;

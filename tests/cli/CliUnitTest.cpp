@@ -180,7 +180,8 @@ TEST(CliLanguage, TheShownFileNameIsTheOneThatANameArgumentTakes)
 {
     std::vector<std::string> paths = {"german.lng", std::string("dir") + kPathDelimiter + "german.lng"};
 #ifdef _WIN32
-    for (const char* path : {"C:/lang/german.lng", "C:german.lng", "C:\\lang/sub\\german.lng", "\\\\host\\share\\german.lng"})
+    for (const char* path :
+         {"C:/lang/german.lng", "C:german.lng", "C:\\lang/sub\\german.lng", "\\\\host\\share\\german.lng"})
         paths.emplace_back(path);
 #endif
     for (const std::string& path : paths) {

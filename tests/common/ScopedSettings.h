@@ -19,6 +19,7 @@ namespace quorvale::test {
 class TCodePageGuard {
 public:
     explicit TCodePageGuard(unsigned number) : FPrevious(ExchangeCodePage(MakeCodePage(number))) {}
+    explicit TCodePageGuard(std::unique_ptr<TCodePage> codePage) : FPrevious(ExchangeCodePage(std::move(codePage))) {}
     ~TCodePageGuard() { ExchangeCodePage(std::move(FPrevious)); }
     TCodePageGuard(const TCodePageGuard&) = delete;
     TCodePageGuard& operator=(const TCodePageGuard&) = delete;

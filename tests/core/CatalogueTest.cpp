@@ -165,9 +165,8 @@ TEST(Catalogue, ANameCutAtItsLimitKeepsWholeUtf8Characters)
 {
     TempDir dir;
     WriteLng(dir.File("a.lng"), std::string(999, 'n') + "\xE2\x82\xAC" "end", 0x0409);
-    SelectCodePage(65001);
+    TCodePageGuard utf8(65001);
     const auto list = GetAvailableLocalizations(dir.Text());
-    SelectCodePage(1252);
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().LangName, std::string(999, 'n'));
 }
@@ -281,7 +280,7 @@ TEST(CatalogueHeader, AWrongKeyOnALongLineEndsTheReading)
     EXPECT_LT(source.BytesRead, 1'000'000u);
 }
 
-// The list of the lookup examples: Deutsch (0x0407), English (0x0409), English (UK) (0x0809).
+// Three languages, two of them English: Deutsch (0x0407), English (0x0409), English (UK) (0x0809).
 TAvailableLocalizationList LookupList()
 {
     TAvailableLocalizationList list(3);

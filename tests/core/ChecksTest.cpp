@@ -3,6 +3,7 @@
 #include "Checks.h"
 #include "CodePage.h"
 #include "Lint.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +192,7 @@ TEST(CheckWhitespace, LeadingSpaceOrTabOnOneSideOnly)
 TEST(CheckEnding, EllipsisAndColonAreKept)
 {
     // Windows-1252 writes the ellipsis as one byte and has no full-width colon.
-    SelectCodePage(1252);
+    TCodePageGuard codePage(1252);
     const TEndingMarks marks1252 = TEndingMarks::ForActiveCodePage();
     EXPECT_EQ(marks1252.Ellipsis, "\x85");
     EXPECT_EQ(marks1252.FullwidthColon, "");
@@ -212,9 +213,9 @@ TEST(CheckEnding, EllipsisAndColonAreKept)
              [&](auto a, auto b, auto& out) { CheckEnding(a, b, marks1252, out); });
 
     // In UTF-8 both have their spellings; the full-width colon stands for a colon.
-    SelectCodePage(65001);
+    codePage.Select(65001);
     const TEndingMarks marksUtf8 = TEndingMarks::ForActiveCodePage();
-    SelectCodePage(1252);
+    codePage.Select(1252);
     RunTable(TCheck::Ending,
              {
                  {"Name:", "\xE5\x90\x8D\xE5\x89\x8D\xEF\xBC\x9A", {}},
@@ -246,7 +247,7 @@ TEST(CheckType, TextAgainstInteger)
 
 TEST(CheckUntranslated, EqualTextsInAnotherLanguage)
 {
-    SelectCodePage(1252);
+    TCodePageGuard westernEuropean(1252);
     struct Case {
         const char* Reference;
         const char* Comparison;
@@ -323,10 +324,9 @@ TEST(HostileTexts, LongRunsOfPercentAndAmpersandCostLinearSteps)
 
 class LintFixture : public testing::Test {
 protected:
-    void SetUp() override { SelectCodePage(1252); }
-
     std::unique_ptr<TAvailableLocalizationList> Catalogue() { return GetAvailableLocalizations(FDir.Text()); }
 
+    TCodePageGuard FWesternEuropean{1252};
     TempDir FDir;
 };
 

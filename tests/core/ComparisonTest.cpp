@@ -2,6 +2,7 @@
 // its warnings and failures.
 #include "CodePage.h"
 #include "Comparison.h"
+#include "ExpectThrow.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -199,12 +200,7 @@ TEST_F(ComparisonFixture, AFailedLoadRestoresTheCursor)
     WriteLng(FDir.File("a.lng"), "A", 0x0409, Entries({"1-1-1"}));
     WriteLng(FDir.File("b.lng"), "B", 0x0407, {"0002-0000-0000-0:x", "0001-0000-0000-0:y"});
     FList = GetAvailableLocalizations(FDir.Text());
-    try {
-        CompareLanguages(*FList, 0, 1, Hooks());
-        ADD_FAILURE() << "no error";
-    } catch (const ELocalization& e) {
-        EXPECT_STREQ(e.what(), "Invalid module number in line 6!");
-    }
+    EXPECT_THROW_MSG((CompareLanguages(*FList, 0, 1, Hooks())), ELocalization, "Invalid module number in line 6!");
     EXPECT_EQ(Events, (std::vector<std::string>{"busy", "normal"}));
 }
 

@@ -1,6 +1,7 @@
 // The line reader, the two integer conversions, the byte-order mark test and the error report's wording.
 #include "AsciiCopy.h"
 #include "CodePage.h"
+#include "ExpectThrow.h"
 #include "Localization.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
@@ -151,22 +152,6 @@ TEST(ReadAnsiLine, ALoneHighSurrogateAtTheEndOfTheDataIsTheDefaultCharacter)
     EXPECT_EQ(AnsiLine(Utf16LeBytes(units, false), 100, TLongLine::ReadOn), "ab?");
 }
 
-// Selects a code page for one test and puts the previous one back afterwards, also when the test fails.
-class TCodePageScope {
-public:
-    explicit TCodePageScope(unsigned number) : FPrevious(ActiveCodePage().Number()) { SelectCodePage(number); }
-    explicit TCodePageScope(std::unique_ptr<TCodePage> codePage) : FPrevious(ActiveCodePage().Number())
-    {
-        SelectCodePage(std::move(codePage));
-    }
-    ~TCodePageScope() { SelectCodePage(FPrevious); }
-    TCodePageScope(const TCodePageScope&) = delete;
-    TCodePageScope& operator=(const TCodePageScope&) = delete;
-
-private:
-    unsigned FPrevious;
-};
-
 // A double-byte code page in the manner of Shift-JIS, with just the characters the tests use: ASCII as it
 // is, HIRAGANA LETTER A and KATAKANA LETTER A in two bytes each, "?" for anything else.
 class TTestDoubleByteCodePage final : public TCodePage {
@@ -210,7 +195,7 @@ void ExpectCuts(const std::vector<TCutCase>& cases)
 
 TEST(ReadAnsiLine, KeepsWholeUtf8CharactersOnly)
 {
-    TCodePageScope utf8(65001);
+    TCodePageGuard utf8(65001);
     ExpectCuts({
         {u"ab\u00E9", 3, "ab"},                      // é takes two bytes, one is left
         {u"ab\u00E9", 4, "ab\xC3\xA9"},
@@ -227,7 +212,7 @@ TEST(ReadAnsiLine, KeepsWholeUtf8CharactersOnly)
 
 TEST(ReadAnsiLine, KeepsWholeDoubleByteCharactersOnly)
 {
-    TCodePageScope doubleByte(std::make_unique<TTestDoubleByteCodePage>());
+    TCodePageGuard doubleByte(std::make_unique<TTestDoubleByteCodePage>());
     ExpectCuts({
         {u"a\u3042", 2, "a"},
         {u"a\u3042", 3, "a\x82\xA0"},
@@ -239,7 +224,7 @@ TEST(ReadAnsiLine, KeepsWholeDoubleByteCharactersOnly)
 
 TEST(ReadAnsiLine, ASingleByteCodePageCutsAtTheByteAsBefore)
 {
-    TCodePageScope westernEuropean(1252);
+    TCodePageGuard westernEuropean(1252);
     ExpectCuts({{u"ab\u00E9c", 3, "ab\xE9"}, {u"ab\u00E9c", 2, "ab"}});
 }
 
@@ -265,7 +250,7 @@ TEST(ReadAnsiLine, EveryVectorPathReadsTheSameLines)
             lines.emplace_back(reader.ReadAnsiLine(20, TLongLine::ReadOn).Text);
         return lines;
     };
-    TCodePageScope westernEuropean(1252);
+    TCodePageGuard westernEuropean(1252);
     const TVectorPath best = BestVectorPath();
     SelectVectorPath(TVectorPath::Scalar);
     const std::vector<std::string> expected = readAll();
@@ -339,12 +324,7 @@ TEST(StrToNumber, TakesAtMostAThousandDigitsAfterTheMark)
 TEST(StrToNumber, RaisesTheConversionErrorWithTheWholeText)
 {
     for (const char* text : {"0X", "", "   ", "12 ", "2147483648", "abc"}) {
-        try {
-            StrToNumber(text);
-            ADD_FAILURE() << "no error for [" << text << "]";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid integer value");
-        }
+        EXPECT_THROW_MSG(StrToNumber(text), EConvertError, std::string("'") + text + "' is not a valid integer value");
     }
 }
 
@@ -354,12 +334,8 @@ TEST(ByteOrderMark, RejectsShortAndForeignBeginnings)
                                     std::string("\xEF\xBB\xBF"), std::string("Lo")}) {
         TMemorySource source(bytes.data(), bytes.size());
         TWideReader reader(source, bytes.size());
-        try {
-            CheckByteOrderMark(reader, "/lang/x.lng");
-            ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
-        } catch (const ELocalization& e) {
-            EXPECT_STREQ(e.what(), "/lang/x.lng is not a Unicode file!");
-        }
+        EXPECT_THROW_MSG(CheckByteOrderMark(reader, "/lang/x.lng"), ELocalization, "/lang/x.lng is not a Unicode file!")
+            << bytes.size() << " bytes";
     }
     const std::string good = "\xFF\xFE";
     TMemorySource source(good.data(), good.size());

@@ -1,6 +1,8 @@
 // Loading a whole file into its tree, and every breach of the entry-line rules with its message.
 #include "CodePage.h"
+#include "ExpectThrow.h"
 #include "Localization.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +62,7 @@ std::unique_ptr<TLocalization> LoadLines(std::vector<std::string> entries, bool 
 TFlatProp Text(int32_t m, int32_t s, int32_t p, std::string text) { return {m, s, p, 0, std::move(text), std::nullopt}; }
 TFlatProp Int(int32_t m, int32_t s, int32_t p, int32_t value) { return {m, s, p, 1, "", value}; }
 
-TEST(Loader, BuildsTheTreeOfTheWorkedExample)
+TEST(Loader, BuildsModulesSubmodulesAndPropertiesFromTheEntryLines)
 {
     const auto tree = LoadLines({"", "; main menu", "0001-0000-0000-0:&File", "0001-0000-0001-0:&Open...",
                                  "0001-0002-0000-1:$20", "0002-0000-0005-0:Help  "},
@@ -98,12 +100,11 @@ TEST(Loader, ValuesKeepLeadingBlanksAndLoseTrailingOnes)
 
 TEST(Loader, AValueCutAtItsLimitKeepsWholeUtf8Characters)
 {
-    SelectCodePage(65001);
+    TCodePageGuard utf8(65001);
     const std::string before(99998, 'v');
     std::unique_ptr<TLocalization> tree;
     // The limit falls inside the two bytes of \u00E9: the character is left out, and what follows with it.
     EXPECT_NO_THROW(tree = LoadLines({"0001-0000-0000-0:" + before + "\xC3\xA9zz", "0001-0000-0001-0:" + before + "z\xC3\xA9"}));
-    SelectCodePage(1252);
     ASSERT_TRUE(tree);
     const auto props = Flatten(*tree);
     ASSERT_EQ(props.size(), 3u);
@@ -142,12 +143,7 @@ class LoaderErrorTest : public testing::TestWithParam<TErrorCase> {};
 
 TEST_P(LoaderErrorTest, StopsWithTheMessageOfTheFirstBreach)
 {
-    try {
-        LoadLines(GetParam().Entries, true);
-        ADD_FAILURE() << GetParam().What << ": loaded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), GetParam().Message) << GetParam().What;
-    }
+    EXPECT_THROW_MSG(LoadLines(GetParam().Entries, true), EFileError, GetParam().Message) << GetParam().What;
 }
 
 // The header takes lines 1 to 5 (with entry 0003), so the first entry below is line 6.
@@ -187,12 +183,7 @@ TEST(Loader, AFailedFirstModuleFieldIsRejected)
 {
     // Only a file that lost its header entry 0002 after the scan can start with such a line.
     const std::string bytes = LngBytes({"Localization[V1.0]", "0000-0000-0000-0:x", "0000-0000-0001-1:1", "zzzz-0000-0000-0:a"});
-    try {
-        LoadBytes(bytes);
-        ADD_FAILURE() << "loaded";
-    } catch (const ELocalization& e) {
-        EXPECT_STREQ(e.what(), "Invalid module number in line 4!");
-    }
+    EXPECT_THROW_MSG(LoadBytes(bytes), ELocalization, "Invalid module number in line 4!");
 }
 
 TEST(Loader, ACarriageReturnLineFeedAtTheEndAddsOneEmptyLine)
@@ -205,12 +196,8 @@ TEST(Loader, ACarriageReturnLineFeedAtTheEndAddsOneEmptyLine)
 
 TEST(Loader, TheFileWithoutTheMarkIsNotAUnicodeFile)
 {
-    try {
-        LoadBytes("Localization[V1.0]\r\n", "/lang/ansi.lng");
-        ADD_FAILURE();
-    } catch (const ELocalization& e) {
-        EXPECT_STREQ(e.what(), "/lang/ansi.lng is not a Unicode file!");
-    }
+    EXPECT_THROW_MSG(LoadBytes("Localization[V1.0]\r\n", "/lang/ansi.lng"), ELocalization,
+                     "/lang/ansi.lng is not a Unicode file!");
 }
 
 TEST(Loader, NoEntryLoadsNothing)
@@ -242,12 +229,10 @@ TEST(Loader, AFileThatCannotBeOpenedNamesItsFullPath)
     TempDir dir;
     TAvailableLocalization entry;
     entry.FileName = dir.File("gone.lng");
-    try {
-        LoadLocalization(&entry);
-        ADD_FAILURE();
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + dir.File("gone.lng") + "\". ", 0), 0u) << e.what();
-    }
+    const auto error = THROWN(EFOpenError, LoadLocalization(&entry));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(std::string(error->what()).rfind("Cannot open file \"" + dir.File("gone.lng") + "\". ", 0), 0u)
+        << error->what();
 }
 
 TEST(Loader, AHundredThousandEntriesKeepTheirOrderAndTexts)
@@ -299,13 +284,10 @@ TEST_P(LoaderErrorLocationTest, NamesTheFileAndTheLineBesideTheMessage)
     }();
     auto all = lines;
     all.insert(all.end(), GetParam().Entries.begin(), GetParam().Entries.end());
-    try {
-        LoadBytes(LngBytes(all), "/lang/german.lng");
-        ADD_FAILURE() << GetParam().What << ": loaded";
-    } catch (const EFileError& e) {
-        EXPECT_EQ(e.FileName, "/lang/german.lng") << GetParam().What;
-        EXPECT_EQ(e.Line, GetParam().Line) << GetParam().What;
-    }
+    const auto error = THROWN(EFileError, LoadBytes(LngBytes(all), "/lang/german.lng"));
+    ASSERT_TRUE(error) << GetParam().What;
+    EXPECT_EQ(error->FileName, "/lang/german.lng") << GetParam().What;
+    EXPECT_EQ(error->Line, GetParam().Line) << GetParam().What;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,13 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Loader, AFileWithoutTheMarkIsReportedWithoutALine)
 {
-    try {
-        LoadBytes("Localization[V1.0]\r\n", "/lang/ansi.lng");
-        ADD_FAILURE();
-    } catch (const EFileError& e) {
-        EXPECT_EQ(e.FileName, "/lang/ansi.lng");
-        EXPECT_EQ(e.Line, 0u);
-    }
+    const auto error = THROWN(EFileError, LoadBytes("Localization[V1.0]\r\n", "/lang/ansi.lng"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->FileName, "/lang/ansi.lng");
+    EXPECT_EQ(error->Line, 0u);
 }
 
 TEST(Loader, AFileThatCannotBeOpenedIsReportedWithItsName)
@@ -331,22 +310,16 @@ TEST(Loader, AFileThatCannotBeOpenedIsReportedWithItsName)
     TempDir dir;
     TAvailableLocalization entry;
     entry.FileName = dir.File("gone.lng");
-    try {
-        LoadLocalization(&entry);
-        ADD_FAILURE();
-    } catch (const EFileError& e) {
-        EXPECT_EQ(e.FileName, dir.File("gone.lng"));
-        EXPECT_EQ(e.Line, 0u);
-    }
+    const auto error = THROWN(EFOpenError, LoadLocalization(&entry));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->FileName, dir.File("gone.lng"));
+    EXPECT_EQ(error->Line, 0u);
 }
 
 TEST(Format, AConversionOnItsOwnKnowsNoFile)
 {
-    try {
-        StrToNumber("abc");
-        ADD_FAILURE();
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.FileName, "");
-        EXPECT_EQ(e.Line, 0u);
-    }
+    const auto error = THROWN(EConvertError, StrToNumber("abc"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->FileName, "");
+    EXPECT_EQ(error->Line, 0u);
 }

@@ -1,5 +1,6 @@
 // The platform layer: the user's language from the locale, and files that may only be opened when they
 // are regular files.
+#include "ExpectThrow.h"
 #include "Platform.h"
 #include "TestFiles.h"
 
@@ -92,18 +93,10 @@ TEST(FileStream, RefusesWhatIsNotARegularFileWithoutBlocking)
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.File("f.lng").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.File("d.lng"));
-    try {
-        TFileStream fifo(dir.File("f.lng"));
-        ADD_FAILURE();
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("f.lng") + "\". Not a regular file");
-    }
-    try {
-        TFileStream folder(dir.File("d.lng"));
-        ADD_FAILURE();
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("d.lng") + "\". Is a directory");
-    }
+    EXPECT_THROW_MSG(TFileStream(dir.File("f.lng")), EFOpenError,
+                     "Cannot open file \"" + dir.File("f.lng") + "\". Not a regular file");
+    EXPECT_THROW_MSG(TFileStream(dir.File("d.lng")), EFOpenError,
+                     "Cannot open file \"" + dir.File("d.lng") + "\". Is a directory");
 }
 
 TEST(FileStream, NamesTheExpandedPathAndTheSystemsReason)
@@ -111,13 +104,9 @@ TEST(FileStream, NamesTheExpandedPathAndTheSystemsReason)
     TempDir dir;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
-    try {
-        TFileStream missing("missing.lng");
-        ADD_FAILURE();
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + std::filesystem::current_path().string() + "/missing.lng\". No such file or directory");
-    }
+    EXPECT_THROW_MSG(TFileStream("missing.lng"), EFOpenError,
+                     "Cannot open file \"" + std::filesystem::current_path().string() +
+                         "/missing.lng\". No such file or directory");
     std::filesystem::current_path(previous);
 }
 

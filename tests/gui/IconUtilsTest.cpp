@@ -1,5 +1,5 @@
-// The icon image choice: the rule on the worked example, its edge cases, the ICO bounds, the depth cap and
-// the decoded image.
+// The icon image choice: the rule on an icon of two sizes at three depths, its edge cases, the ICO bounds,
+// the depth cap and the decoded image.
 #include "GuiTest.h"
 
 #include "IconChoice.h"
@@ -63,7 +63,7 @@ std::span<const uint8_t> Bytes(const QByteArray& data)
     return {reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size())};
 }
 
-// The icon of the worked example: 16 x 16 at 4, 8 and 32 bits, then 32 x 32 at 4, 8 and 32 bits.
+// An icon of two sizes at three depths: 16 x 16 at 4, 8 and 32 bits, then 32 x 32 at 4, 8 and 32 bits.
 QByteArray SixImages()
 {
     return MakeIco({{16, 4}, {16, 8}, {16, 32}, {32, 4}, {32, 8}, {32, 32}});
@@ -85,11 +85,11 @@ QByteArray PngIcon(int size, QColor colour)
 class IconUtilsTest : public QObject {
     Q_OBJECT
 private slots:
-    void workedExample_data()
+    void choosesTheClosestSizeThenTheBestDepth_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("depth");
-        QTest::addColumn<int>("entry");  // 1-based, as the example counts
+        QTest::addColumn<int>("entry");  // 1-based
         QTest::newRow("32 at 32") << 32 << 32 << 6;
         QTest::newRow("32 at 24") << 32 << 24 << 5;
         QTest::newRow("32 at 16") << 32 << 16 << 5;
@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("24 at 24: the earlier of the deepest below") << 24 << 24 << 2;
         QTest::newRow("48 at 24") << 48 << 24 << 5;
     }
-    void workedExample()
+    void choosesTheClosestSizeThenTheBestDepth()
     {
         QFETCH(int, size);
         QFETCH(int, depth);

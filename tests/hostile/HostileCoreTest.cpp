@@ -2,6 +2,7 @@
 // bounded memory, and answers huge files, devices, FIFOs, vanishing files and undecodable paths with a
 // result or a clear message, never by blocking.
 #include "HostileSupport.h"
+#include "ExpectThrow.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
 
@@ -314,20 +315,12 @@ TEST_F(HostileCore, PathsThatAreNotUtf8AreReadAndShownSafely)
 
     TAvailableLocalization bad;
     bad.FileName = dir + "/\xFF" "bad.lng";
-    try {
-        LoadLocalization(&bad);
-        FAIL() << "a file without the mark loaded";
-    } catch (const ELocalization& error) {
-        EXPECT_TRUE(IsValidUtf8(error.what())) << error.what();
-        EXPECT_EQ(std::string(error.what()), SanitizeUtf8(bad.FileName) + " is not a Unicode file!");
-    }
+    EXPECT_THROW_MSG(LoadLocalization(&bad), ELocalization, SanitizeUtf8(bad.FileName) + " is not a Unicode file!");
+    EXPECT_TRUE(IsValidUtf8(SanitizeUtf8(bad.FileName)));
     fs::remove(dir + "/fran\xE7" "ais.lng");
-    try {
-        LoadLocalization(french);
-        FAIL() << "a vanished file loaded";
-    } catch (const EFOpenError& error) {
-        EXPECT_TRUE(IsValidUtf8(error.what())) << error.what();
-    }
+    const auto vanished = THROWN(EFOpenError, LoadLocalization(french));
+    ASSERT_TRUE(vanished);
+    EXPECT_TRUE(IsValidUtf8(vanished->what())) << vanished->what();
 }
 
 } // namespace

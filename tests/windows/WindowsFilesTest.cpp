@@ -1,5 +1,6 @@
 // The catalogue and the loader against the Windows file system: file attributes, sharing modes, drive
 // letters and "\" separators.
+#include "ExpectThrow.h"
 #include "Localization.h"
 #include "TestFiles.h"
 #include "WindowsSupport.h"
@@ -20,7 +21,7 @@ std::vector<std::string> BaseNames(const TAvailableLocalizationList& list)
 {
     std::vector<std::string> names;
     for (const auto& entry : list)
-        names.push_back(entry.FileName.substr(entry.FileName.find_last_of('\\') + 1));
+        names.push_back(ExtractFileName(entry.FileName));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -105,15 +106,12 @@ TEST_P(OtherProgramHoldsTheFile, ScanAndLoadFollowTheSharingMode)
         EXPECT_EQ(tree->LangName, "Deutsch");
     } else {
         EXPECT_EQ(BaseNames(*during), std::vector<std::string>{"en.lng"}) << c.What;
-        try {
-            LoadLocalization(&german);
-            ADD_FAILURE() << c.What << ": the load did not fail";
-        } catch (const EFOpenError& e) {
-            const std::string message = e.what();
-            const std::string prefix = "Cannot open file \"" + german.FileName + "\". ";
-            EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
-            EXPECT_GT(message.size(), prefix.size()) << "the system's reason is missing: " << message;
-        }
+        const auto error = THROWN(EFOpenError, LoadLocalization(&german));
+        ASSERT_TRUE(error) << c.What;
+        const std::string message = error->what();
+        const std::string prefix = "Cannot open file \"" + german.FileName + "\". ";
+        EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+        EXPECT_GT(message.size(), prefix.size()) << "the system's reason is missing: " << message;
     }
 }
 
@@ -176,13 +174,10 @@ TEST_F(WindowsFiles, OpenErrorsNameTheFullPathWithItsDriveLetter)
     std::filesystem::current_path(FDir.Path());
     TAvailableLocalization entry;
     entry.FileName = "missing.lng";
-    std::string message;
-    try {
-        LoadLocalization(&entry);
-    } catch (const EFOpenError& e) {
-        message = e.what();
-    }
+    const auto error = THROWN(EFOpenError, LoadLocalization(&entry));
     std::filesystem::current_path(previous);
+    ASSERT_TRUE(error);
+    const std::string message = error->what();
     EXPECT_EQ(message.rfind("Cannot open file \"" + FDir.Text() + "\\missing.lng\". ", 0), 0u) << message;
 }
 

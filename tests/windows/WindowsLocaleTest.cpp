@@ -3,6 +3,7 @@
 //   WesternLocale.*   en_US: code page 1252, language 0x0409
 //   CyrillicLocale.*  ru_RU: code page 1251, language 0x0419
 #include "CodePage.h"
+#include "ExpectThrow.h"
 #include "Localization.h"
 #include "TestFiles.h"
 #include "WindowsSupport.h"
@@ -59,12 +60,8 @@ protected:
 
         TAvailableLocalization plain;
         plain.FileName = dirAnsi + "\\plain.lng";
-        try {
-            LoadLocalization(&plain);
-            ADD_FAILURE() << "a file without a byte-order mark was loaded";
-        } catch (const ELocalization& e) {
-            EXPECT_EQ(std::string(e.what()), FDir.Text() + "\\" + folderUtf8 + "\\plain.lng is not a Unicode file!");
-        }
+        EXPECT_THROW_MSG(LoadLocalization(&plain), ELocalization,
+                         FDir.Text() + "\\" + folderUtf8 + "\\plain.lng is not a Unicode file!");
     }
 
     TempDir FDir;
