@@ -4,6 +4,7 @@
 #include "CliText.h"
 #include "CodePage.h"
 #include "Lint.h"
+#include "Parallel.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -30,11 +31,8 @@ void Report(const TConsole& console, std::string_view kind, std::string_view mes
 // The directory as the catalogue scan will search it: with the path delimiter appended when it lacks one.
 bool DirectoryExists(const std::string& directory)
 {
-    std::string normalised = directory;
-    if (normalised.empty() || normalised.back() != kPathDelimiter)
-        normalised += kPathDelimiter;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(normalised), error);
+    return std::filesystem::is_directory(std::filesystem::path(NormalizeDirectory(directory)), error);
 }
 
 // The position of the language that an option names; when none matches, -1 after saying so and listing
@@ -119,7 +117,7 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
         result.Unnecessary = std::move(compared.Unnecessary);
         result.Warnings = std::move(compared.Warnings);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
 
@@ -145,7 +143,7 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     try {
         reference = LoadLocalization(result.Reference);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
     result.ReferenceTextEntries = CountTextEntries(*reference);
@@ -155,38 +153,51 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
         Report(console, "warning", kReferenceEmptyWarning);
     }
 
+    // Every other language is loaded and compared on its own, all processors at it; the rows and their
+    // messages then follow in catalogue order.
+    std::vector<size_t> others;
+    for (size_t k = 0; k < list->size(); ++k)
+        if (static_cast<int>(k) != referenceIndex)
+            others.push_back(k);
+    result.Rows.resize(others.size());
+    const auto failures = RunInParallel(others.size(), [&](size_t i) {
+        TCheckRow& row = result.Rows[i];
+        row.Entry = &(*list)[others[i]];
+        auto comparison = LoadLocalization(row.Entry);
+        if (referenceEmpty)
+            return;
+        if (comparison->Modules.empty()) {
+            row.Warning = kComparisonEmptyWarning;
+        } else {
+            TStringList missing, unnecessary;
+            CompareTrees(*reference, *comparison, missing, unnecessary);
+            row.Missing = missing.size();
+            row.Unnecessary = unnecessary.size();
+        }
+    });
+
     bool failed = false;
     bool found = referenceEmpty;
-    for (size_t k = 0; k < list->size(); ++k) {
-        if (static_cast<int>(k) == referenceIndex)
-            continue;
-        TCheckRow row;
-        row.Entry = &(*list)[k];
-        try {
-            auto comparison = LoadLocalization(row.Entry);
-            if (!referenceEmpty) {
-                if (comparison->Modules.empty()) {
-                    row.Warning = kComparisonEmptyWarning;
-                } else {
-                    TStringList missing, unnecessary;
-                    CompareTrees(*reference, *comparison, missing, unnecessary);
-                    row.Missing = missing.size();
-                    row.Unnecessary = unnecessary.size();
-                }
+    for (size_t i = 0; i < result.Rows.size(); ++i) {
+        TCheckRow& row = result.Rows[i];
+        std::string located;  // the error as standard error says it
+        if (failures[i]) {
+            try {
+                std::rethrow_exception(failures[i]);
+            } catch (const std::exception& error) {
+                row.Error = ErrorReportText(error.what());
+                located = LocatedErrorText(error, row.Entry->FileName);
             }
-        } catch (const std::exception& error) {
-            row.Error = ErrorReportText(error.what());
         }
         if (!row.Error.empty()) {
             failed = true;
-            Report(console, "error", CatalogueDisplayText(*row.Entry) + ": " + row.Error);
+            Report(console, "error", located);
         } else if (!row.Warning.empty()) {
             found = true;
             Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
         } else if (row.Missing > 0 || row.Unnecessary > 0) {
             found = true;
         }
-        result.Rows.push_back(std::move(row));
     }
 
     const std::string output = options.Format == TFormat::Json ? FormatCheckJson(result)
@@ -379,14 +390,22 @@ int RunLint(const TCliOptions& options, const TConsole& console)
 
 } // namespace
 
+std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
+{
+    const std::string message = ErrorReportText(error.what());
+    const auto* located = dynamic_cast<const EFileError*>(&error);
+    const std::string& file = located != nullptr && !located->FileName.empty() ? located->FileName : fileName;
+    if (file.empty())
+        return message;
+    std::string place = PathForDisplay(file);
+    if (located != nullptr && located->Line != 0)
+        place += ':' + std::to_string(located->Line);
+    return place + ": " + message;
+}
+
 std::string EntryFileName(const TAvailableLocalization& entry)
 {
-#ifdef _WIN32
-    const size_t cut = entry.FileName.find_last_of("\\/:");
-#else
-    const size_t cut = entry.FileName.find_last_of(kPathDelimiter);
-#endif
-    return cut == std::string::npos ? entry.FileName : entry.FileName.substr(cut + 1);
+    return ExtractFileName(entry.FileName);
 }
 
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language)

@@ -131,7 +131,7 @@ TEST_F(HostileCli, AFileThatFailsToLoadIsNamedInTheMessage)
     const TCliResult result = Run({"compare", FDir.Text(), "--cmp", "broken.lng"});
     EXPECT_EQ(result.ExitCode, kTrouble);
     EXPECT_EQ(result.Out, "");
-    EXPECT_EQ(result.Err, "error: Invalid property number in line 6!\n");
+    EXPECT_EQ(result.Err, "error: " + FDir.File("broken.lng") + ":6: Invalid property number in line 6!\n");
 }
 
 TEST_F(HostileCli, ADirectoryThatIsAFileOrMissingIsTrouble)
