@@ -174,7 +174,7 @@ void BM_LintPair(benchmark::State& state)
     const auto reference = static_cast<size_t>(IndexOfLocalization(list, &Entry("English")));
     const size_t comparison[] = {static_cast<size_t>(IndexOfLocalization(list, &Entry("Deutsch")))};
     TLintOptions options;
-    options.Threads = 1;
+    options.Parallel = false;
     size_t findings = 0;
     for (auto _ : state)
         findings = LintCatalogue(list, reference, comparison, options).size();
@@ -240,13 +240,13 @@ struct TManyLanguages {
     }
 };
 
-// Arg: the number of threads (0: one per core). The CPU time is the whole process's, so CPU over real time
+// Arg: 0 one language after the other, 1 in parallel. The CPU time is the whole process's, so CPU over real time
 // tells how many cores the lint kept busy.
 void BM_LintManyLanguages(benchmark::State& state)
 {
     static TManyLanguages many;
     TLintOptions options;
-    options.Threads = static_cast<unsigned>(state.range(0));
+    options.Parallel = state.range(0) != 0;
     size_t findings = 0;
     for (auto _ : state)
         findings = LintCatalogue(*many.List, many.Reference, many.Comparisons, options).size();
@@ -263,7 +263,7 @@ BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DirectoryScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Arg(1)->Arg(0);
+BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Arg(0)->Arg(1);
 
 } // namespace
 
