@@ -3,7 +3,7 @@
 //
 // The data is generated at start into a temporary directory: a reference of 1,000,000 entries, a
 // comparison that lacks about 2% of its keys and has about 1% more, and a directory of 2,000 files for the
-// scan. The lint of many languages generates its own directory (41 files of 50,000 entries) when it runs.
+// scan. The lint of many languages writes its set of 40 languages when it runs.
 // Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
 #include "AsciiCopy.h"
 #include "Checks.h"
@@ -194,46 +194,19 @@ void BM_CheckPairOnly(benchmark::State& state)
     state.counters["findings"] = static_cast<double>(findings);
 }
 
-// A directory of 40 translations of a 50,000-entry reference, each lacking some entries and with a few
-// texts changed in what the checks look at.
+// The set of 40 languages of 50,000 entries (BenchData.h), written when the first benchmark asks for it.
 struct TManyLanguages {
-    static constexpr int kLanguages = 40;
-    std::filesystem::path Dir;
     std::unique_ptr<TAvailableLocalizationList> List;
     size_t Reference = 0;
     std::vector<size_t> Comparisons;
 
     TManyLanguages()
     {
-        Dir = Data().Dir / "many";
-        std::filesystem::create_directories(Dir);
-        std::mt19937 random(20261216);
-        std::vector<std::string> lines;
-        for (int m = 1; m <= 5; ++m)
-            for (int s = 0; s < 100; ++s)
-                for (int p = 0; p < 100; ++p)
-                    lines.push_back(Key(m, s, p, 0) + Sentence(random));
-        {
-            TFileWriter reference((Dir / "reference.lng").string());
-            WriteHeader(reference, "English", "0x0409");
-            for (const std::string& line : lines)
-                reference.Line(line);
-        }
-        for (int k = 0; k < kLanguages; ++k) {
-            TFileWriter file((Dir / ("lang" + std::to_string(k) + ".lng")).string());
-            char id[16];
-            std::snprintf(id, sizeof id, "0x%04X", 0x0401 + k + (k >= 8 ? 1 : 0));  // all but 0x0409
-            WriteHeader(file, ("Language " + std::to_string(k)).c_str(), id);
-            for (const std::string& line : lines) {
-                const auto roll = static_cast<unsigned>(random() % 100);
-                if (roll == 0)
-                    continue;  // missing
-                file.Line(roll == 1 ? line.substr(0, 17) + "%d " + line.substr(17) : line);
-            }
-        }
-        List = GetAvailableLocalizations(Dir.string());
+        const std::filesystem::path dir = Data().Dir / "many";
+        bench::WriteCheckSet(dir);
+        List = GetAvailableLocalizations(dir.string());
         for (size_t k = 0; k < List->size(); ++k)
-            if ((*List)[k].LangID == 0x0409)
+            if ((*List)[k].LangName == "English")
                 Reference = k;
             else
                 Comparisons.push_back(k);
@@ -263,7 +236,12 @@ BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DirectoryScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_LintManyLanguages)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Arg(0)
+    ->Arg(1);
 
 } // namespace
 
