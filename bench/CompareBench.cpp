@@ -3,7 +3,7 @@
 //
 // The data is generated at start into a temporary directory: a reference of 1,000,000 entries, a
 // comparison that lacks about 2% of its keys and has about 1% more, and a directory of 2,000 files for the
-// scan. The lint of many languages generates its own directory (41 files of 50,000 entries) when it runs.
+// scan. The lint of many languages writes its set of 40 languages when it runs.
 // Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
 #include "AsciiCopy.h"
 #include "Checks.h"
@@ -174,7 +174,7 @@ void BM_LintPair(benchmark::State& state)
     const auto reference = static_cast<size_t>(IndexOfLocalization(list, &Entry("English")));
     const size_t comparison[] = {static_cast<size_t>(IndexOfLocalization(list, &Entry("Deutsch")))};
     TLintOptions options;
-    options.Threads = 1;
+    options.Parallel = false;
     size_t findings = 0;
     for (auto _ : state)
         findings = LintCatalogue(list, reference, comparison, options).size();
@@ -194,35 +194,32 @@ void BM_CheckPairOnly(benchmark::State& state)
     state.counters["findings"] = static_cast<double>(findings);
 }
 
-// A directory of 40 languages of 50,000 entries each, English (United States) among them, as the
-// process-level benchmark writes it.
+// The set of 40 languages of 50,000 entries (BenchData.h), written when the first benchmark asks for it.
 struct TManyLanguages {
-    std::filesystem::path Dir;
     std::unique_ptr<TAvailableLocalizationList> List;
     size_t Reference = 0;
     std::vector<size_t> Comparisons;
 
     TManyLanguages()
     {
-        Dir = Data().Dir / "many";
-        std::filesystem::create_directories(Dir);
-        bench::WriteCheckSet(Dir);
-        List = GetAvailableLocalizations(Dir.string());
+        const std::filesystem::path dir = Data().Dir / "many";
+        bench::WriteCheckSet(dir);
+        List = GetAvailableLocalizations(dir.string());
         for (size_t k = 0; k < List->size(); ++k)
-            if ((*List)[k].LangID == 0x0409)
+            if ((*List)[k].LangName == "English")
                 Reference = k;
             else
                 Comparisons.push_back(k);
     }
 };
 
-// Arg: the number of threads (0: one per core). The CPU time is the whole process's, so CPU over real time
+// Arg: 0 one language after the other, 1 in parallel. The CPU time is the whole process's, so CPU over real time
 // tells how many cores the lint kept busy.
 void BM_LintManyLanguages(benchmark::State& state)
 {
     static TManyLanguages many;
     TLintOptions options;
-    options.Threads = static_cast<unsigned>(state.range(0));
+    options.Parallel = state.range(0) != 0;
     size_t findings = 0;
     for (auto _ : state)
         findings = LintCatalogue(*many.List, many.Reference, many.Comparisons, options).size();
@@ -239,7 +236,12 @@ BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DirectoryScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Arg(1)->Arg(0);
+BENCHMARK(BM_LintManyLanguages)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Arg(0)
+    ->Arg(1);
 
 } // namespace
 

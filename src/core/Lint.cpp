@@ -1,10 +1,9 @@
 #include "Lint.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <mutex>
-#include <thread>
 
 namespace quorvale {
 
@@ -46,40 +45,26 @@ std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, 
 
     // One slot per language, filled by whichever thread takes it.
     std::vector<std::vector<TLintFinding>> perLanguage(comparisons.size());
-    std::atomic<size_t> nextTask{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
-        for (size_t task; (task = nextTask.fetch_add(1)) < comparisons.size();) {
-            try {
-                const size_t index = comparisons[task];
-                auto& out = perLanguage[task];
-                const auto comparison = LoadOrReport(list, index, options, out);
-                if (!reference || !comparison)
-                    continue;
-                for (TFinding& finding : CheckPair(*reference, *comparison, options.Checks, marks)) {
-                    const size_t file = finding.Side == TSide::Reference ? referenceIndex : index;
-                    out.push_back({std::move(finding), file, index});
-                }
-            } catch (...) {
-                const std::lock_guard lock(failureLock);
-                if (!failure)
-                    failure = std::current_exception();
-                nextTask = comparisons.size();
-            }
+    auto work = [&](size_t task) {
+        const size_t index = comparisons[task];
+        auto& out = perLanguage[task];
+        const auto comparison = LoadOrReport(list, index, options, out);
+        if (!reference || !comparison)
+            return;
+        for (TFinding& finding : CheckPair(*reference, *comparison, options.Checks, marks)) {
+            const size_t file = finding.Side == TSide::Reference ? referenceIndex : index;
+            out.push_back({std::move(finding), file, index});
         }
     };
-    unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<size_t>(threads, comparisons.size()));
-    if (threads <= 1) {
-        work();
+    if (options.Parallel) {
+        // A load failure is a finding already; what arrives here (memory running out) ends the lint.
+        for (const std::exception_ptr& failure : RunInParallel(comparisons.size(), work))
+            if (failure)
+                std::rethrow_exception(failure);
     } else {
-        std::vector<std::jthread> pool;
-        for (unsigned t = 0; t < threads; ++t)
-            pool.emplace_back(work);
+        for (size_t task = 0; task < comparisons.size(); ++task)
+            work(task);
     }
-    if (failure)
-        std::rethrow_exception(failure);
 
     std::vector<TLintFinding> findings = std::move(referenceFindings);
     for (auto& language : perLanguage)

@@ -21,7 +21,7 @@ struct TLintFinding {
 
 struct TLintOptions {
     TCheckSet Checks = TCheckSet::Defaults();
-    unsigned Threads = 0;  // 0: as many as the machine has cores
+    bool Parallel = true;  // the languages on every processor this process may use; else one after the other
 };
 
 // Checks the reference at `referenceIndex` against each language at `comparisons` (catalogue positions).

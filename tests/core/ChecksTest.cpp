@@ -393,9 +393,9 @@ TEST_F(LintFixture, EveryLanguageInOrderWhateverTheThreads)
         return out;
     };
     TLintOptions one;
-    one.Threads = 1;
+    one.Parallel = false;
     TLintOptions many;
-    many.Threads = 4;
+    many.Parallel = true;
     const auto single = describe(LintCatalogue(*list, reference, comparisons, one));
     EXPECT_EQ(describe(LintCatalogue(*list, reference, comparisons, many)), single);
 
