@@ -20,16 +20,18 @@
 
 namespace quorvale {
 
-// A localization file that breaks the format.
-class ELocalization : public std::runtime_error {
+// A localization file that breaks the format. The loader gives it the file and, where there is one, the
+// line.
+class ELocalization : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
-// A text that is no integer: "'<text>' is not a valid integer value".
-class EConvertError : public std::runtime_error {
+// A text that is no integer: "'<text>' is not a valid integer value". The conversion itself knows no file;
+// the loader adds the file and the line of the value that failed.
+class EConvertError : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -56,13 +58,24 @@ public:
     // was given up after `stopAfter` code units (then the stream stands inside the line).
     bool ReadWideLine(std::u16string& line, size_t keep = SIZE_MAX, uint64_t stopAfter = UINT64_MAX);
 
-    // Reads the next line converted to the program's code page, in one pass over the buffer. The view
-    // holds at most `keepBytes` bytes of the line and stays valid until the next call. With `stopWhenFull`
-    // the reading stops as soon as that much is kept, inside the line; otherwise the line is read to its end
-    // and `nonBlankBeyond` (when given) tells whether anything but blanks followed what was kept. `ended`
-    // tells whether the line was read to its end.
-    std::string_view ReadAnsiLine(size_t keepBytes, bool stopWhenFull, bool* nonBlankBeyond = nullptr,
-                                  bool* ended = nullptr);
+    // What ReadAnsiLine does with a line longer than the bytes it keeps.
+    enum class TLongLine {
+        Stop,    // stop as soon as the kept part is full; the stream then stands inside the line
+        ReadOn,  // read the line to its end, and tell whether anything but blanks followed the kept part
+    };
+
+    // A line as ReadAnsiLine gives it.
+    struct TAnsiLine {
+        std::string_view Text;        // valid until the next read
+        bool Ended = true;            // read to its end: false only where TLongLine::Stop stopped inside it
+        bool NonBlankBeyond = false;  // TLongLine::ReadOn: more than blanks followed Text
+    };
+
+    // Reads the next line converted to the program's code page, in one pass over the buffer, keeping at most
+    // `keepBytes` bytes of it. Under a code page of several bytes per character (UTF-8, the double-byte
+    // code pages of East Asia) only whole characters are kept: a character that does not fit whole is left
+    // out, with everything after it, rather than cut into a broken sequence.
+    TAnsiLine ReadAnsiLine(size_t keepBytes, TLongLine longLine);
 
 private:
     // Moves what is left of the buffer to its front and reads more; returns whether at least `minimum`
@@ -149,11 +162,12 @@ std::string CatalogueDisplayText(const TAvailableLocalization& entry);
 // The tree
 
 // One entry of a loaded file, 16 bytes: a file of a million entries is a million of these. The text lives
-// in the tree that holds the property.
+// in the tree that holds the property. A property number has four digits (0 to 9999) and a text at most
+// 99,999 bytes, so the number, the type and the text's length share one 32-bit word.
 class TProp {
 public:
-    int32_t Number = 0;
-    uint8_t PropType = 0;  // 0 text, 1 integer
+    uint32_t Number : 14 = 0;
+    uint32_t PropType : 1 = 0;  // 0 text, 1 integer
 
     // The value of an integer property; none for a text property.
     std::optional<int32_t> IntValue() const
@@ -165,7 +179,12 @@ public:
 
 private:
     friend class TLocalizationBuilder;
-    uint32_t FTextLength : 24 = 0;  // a value holds at most 99999 bytes
+    uint32_t FTextLength : 17 = 0;  // a value holds at most 99999 bytes
+
+public:
+    uint32_t Line = 0;  // the entry's line in its file, from 1, counted as the loader's messages count it
+
+private:
     union {
         const char* FText = "";
         int32_t FInt;
@@ -198,7 +217,7 @@ public:
     size_t StorageBytes() const;
 
     // A block of storage for properties and texts; freed blocks are kept for the next tree (see
-    // Localization.cpp), so that comparing again does not pay for fresh memory each time.
+    // BlockStorage.cpp), so that comparing again does not pay for fresh memory each time.
     class TBlock {
     public:
         static constexpr size_t kSize = 4 << 20;

@@ -1,8 +1,10 @@
 // The parts of quorvale-cli that work without files: argument parsing, escaping and the output formats.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "CliJson.h"
 #include "CliText.h"
 #include "JsonReader.h"
+#include "ScopedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,33 @@ TEST(CliText, JsonStringReadsBackWhateverTheBytes)
     }
 }
 
+TEST(CliJson, WriterPutsTheCommasAndClosesInOrder)
+{
+    TJsonWriter json;
+    json.BeginObject()
+        .Member("a", int64_t{-3})
+        .Key("list").BeginArray().String("x\"y").Null().Bool(true).BeginObject().EndObject().EndArray()
+        .Key("nested").BeginObject().Member("s", "\x1B").Key("n").NumberText("87.5").EndObject()
+        .Key("empty").Strings({})
+        .EndObject();
+    EXPECT_EQ(json.Text(), R"({"a":-3,"list":["x\"y",null,true,{}],"nested":{"s":"\u001B","n":87.5},"empty":[]})");
+    EXPECT_EQ(ParseJson(json.Text())["nested"]["n"].Number(), 87.5);
+
+    // Misuse is refused rather than written: a text cut short, a value without its key, a key in an array,
+    // a bracket that closes the wrong container.
+    TJsonWriter open;
+    open.BeginObject();
+    EXPECT_THROW(open.Text(), std::logic_error);
+    EXPECT_THROW(open.String("no key"), std::logic_error);
+    EXPECT_THROW(open.EndArray(), std::logic_error);
+    open.Key("k");
+    EXPECT_THROW(open.Key("again"), std::logic_error);
+    EXPECT_THROW(open.EndObject(), std::logic_error);
+    TJsonWriter array;
+    array.BeginArray();
+    EXPECT_THROW(array.Key("k"), std::logic_error);
+}
+
 TEST(CliText, ShareIsRoundedDownToOneDecimal)
 {
     EXPECT_EQ(FormatShare(SharePerMille(2, 3)), "66.6%");
@@ -145,8 +174,39 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     EXPECT_FALSE(onlyMissing.Has("unnecessary"));
 }
 
+// The file name that the list shows is the one that --ref and --cmp take, wherever the path's separators
+// stand.
+TEST(CliLanguage, TheShownFileNameIsTheOneThatANameArgumentTakes)
+{
+    std::vector<std::string> paths = {"german.lng", std::string("dir") + kPathDelimiter + "german.lng"};
+#ifdef _WIN32
+    for (const char* path : {"C:/lang/german.lng", "C:german.lng", "C:\\lang/sub\\german.lng", "\\\\host\\share\\german.lng"})
+        paths.emplace_back(path);
+#endif
+    for (const std::string& path : paths) {
+        const TAvailableLocalizationList list = {Entry("Deutsch", 0x0407, path)};
+        EXPECT_EQ(CatalogueDisplayText(list[0]), "Deutsch (0x0407, german.lng)") << path;
+        EXPECT_EQ(EntryFileName(list[0]), "german.lng") << path;
+        EXPECT_EQ(FindLanguage(list, TLanguageArgument{"german.lng", std::nullopt}), 0) << path;
+    }
+}
+
+TEST(CliErrors, ALoadErrorSaysFileAndLineBeforeTheMessage)
+{
+    EXPECT_EQ(LocatedErrorText(ELocalization("Invalid submodule number in line 12!", "examples/german.lng", 12)),
+              "examples/german.lng:12: Invalid submodule number in line 12!");
+    EXPECT_EQ(LocatedErrorText(EConvertError("'abc' is not a valid integer value", "german.lng", 8)),
+              "german.lng:8: 'abc' is not a valid integer value.");
+    // Without a line the file stands alone; the file the error names goes before the one given.
+    EXPECT_EQ(LocatedErrorText(EFOpenError("Cannot open file \"x\". Gone", "dir/x.lng"), "dir/y.lng"),
+              "dir/x.lng: Cannot open file \"x\". Gone.");
+    EXPECT_EQ(LocatedErrorText(std::runtime_error("Stream read error"), "dir/y.lng"), "dir/y.lng: Stream read error.");
+    EXPECT_EQ(LocatedErrorText(std::runtime_error("Out of memory")), "Out of memory.");
+}
+
 TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
 {
+    test::TCodePageGuard westernEuropean(1252);
     const std::string dir = std::string("d") + kPathDelimiter;
     const TAvailableLocalization reference = Entry("English", 0x0409, dir + "en.lng");
     const TAvailableLocalization german = Entry("Deutsch", 0x0407, dir + "de.lng");
