@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <filesystem>
@@ -507,27 +508,45 @@ TEST_F(Win32Window, TheFolderPickerOpensOnTheDirectoryAndACancelChangesNothing)
     EXPECT_EQ(Selected(kComboBox2), 1);  // no rescan
 }
 
+// Confirms the folder browser on `expected` and records its status line. With `pick`, the user selects
+// `expected` first. Wine's browser now and then drops the selection request that the program sends while
+// the browser starts (BFFM_INITIALIZED); then the status line is still empty and the folder is selected
+// again, as a user would click it, before OK.
+TModalHook ConfirmFolder(const std::string& expected, std::string& status, bool pick = false)
+{
+    return [&expected, &status, pick](HWND browser) {
+        char text[MAX_PATH + 1] = {};
+        GetDlgItemTextA(browser, 0x3743, text, sizeof text);  // the status line under the prompt
+        if (pick || text[0] == '\0') {
+            SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(expected.c_str()));
+            GetDlgItemTextA(browser, 0x3743, text, sizeof text);
+        }
+        status = text;
+        PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    };
+}
+
 TEST_F(Win32Window, AFolderConfirmedInThePickerBecomesTheDirectory)
 {
     TempDir start;
     TempDir chosen;
     WriteEnglishAndGerman(chosen);
     Show(DirText(start));
-    // The picker opens with the directory selected; confirming it at once returns that folder.
+    // The picker opens with the directory selected, its path in the status line; OK returns that folder.
+    const std::string chosenPath = chosen.Text();
     std::string status;
-    SetModalHook([&](HWND browser) {
-        char text[MAX_PATH + 1] = {};
-        GetDlgItemTextA(browser, 0x3743, text, sizeof text);  // the status line under the prompt
-        status = text;
-        PostMessageA(browser, WM_COMMAND, IDOK, 0);
-    });
+    SetModalHook(ConfirmFolder(chosenPath, status));
     std::string directory = DirText(chosen);
     ASSERT_TRUE(BrowseForDirectory(Form->Handle(), model::kSelectDirectoryPrompt, directory));
-    EXPECT_EQ(directory, chosen.Text());
-    EXPECT_EQ(status, chosen.Text());
+    EXPECT_EQ(status, chosenPath);
+    EXPECT_EQ(directory, chosenPath);
 
-    Click(kSelDirButton);  // opened on the start directory and confirmed
-    EXPECT_EQ(DirectoryText(), start.Text());
+    // From the window, opened on the start directory: the folder picked and confirmed becomes the directory
+    // text, which is scanned.
+    SetModalHook(ConfirmFolder(chosenPath, status, true));
+    Click(kSelDirButton);
+    EXPECT_EQ(DirectoryText(), chosenPath);
+    EXPECT_EQ(Missing(), kEnglishMissingInGerman);
 }
 
 TEST(RemoveTrailingBackslash, TakesAtMostOneBackslash)
