@@ -1,10 +1,8 @@
 #include "CliArguments.h"
 
-#include <set>
+#include "QuorvaleVersion.h"
 
-#ifndef QUORVALE_VERSION
-#define QUORVALE_VERSION "unknown"
-#endif
+#include <set>
 
 namespace quorvale::cli {
 

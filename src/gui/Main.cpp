@@ -8,6 +8,7 @@
 #include "CodePage.h"
 #include "Comparison.h"
 #include "Platform.h"
+#include "QuorvaleVersion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -339,8 +340,9 @@ void TMainForm::SelDirButtonClick()
 
 void TMainForm::AboutButtonClick()
 {
-    ShowInfoForm(QStringLiteral("About Quorvale"), QStringLiteral("Quorvale"), QStringLiteral("Version 1.1"),
-                 QString::fromLatin1(kCopyrightLine), IconImage->IconData());
+    ShowInfoForm(QStringLiteral("About Quorvale"), QStringLiteral("Quorvale"),
+                 QStringLiteral("Version " QUORVALE_DISPLAY_VERSION), QString::fromLatin1(kCopyrightLine),
+                 IconImage->IconData());
 }
 
 void TMainForm::CloseButtonClick()

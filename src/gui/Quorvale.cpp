@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "Localization.h"
+#include "QuorvaleVersion.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -32,7 +33,7 @@ void SetupApplication(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVALE_DISPLAY_VERSION));
     QIcon icon;
     const QByteArray ico = ProgramIconData();
     for (const int size : {16, 32}) {
