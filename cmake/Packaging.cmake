@@ -25,9 +25,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quorvale developers")
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # The summary above is the first line of the package's description; this is the rest.
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "Compares two localization files of one program
-Quorvale catalogues the localization files (.lng, UTF-16 text with numbered entries) of a directory by
+        "Quorvale catalogues the localization files (.lng, UTF-16 text with numbered entries) of a directory by
 language and lists every text entry that a comparison language lacks (Missing Items) and every one it has
 in excess (Unnecessary Items). quorvale is the window (Qt 6); quorvale-cli the same on the command line,
 for terminals and release pipelines.")

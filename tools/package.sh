@@ -30,6 +30,9 @@ cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j "$JOBS"
 cpack --preset windows-x64
 
+# CPack's staging folders.
+rm -rf dist/_CPack_Packages
+
 echo
 for package in dist/quorvale_*.deb dist/quorvale-*.zip; do
     echo "== $package"
