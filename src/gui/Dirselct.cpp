@@ -1,5 +1,7 @@
 #include "Dirselct.h"
 
+#include "Quorvale.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -94,7 +96,7 @@ void TDirectoryDialog::SelectionChanged()
 bool BrowseForDirectory(const QString& title, QString& directory, QWidget* owner)
 {
     TDirectoryDialog dialog(title, RemoveTrailingBackslash(directory), owner);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return false;
     directory = dialog.SelectedPath();
     return true;

@@ -1,6 +1,7 @@
 // The parts of quorvale-cli that work without files: argument parsing, escaping and the output formats.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "CliJson.h"
 #include "CliText.h"
 #include "JsonReader.h"
 
@@ -92,6 +93,33 @@ TEST(CliText, JsonStringReadsBackWhateverTheBytes)
     }
 }
 
+TEST(CliJson, WriterPutsTheCommasAndClosesInOrder)
+{
+    TJsonWriter json;
+    json.BeginObject()
+        .Member("a", int64_t{-3})
+        .Key("list").BeginArray().String("x\"y").Null().Bool(true).BeginObject().EndObject().EndArray()
+        .Key("nested").BeginObject().Member("s", "\x1B").Key("n").NumberText("87.5").EndObject()
+        .Key("empty").Strings({})
+        .EndObject();
+    EXPECT_EQ(json.Text(), R"({"a":-3,"list":["x\"y",null,true,{}],"nested":{"s":"\u001B","n":87.5},"empty":[]})");
+    EXPECT_EQ(ParseJson(json.Text())["nested"]["n"].Number(), 87.5);
+
+    // Misuse is refused rather than written: a text cut short, a value without its key, a key in an array,
+    // a bracket that closes the wrong container.
+    TJsonWriter open;
+    open.BeginObject();
+    EXPECT_THROW(open.Text(), std::logic_error);
+    EXPECT_THROW(open.String("no key"), std::logic_error);
+    EXPECT_THROW(open.EndArray(), std::logic_error);
+    open.Key("k");
+    EXPECT_THROW(open.Key("again"), std::logic_error);
+    EXPECT_THROW(open.EndObject(), std::logic_error);
+    TJsonWriter array;
+    array.BeginArray();
+    EXPECT_THROW(array.Key("k"), std::logic_error);
+}
+
 TEST(CliText, ShareIsRoundedDownToOneDecimal)
 {
     EXPECT_EQ(FormatShare(SharePerMille(2, 3)), "66.6%");
@@ -119,8 +147,8 @@ TAvailableLocalization Entry(std::string name, uint16_t langID, std::string file
     return entry;
 }
 
-// A file can lose its entries between the scan and the load; the comparison then warns, and both pages
-// hold only their placeholders.
+// A file can lose its entries between the scan and the load; the comparison then warns and lists nothing:
+// the text shows both pages with their placeholders, the JSON has empty pages.
 TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
 {
     const TAvailableLocalization reference = Entry("English", 0x0409, "dir/english.lng");
@@ -128,8 +156,6 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     TCompareResult result;
     result.Reference = &reference;
     result.Comparison = &comparison;
-    result.Missing = {kNoMissingItems};
-    result.Unnecessary = {kNoUnnecessaryItems};
     result.Warnings = {kComparisonEmptyWarning};
 
     EXPECT_EQ(FormatCompareText(result, TOnly::Both, false),
