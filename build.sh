@@ -3,7 +3,7 @@
 # presets of CMakePresets.json (cmake --list-presets shows them):
 #   ./build.sh run [DIR]       install what is missing, build (dev), start the program on DIR (default examples/)
 #   ./build.sh test            install what is missing, build (dev), run every test
-#   ./build.sh bench           build (bench) and run the benchmark
+#   ./build.sh bench           build (bench), run the benchmark, then the whole-process comparisons
 #   ./build.sh asan            the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (asan)
 #   ./build.sh fuzz [SECONDS]  build the libFuzzer targets (fuzz) and run each for SECONDS (default 60)
 #   ./build.sh test-windows    cross-build for Windows (windows-x64) and run the tests under Wine
@@ -40,6 +40,7 @@ case "$mode" in
     bench)
         configure_and_build bench
         build-bench/bench/quorvale_bench "$@"
+        python3 bench/process_bench.py build-bench
         ;;
     asan | fuzz | test-windows | package)
         exec "tools/$mode.sh" "$@"

@@ -24,12 +24,14 @@ QUORVALE_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth x11-utils imagemagick
     python3
+    python3-jsonschema npm
     scdoc gzip man-db desktop-file-utils
 )
 
 # The MinGW-w64 cross compilers and what the Windows build and its tests need besides.
 QUORVALE_WINDOWS_PACKAGES=(
     cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 googletest locales
+    xvfb fonts-wine
 )
 
 # GoogleTest from Debian's source package, built with the 64-bit MinGW cross compiler as static libraries

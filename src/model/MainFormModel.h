@@ -106,7 +106,6 @@ int ScaleToDpi(int value, int dpi);
 // DirectoryEditChange inside them.
 class TMainFormModel {
 public:
-    static constexpr uint16_t kEnglishUnitedStates = 0x0409;
 
     // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default).
     explicit TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID = std::nullopt);
