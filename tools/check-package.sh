@@ -46,8 +46,8 @@ if ldd /usr/bin/quorvale | grep 'not found'; then
     fail "the window lacks libraries"
 fi
 
-# The installed program on the installed examples: German against English (United States) has items
-# (status 1); check lists every language with items (status 1).
+# The installed program on the installed examples: list names every usable file (status 0); German against
+# English (United States) has items (status 1).
 examples=/usr/share/doc/quorvale/examples
 status=0
 output=$(quorvale-cli compare "$examples" --ref 0x0409 --cmp 0x0407) || status=$?
@@ -57,9 +57,9 @@ grep -qx 'Missing Items' <<<"$output" && grep -qx 'Unnecessary Items' <<<"$outpu
     fail "quorvale-cli compare on $examples: no Missing Items and Unnecessary Items pages"
 [ "$(grep -c '^[0-9]\{4\}-[0-9]\{4\}-[0-9]\{4\}-[01]:' <<<"$output")" -gt 0 ] ||
     fail "quorvale-cli compare on $examples: no item lines"
-status=0
-quorvale-cli check "$examples" || status=$?
-[ "$status" -eq 1 ] || fail "quorvale-cli check on $examples: exit status $status, not 1"
+listed=$(quorvale-cli list "$examples") || fail "quorvale-cli list on $examples"
+echo "$listed"
+grep -q '(0x0407, german.lng)$' <<<"$listed" || fail "quorvale-cli list on $examples: no german.lng"
 
 desktop-file-validate /usr/share/applications/quorvale.desktop || fail "desktop-file-validate"
 for size in 16 32 48 64 128 256; do
