@@ -1,5 +1,5 @@
-# AddressSanitizer and UndefinedBehaviorSanitizer for every target of the build:
-# configure with -DQUORVALE_SANITIZE=ON (or the "asan" preset).
+# AddressSanitizer and UndefinedBehaviorSanitizer for every target of the build: the asan preset
+# (cmake --preset asan, or ./build.sh asan, which also runs the tests), or -DQUORVALE_SANITIZE=ON.
 option(QUORVALE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 if(QUORVALE_SANITIZE)

@@ -1,5 +1,5 @@
-# Shared by build.sh and the scripts in tools/: installing Debian packages that are missing.
-# Source it; it defines install_packages PACKAGE...
+# Shared by build.sh and the scripts in tools/: installing Debian packages that are missing, and GoogleTest
+# for the MinGW build. Source it; it defines install_packages PACKAGE... and build_gtest_for_windows.
 
 install_packages() {
     local missing=() package
@@ -16,7 +16,8 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The packages that building and testing on Linux needs.
+# The packages that building and testing on Linux needs (the man pages and the checks of what is installed
+# included).
 QUORVALE_PACKAGES=(
     cmake ninja-build g++ pkg-config
     googletest libgtest-dev libbenchmark-dev
@@ -24,4 +25,24 @@ QUORVALE_PACKAGES=(
     xvfb xauth x11-utils imagemagick
     python3
     python3-jsonschema npm
+    scdoc gzip man-db desktop-file-utils
 )
+
+# The MinGW-w64 cross compilers and what the Windows build and its tests need besides.
+QUORVALE_WINDOWS_PACKAGES=(
+    cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 googletest locales
+    xvfb fonts-wine
+)
+
+# GoogleTest from Debian's source package, built with the 64-bit MinGW cross compiler as static libraries
+# into build-gtest-mingw/install, where the windows-x64 preset looks for it. Run from the source root.
+build_gtest_for_windows() {
+    local build=build-gtest-mingw
+    [ -f "$build/install/lib/cmake/GTest/GTestConfig.cmake" ] && return 0
+    echo "== Building GoogleTest for Windows"
+    cmake -S /usr/src/googletest -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$PWD/$build/install" >/dev/null
+    cmake --build "$build" -j "${JOBS:-2}"
+    cmake --install "$build" >/dev/null
+}

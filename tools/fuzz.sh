@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# ./build.sh fuzz [SECONDS]: builds the libFuzzer targets with clang in build-fuzz, writes their seed
-# corpora, and runs each target for SECONDS (default 60). Any crash, leak, sanitizer report or timeout
-# fails the run; the input that caused it is left in build-fuzz/findings/<target>/.
+# ./build.sh fuzz [SECONDS]: builds the libFuzzer targets with clang in build-fuzz (the fuzz preset), writes
+# their seed corpora, and runs each target for SECONDS (default 60). Any crash, leak, sanitizer report or
+# timeout fails the run; the input that caused it is left in build-fuzz/findings/<target>/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source tools/common.sh
@@ -14,9 +14,8 @@ fi
 
 install_packages cmake ninja-build clang libclang-rt-dev python3
 BUILD_DIR=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_TESTS=OFF -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_BENCH=OFF
-cmake --build "$BUILD_DIR" -j "${JOBS:-2}" --target quorvale_fuzzers
+cmake --preset fuzz
+cmake --build --preset fuzz -j "${JOBS:-2}"
 
 seeds="$BUILD_DIR/seeds"
 rm -rf "$seeds"

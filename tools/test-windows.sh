@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ./build.sh test-windows: cross-builds the core, the command line, the Win32 window (quorvale.exe) and their
-# tests for 64-bit Windows with MinGW-w64 and runs every test program under Wine, in a fresh Wine prefix of
-# its own; the window's tests run on a Wine virtual desktop on an Xvfb display of their own. Fails on any
-# failure. The 32-bit core and command line are built too, but not run.
+# tests for 64-bit Windows with MinGW-w64 (the windows-x64 preset, in build-windows) and runs every test
+# program under Wine, in a fresh Wine prefix of its own; the window's tests run on a Wine virtual desktop on
+# an Xvfb display of their own. Fails on any failure. The 32-bit core and command line are built too (the
+# windows-x86 preset, in build-windows-x86), but not run.
 #
 # Environment: JOBS (parallel build jobs, default 2), WINE_TIMEOUT (seconds per test program, default 300),
 # SCREENSHOT (a .png file: also start quorvale.exe on examples/ and take a picture of the screen into it).
@@ -10,48 +11,27 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source tools/common.sh
 
-ROOT=$PWD
 JOBS=${JOBS:-2}
 WINE_TIMEOUT=${WINE_TIMEOUT:-300}
-BUILD_DIR=$ROOT/build-windows
-GTEST_BUILD=$ROOT/build-gtest-mingw
-GTEST_PREFIX=$GTEST_BUILD/install
-TOOLCHAIN=$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake
-TOOLCHAIN_32=$ROOT/cmake/toolchains/mingw-w64-i686.cmake
+BUILD_DIR=$PWD/build-windows
 
 # The cross compiler, Wine, GoogleTest's sources and the locale sources that the locale tests need; an X
 # server without a screen and Wine's own fonts (MS Sans Serif) for the window's tests.
-packages=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 googletest locales
-          xvfb fonts-wine)
+packages=("${QUORVALE_WINDOWS_PACKAGES[@]}")
 [ -n "${SCREENSHOT:-}" ] && packages+=(imagemagick)
 install_packages "${packages[@]}"
-
-# GoogleTest from Debian's source package, built with the cross compiler as static libraries.
-if [ ! -f "$GTEST_PREFIX/lib/cmake/GTest/GTestConfig.cmake" ]; then
-    echo "== Building GoogleTest for Windows"
-    cmake -S /usr/src/googletest -B "$GTEST_BUILD" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$GTEST_PREFIX" >/dev/null
-    cmake --build "$GTEST_BUILD" -j "$JOBS"
-    cmake --install "$GTEST_BUILD" >/dev/null
-fi
+build_gtest_for_windows
 
 echo "== Building Quorvale for Windows"
-# Test discovery is left to test time (PRE_TEST), so that building never starts a Windows program.
-cmake -S . -B "$BUILD_DIR" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_BENCH=OFF \
-    -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" -DCMAKE_PREFIX_PATH="$GTEST_PREFIX" \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+# The preset leaves test discovery to test time (PRE_TEST), so that building never starts a Windows program.
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$JOBS"
 
 # The 32-bit build of the core and the command line is compiled only: Debian's 64-bit Wine cannot start
 # 32-bit programs without the i386 architecture's wine32.
 echo "== Building the core and the command line for 32-bit Windows (not run)"
-cmake -S . -B "$BUILD_DIR/i686" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN_32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_BENCH=OFF -DQUORVALE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD_DIR/i686" -j "$JOBS"
+cmake --preset windows-x86 >/dev/null
+cmake --build --preset windows-x86 -j "$JOBS"
 
 # A fresh Wine prefix and compiled locales, both in a temporary directory removed at the end.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvale-wine.XXXXXX")

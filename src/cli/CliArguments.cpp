@@ -1,11 +1,9 @@
 #include "CliArguments.h"
 
+#include "QuorvaleVersion.h"
+
 #include <algorithm>
 #include <set>
-
-#ifndef QUORVALE_VERSION
-#define QUORVALE_VERSION "unknown"
-#endif
 
 namespace quorvale::cli {
 

@@ -3,6 +3,7 @@
 #include "IconUtils.h"
 
 #include "Localization.h"
+#include "QuorvaleVersion.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -54,7 +55,7 @@ void SetupApplication(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVALE_DISPLAY_VERSION));
     QIcon icon;
     const QByteArray ico = ProgramIconData();
     for (const int size : {16, 32}) {

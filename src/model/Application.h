@@ -3,6 +3,8 @@
 // at start. No GUI library here.
 #pragma once
 
+#include "QuorvaleVersion.h"
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -12,7 +14,7 @@ namespace quorvale::model {
 inline constexpr char kApplicationTitle[] = "Quorvale";
 inline constexpr char kAboutCaption[] = "About Quorvale";
 inline constexpr char kProgramName[] = "Quorvale";
-inline constexpr char kVersionText[] = "Version 1.1";
+inline constexpr char kVersionText[] = "Version " QUORVALE_DISPLAY_VERSION;
 inline constexpr char kCopyrightLine[] = "Copyright (c) 2026 the Quorvale developers";
 inline constexpr char kSelectDirectoryPrompt[] = "Please select the directory containing the language files.";
 inline constexpr char kUnknownError[] = "An unknown error occurred";

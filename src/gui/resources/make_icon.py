@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Builds the program icon from its text form.
 
-    make_icon.py ICON_TEXT OUT_DIR
+    make_icon.py ICON_TEXT OUT_DIR [PNG_SIZE...]
 
 writes OUT_DIR/quorvale.ico (every image at 16 colours, 4 bits per pixel, with its transparency mask; the
 directory entries give 16 colours and 0 bits per pixel, as classic 16-colour icons do) and
-OUT_DIR/quorvale-WIDTH.png for each image (for the desktop's icon theme).
+OUT_DIR/quorvale-SIZE.png for each PNG_SIZE (for the desktop's icon theme; by default the sizes of the
+images). A size that no image has is the largest image whose width divides it, each pixel made a square of
+pixels, so the pixel art stays sharp.
 """
 import struct
 import sys
@@ -88,15 +90,26 @@ def png_file(width, rows):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def scaled(images, size):
+    """The image of `size` pixels: the largest image whose width divides it, scaled up by the whole factor."""
+    fitting = [(width, rows) for width, rows in images if size % width == 0]
+    if not fitting:
+        sys.exit(f"no image of the icon can be scaled to {size} pixels by a whole factor")
+    width, rows = max(fitting)
+    factor = size // width
+    return [("".join(c * factor for c in row)) for row in rows for _ in range(factor)]
+
+
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: make_icon.py ICON_TEXT OUT_DIR")
+    if len(sys.argv) < 3 or not all(arg.isdigit() and int(arg) > 0 for arg in sys.argv[3:]):
+        sys.exit("usage: make_icon.py ICON_TEXT OUT_DIR [PNG_SIZE...]")
     images = read_images(sys.argv[1])
     out_dir = Path(sys.argv[2])
     out_dir.mkdir(parents=True, exist_ok=True)
     (out_dir / "quorvale.ico").write_bytes(ico_file(images))
-    for width, rows in images:
-        (out_dir / f"quorvale-{width}.png").write_bytes(png_file(width, rows))
+    sizes = [int(arg) for arg in sys.argv[3:]] or [width for width, _ in images]
+    for size in sizes:
+        (out_dir / f"quorvale-{size}.png").write_bytes(png_file(size, scaled(images, size)))
 
 
 if __name__ == "__main__":
