@@ -1,5 +1,7 @@
 #include "Lint.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -69,7 +71,7 @@ std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, 
             }
         }
     };
-    unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = options.Threads ? options.Threads : UsableProcessors();
     threads = static_cast<unsigned>(std::min<size_t>(threads, comparisons.size()));
     if (threads <= 1) {
         work();
