@@ -197,9 +197,8 @@ void BM_WholeComparison(benchmark::State& state)
     const auto& list = *Data().List;
     const int reference = IndexOfLocalization(list, &Entry("English"));
     const int comparison = IndexOfLocalization(list, &Entry("Deutsch"));
-    TStringList missing, unnecessary;
     for (auto _ : state)
-        CompareLanguages(list, reference, comparison, missing, unnecessary);
+        benchmark::DoNotOptimize(CompareLanguages(list, reference, comparison));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
 

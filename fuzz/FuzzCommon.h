@@ -204,13 +204,14 @@ inline std::vector<TPlainProp> FlattenTree(const TLocalization& tree)
             FUZZ_CHECK(!submodule.Props.empty());
             FUZZ_CHECK(submodule.Number >= 0 && submodule.Number <= 9999);
             for (const TProp& prop : submodule.Props) {
-                FUZZ_CHECK(prop.Number >= 0 && prop.Number <= 9999);
+                FUZZ_CHECK(prop.Number <= 9999);
                 FUZZ_CHECK(prop.PropType == 0 || prop.PropType == 1);
                 FUZZ_CHECK(prop.IntValue().has_value() == (prop.PropType == 1));
                 FUZZ_CHECK(prop.PropType == 0 || prop.Text().empty());
                 FUZZ_CHECK(prop.Text().size() <= 99999);
                 FUZZ_CHECK(prop.Text().empty() || static_cast<unsigned char>(prop.Text().back()) > 0x20);
-                props.push_back({module.Number, submodule.Number, prop.Number, prop.PropType,
+                props.push_back({module.Number, submodule.Number, static_cast<int32_t>(prop.Number),
+                                 static_cast<uint8_t>(prop.PropType),
                                  std::string(prop.Text()), prop.IntValue().value_or(0)});
             }
         }

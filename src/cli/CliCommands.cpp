@@ -128,19 +128,18 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
     result.Comparison = &(*list)[static_cast<size_t>(comparisonIndex)];
     TComparisonHooks hooks;
-    hooks.Warning = [&](const std::string& message) {
-        result.Warnings.push_back(message);
-        Report(console, "warning", message);
-    };
+    hooks.Warning = [&](const std::string& message) { Report(console, "warning", message); };
     try {
-        CompareLanguages(*list, referenceIndex, comparisonIndex, result.Missing, result.Unnecessary, hooks);
+        TComparisonResult compared = *CompareLanguages(*list, referenceIndex, comparisonIndex, hooks);
+        result.Missing = std::move(compared.Missing);
+        result.Unnecessary = std::move(compared.Unnecessary);
+        result.Warnings = std::move(compared.Warnings);
     } catch (const std::exception& error) {
         Report(console, "error", ErrorReportText(error.what()));
         return kExitTrouble;
     }
 
-    const bool found = !result.Warnings.empty() || !ItemLines(result.Missing, kNoMissingItems).empty() ||
-                       !ItemLines(result.Unnecessary, kNoUnnecessaryItems).empty();
+    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty();
     const std::string output = options.Format == TFormat::Json
                                    ? FormatCompareJson(result, options.Only)
                                    : FormatCompareText(result, options.Only, console.OutIsTerminal);
@@ -233,14 +232,6 @@ int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument
     return -1;
 }
 
-TStringList ItemLines(const TStringList& page, std::string_view placeholder)
-{
-    // An item line begins with its key, so a placeholder line can never be mistaken for one.
-    if (page.size() == 1 && page.front() == placeholder)
-        return {};
-    return page;
-}
-
 std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal)
 {
     std::string out;
@@ -248,18 +239,24 @@ std::string FormatCompareText(const TCompareResult& result, TOnly only, bool ter
         for (const std::string& line : lines)
             out += ForStream(ActiveCodePage().ToUtf8(line), terminal) + '\n';
     };
+    // Both pages are shown as the window shows them, with the placeholder line of a page left empty.
+    auto addPage = [&](const TStringList& lines, const char* placeholder) {
+        if (lines.empty())
+            out += std::string(placeholder) + '\n';
+        addLines(lines);
+    };
     switch (only) {
     case TOnly::Missing:
-        addLines(ItemLines(result.Missing, kNoMissingItems));
+        addLines(result.Missing);
         break;
     case TOnly::Unnecessary:
-        addLines(ItemLines(result.Unnecessary, kNoUnnecessaryItems));
+        addLines(result.Unnecessary);
         break;
     case TOnly::Both:
         out += "Missing Items\n";
-        addLines(result.Missing);
+        addPage(result.Missing, kNoMissingItems);
         out += "\nUnnecessary Items\n";
-        addLines(result.Unnecessary);
+        addPage(result.Unnecessary, kNoUnnecessaryItems);
         break;
     }
     return out;
@@ -272,9 +269,9 @@ std::string FormatCompareJson(const TCompareResult& result, TOnly only)
     out += ",\"comparison\":";
     out += result.Comparison ? EntryJson(*result.Comparison) + "}" : "null";
     if (only != TOnly::Unnecessary)
-        out += ",\"missing\":" + JsonArray(ToUtf8(ItemLines(result.Missing, kNoMissingItems)));
+        out += ",\"missing\":" + JsonArray(ToUtf8(result.Missing));
     if (only != TOnly::Missing)
-        out += ",\"unnecessary\":" + JsonArray(ToUtf8(ItemLines(result.Unnecessary, kNoUnnecessaryItems)));
+        out += ",\"unnecessary\":" + JsonArray(ToUtf8(result.Unnecessary));
     out += ",\"warnings\":" + JsonArray(result.Warnings) + "}\n";
     return out;
 }

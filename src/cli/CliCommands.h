@@ -37,11 +37,8 @@ std::string EntryFileName(const TAvailableLocalization& entry);
 // FindLocalizationByLangID, a file name must equal an entry's file name exactly.
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language);
 
-// The item lines of a result page, without its placeholder line.
-TStringList ItemLines(const TStringList& page, std::string_view placeholder);
-
-// The outcome of one comparison: both pages as the window shows them (placeholder lines included) and the
-// warnings given, in UTF-8.
+// The outcome of one comparison: the item lines of both pages (no placeholder lines) and the warnings
+// given, in UTF-8.
 struct TCompareResult {
     const TAvailableLocalization* Reference = nullptr;
     const TAvailableLocalization* Comparison = nullptr;

@@ -60,9 +60,6 @@ void AppendUtf8CodePoint(std::string& out, char32_t c)
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // Copies the run of ASCII code units that starts at `i` and returns the position behind it. Every code
 // page the program supports keeps ASCII as it is, and most text is ASCII, so this is the hot path.
 size_t AppendAsciiRun(std::string& out, std::u16string_view units, size_t i)

@@ -9,6 +9,10 @@
 
 namespace quorvale {
 
+// The two halves of a UTF-16 surrogate pair.
+inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
 // One 8-bit code page with both directions of conversion.
 class TCodePage {
 public:

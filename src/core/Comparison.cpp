@@ -132,41 +132,32 @@ void CompareTrees(const TLocalization& reference, const TLocalization& compariso
     }
 }
 
-void CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex, int comparisonIndex,
-                      TStringList& missing, TStringList& unnecessary, const TComparisonHooks& hooks)
+std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex,
+                                                  int comparisonIndex, const TComparisonHooks& hooks)
 {
-    missing.clear();
-    unnecessary.clear();
     if (referenceIndex < 0 || comparisonIndex < 0)
-        return;
+        return std::nullopt;
 
     TBusyScope busy(hooks);
-    try {
-        const std::span<const TAvailableLocalization> entries(available);
-        auto reference = LoadLocalization(&At(entries, referenceIndex));
-        auto comparison = LoadLocalization(&At(entries, comparisonIndex));
+    const std::span<const TAvailableLocalization> entries(available);
+    auto reference = LoadLocalization(&At(entries, referenceIndex));
+    auto comparison = LoadLocalization(&At(entries, comparisonIndex));
 
-        if (reference->Modules.empty()) {
-            if (hooks.Warning)
-                hooks.Warning(kReferenceEmptyWarning);
-        } else if (comparison->Modules.empty()) {
-            if (hooks.Warning)
-                hooks.Warning(kComparisonEmptyWarning);
-        } else {
-            CompareTrees(*reference, *comparison, missing, unnecessary);
-        }
-        if (missing.empty())
-            missing.emplace_back(kNoMissingItems);
-        if (unnecessary.empty())
-            unnecessary.emplace_back(kNoUnnecessaryItems);
-        FreeLocalization(reference);
-        FreeLocalization(comparison);
-    } catch (...) {
-        // A run that fails shows nothing: no half-walked lists, no placeholder lines.
-        missing.clear();
-        unnecessary.clear();
-        throw;
-    }
+    TComparisonResult result;
+    const auto warn = [&](const char* message) {
+        result.Warnings.emplace_back(message);
+        if (hooks.Warning)
+            hooks.Warning(message);
+    };
+    if (reference->Modules.empty())
+        warn(kReferenceEmptyWarning);
+    else if (comparison->Modules.empty())
+        warn(kComparisonEmptyWarning);
+    else
+        CompareTrees(*reference, *comparison, result.Missing, result.Unnecessary);
+    FreeLocalization(reference);
+    FreeLocalization(comparison);
+    return result;
 }
 
 } // namespace quorvale

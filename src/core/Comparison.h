@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,25 @@ using TStringList = std::vector<std::string>;
 
 // What the walk needs of the face that runs it. Every hook may be left empty.
 struct TComparisonHooks {
-    std::function<void(const std::string& message)> Warning;  // a modal warning, in UTF-8
+    std::function<void(const std::string& message)> Warning;  // a modal warning, in UTF-8, shown at once
     std::function<void()> BeginBusy;                          // show the busy cursor
     std::function<void()> EndBusy;                            // restore the normal cursor
 };
 
 inline constexpr char kReferenceEmptyWarning[] = "Reference language file is empty!";
 inline constexpr char kComparisonEmptyWarning[] = "Comparison language file is empty!";
+// The lines that stand in a page that a comparison left empty. The result never holds them: each face
+// adds them where it shows a page.
 inline constexpr char kNoMissingItems[] = "No missing items found.";
 inline constexpr char kNoUnnecessaryItems[] = "No unnecessary items found.";
+
+// The outcome of one comparison: the item lines of both pages in ascending key order, and the warnings
+// given (at most one, for an empty file), in the order the Warning hook received them.
+struct TComparisonResult {
+    TStringList Missing;      // text entries of the reference that the comparison lacks
+    TStringList Unnecessary;  // text entries of the comparison that the reference lacks
+    std::vector<std::string> Warnings;
+};
 
 // The ordering key of a property: module * 100000000 + submodule * 10000 + property, in 64 bits.
 int64_t ItemKey(int32_t module, int32_t submodule, int32_t prop);
@@ -44,11 +55,11 @@ bool NextItem(const TLocalization& localization, int32_t& m, int32_t& s, int32_t
 void CompareTrees(const TLocalization& reference, const TLocalization& comparison, TStringList& missing,
                   TStringList& unnecessary);
 
-// Compares the catalogue entries at the two positions (-1 for none): clears both lists, and unless a
-// position is none loads both files, warns about an empty one, walks them and adds a placeholder line to a
-// list that stayed empty. A load failure passes on unchanged, with both lists empty, the trees freed and
-// the busy cursor ended.
-void CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex, int comparisonIndex,
-                      TStringList& missing, TStringList& unnecessary, const TComparisonHooks& hooks = {});
+// Compares the catalogue entries at the two positions (-1 for none). None when either position is none:
+// then nothing is read and no hook runs. Otherwise loads both files inside BeginBusy/EndBusy, warns about
+// an empty one (the reference first; the walk is then skipped) and walks them. A load failure passes on
+// unchanged, with the trees freed and the busy cursor ended.
+std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex,
+                                                  int comparisonIndex, const TComparisonHooks& hooks = {});
 
 } // namespace quorvale

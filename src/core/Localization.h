@@ -20,16 +20,18 @@
 
 namespace quorvale {
 
-// A localization file that breaks the format.
-class ELocalization : public std::runtime_error {
+// A localization file that breaks the format. The loader gives it the file and, where there is one, the
+// line.
+class ELocalization : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
-// A text that is no integer: "'<text>' is not a valid integer value".
-class EConvertError : public std::runtime_error {
+// A text that is no integer: "'<text>' is not a valid integer value". The conversion itself knows no file;
+// the loader adds the file and the line of the value that failed.
+class EConvertError : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -149,11 +151,12 @@ std::string CatalogueDisplayText(const TAvailableLocalization& entry);
 // The tree
 
 // One entry of a loaded file, 16 bytes: a file of a million entries is a million of these. The text lives
-// in the tree that holds the property.
+// in the tree that holds the property. A property number has four digits (0 to 9999) and a text at most
+// 99,999 bytes, so the number, the type and the text's length share one 32-bit word.
 class TProp {
 public:
-    int32_t Number = 0;
-    uint8_t PropType = 0;  // 0 text, 1 integer
+    uint32_t Number : 14 = 0;
+    uint32_t PropType : 1 = 0;  // 0 text, 1 integer
 
     // The value of an integer property; none for a text property.
     std::optional<int32_t> IntValue() const
@@ -165,7 +168,12 @@ public:
 
 private:
     friend class TLocalizationBuilder;
-    uint32_t FTextLength : 24 = 0;  // a value holds at most 99999 bytes
+    uint32_t FTextLength : 17 = 0;  // a value holds at most 99999 bytes
+
+public:
+    uint32_t Line = 0;  // the entry's line in its file, from 1, counted as the loader's messages count it
+
+private:
     union {
         const char* FText = "";
         int32_t FInt;
@@ -198,7 +206,7 @@ public:
     size_t StorageBytes() const;
 
     // A block of storage for properties and texts; freed blocks are kept for the next tree (see
-    // Localization.cpp), so that comparing again does not pay for fresh memory each time.
+    // BlockStorage.cpp), so that comparing again does not pay for fresh memory each time.
     class TBlock {
     public:
         static constexpr size_t kSize = 4 << 20;

@@ -53,7 +53,7 @@ std::string SystemErrorText(DWORD code)
 
 [[noreturn]] void RaiseOpenError(const std::string& path, const std::string& reason)
 {
-    throw EFOpenError("Cannot open file \"" + PathForDisplay(ExpandFileName(path)) + "\". " + reason);
+    throw EFOpenError("Cannot open file \"" + PathForDisplay(ExpandFileName(path)) + "\". " + reason, path);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvale {
@@ -16,10 +17,23 @@ inline constexpr char kPathDelimiter = '\\';
 inline constexpr char kPathDelimiter = '/';
 #endif
 
-// The error raised when a file cannot be opened: "Cannot open file "<full path>". <system's text>".
-class EFOpenError : public std::runtime_error {
+// An error about one file. The message is the text the program reports; where it happened travels beside
+// it, so that a face can name the file and the line without changing the message.
+class EFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EFileError(const std::string& message, std::string fileName = {}, uint64_t line = 0)
+        : std::runtime_error(message), FileName(std::move(fileName)), Line(line)
+    {
+    }
+
+    std::string FileName;  // the file as the catalogue names it (8-bit path); empty when not known
+    uint64_t Line = 0;     // the line in that file, from 1; 0 when the error belongs to no line
+};
+
+// The error raised when a file cannot be opened: "Cannot open file "<full path>". <system's text>".
+class EFOpenError : public EFileError {
+public:
+    using EFileError::EFileError;
 };
 
 // A source of bytes read front to back.

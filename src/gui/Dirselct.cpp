@@ -1,5 +1,7 @@
 #include "Dirselct.h"
 
+#include "Quorvale.h"
+
 #include <QCollator>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -270,7 +272,7 @@ void TDirectoryDialog::PathEdited(const QString& text)
 bool BrowseForDirectory(const QString& title, QString& directory, QWidget* owner)
 {
     TDirectoryDialog dialog(title, RemoveTrailingBackslash(directory), owner);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return false;
     directory = dialog.ChosenPath();
     return true;

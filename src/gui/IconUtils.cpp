@@ -7,11 +7,6 @@
 #include <QImageReader>
 #include <QScreen>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-#include <cstring>
 #include <span>
 
 namespace quorvale::gui {
@@ -88,23 +83,6 @@ QPixmap CreateIconForDisplay(const QByteArray& ico, int size)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int depth = screen != nullptr ? screen->depth() : 32;
     return CreateIconForDepth(ico, size, CapColorDepth(CurrentOsVersion(), depth));
-}
-
-std::optional<TOsVersion> CurrentOsVersion()
-{
-#ifdef _WIN32
-    OSVERSIONINFOA info;
-    std::memset(&info, 0, sizeof info);
-    info.dwOSVersionInfoSize = sizeof info;
-#ifdef _MSC_VER
-#pragma warning(suppress : 4996)
-#endif
-    if (!GetVersionExA(&info))
-        return std::nullopt;
-    return TOsVersion{info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion};
-#else
-    return std::nullopt;
-#endif
 }
 
 QByteArray ProgramIconData()

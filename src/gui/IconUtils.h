@@ -19,9 +19,6 @@ QPixmap CreateIconForDepth(const QByteArray& ico, int size, int depth);
 // The same for the primary screen's colour depth, capped as CapColorDepth says for the running system.
 QPixmap CreateIconForDisplay(const QByteArray& ico, int size);
 
-// The running Windows version as GetVersionEx reports it; none off Windows or when the call fails.
-std::optional<TOsVersion> CurrentOsVersion();
-
 // The program's own icon (two images, 32 x 32 and 16 x 16 at 16 colours) from the program's resources.
 QByteArray ProgramIconData();
 

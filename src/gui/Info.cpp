@@ -93,7 +93,7 @@ void ShowInfoForm(const QString& caption, const QString& program, const QString&
                   const QByteArray& icon)
 {
     const std::unique_ptr<TInfoForm> form = CreateInfoForm(caption, program, version, copyright, icon);
-    form->exec();
+    ExecModal(*form);
 }
 
 } // namespace quorvale::gui

@@ -6,8 +6,6 @@
 #include "Quorvale.h"
 
 #include "CodePage.h"
-#include "Comparison.h"
-#include "Platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +25,7 @@
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 
@@ -34,9 +33,7 @@ namespace quorvale::gui {
 
 namespace {
 
-constexpr uint16_t kEnglishUnitedStates = 0x0409;
-
-// The core's 8-bit form of a path typed or picked in the window.
+// The core's 8-bit form of a path typed or picked in the window, and back.
 std::string CorePath(const QString& path)
 {
 #ifdef _WIN32
@@ -46,21 +43,27 @@ std::string CorePath(const QString& path)
 #endif
 }
 
-// Item lines in the program's code page, for a list view.
-QStringList ToQStringList(const TStringList& lines)
+QString WindowPath(const std::string& path)
 {
-    const TCodePage& codePage = ActiveCodePage();
+#ifdef _WIN32
+    return QString::fromStdString(ActiveCodePage().ToUtf8(path));
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
+}
+
+QStringList ToQStringList(const std::vector<std::string>& utf8)
+{
     QStringList out;
-    out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines)
-        out.append(QString::fromStdString(codePage.ToUtf8(line)));
+    out.reserve(static_cast<qsizetype>(utf8.size()));
+    for (const std::string& text : utf8)
+        out.append(QString::fromStdString(text));
     return out;
 }
 
-// A value designed at 96 DPI, at `dpi`, rounded.
 int Scaled(int value, int dpi)
 {
-    return (value * dpi + 48) / 96;
+    return model::ScaleToDpi(value, dpi);
 }
 
 QListView* MakeItemList(QWidget* page, const char* name, QStringListModel* model)
@@ -98,10 +101,8 @@ TMainForm::TMainForm(std::optional<TStartup> startup, QWidget* parent)
     CentreOnScreen(this);
 }
 
-TMainForm::~TMainForm()
-{
-    FormDestroy();
-}
+// The model goes first (it frees the catalogue); the controls it drove go with the widget.
+TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls()
 {
@@ -264,120 +265,174 @@ void TMainForm::ApplyMinimumOuterSize()
 
 void TMainForm::FormCreate()
 {
-    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setWindowTitle(QString::fromLatin1(model::kApplicationTitle));
     resize(435, 350);
-    FRefLangID = kEnglishUnitedStates;
-    FCmpLangID = GetUserDefaultLangID();
-    FAvailable.reset();
+    model::IMainFormView& view = *this;
+    FModel = std::make_unique<model::TMainFormModel>(view);
 }
 
 void TMainForm::FormShow()
 {
     const TStartup startup = FStartup ? *FStartup : TStartup::FromApplication();
-    // Each change of the text runs DirectoryEditChange; a failure there is reported and the show goes on.
-    DirectoryEdit->setText(startup.ProgramDirectory);
-    if (!startup.Arguments.isEmpty())
-        DirectoryEdit->setText(startup.Arguments.front());
+    model::TStartup paths;
+    paths.ProgramDirectory = CorePath(startup.ProgramDirectory);
+    for (const QString& argument : startup.Arguments)
+        paths.Arguments.push_back(CorePath(argument));
+    FModel->FormShow(paths);
     FormResize();
-}
-
-void TMainForm::FormDestroy()
-{
-    FreeAvailableLocalizations(FAvailable);
 }
 
 void TMainForm::FormResize()
 {
-    const int dpi = ScreenDpi();
-    const int m8 = dpi * 8 / 96;
-    const int m16 = dpi * 16 / 96;
-    const int clientWidth = width();
-    const int clientHeight = height();
-    CloseButton->move(clientWidth - CloseButton->width() - m8, CloseButton->y());
-    RefreshButton->move(CloseButton->x(), RefreshButton->y());
-    AboutButton->move(CloseButton->x(), AboutButton->y());
-    PageControl->resize(clientWidth - m16, clientHeight - PageControl->y() - m8);
+    const model::TFormLayout layout =
+        model::FormResizeLayout(width(), height(), CloseButton->width(), PageControl->y(), ScreenDpi());
+    CloseButton->move(layout.ButtonLeft, CloseButton->y());
+    RefreshButton->move(layout.ButtonLeft, RefreshButton->y());
+    AboutButton->move(layout.ButtonLeft, AboutButton->y());
+    PageControl->resize(layout.PageControlWidth, layout.PageControlHeight);
 }
 
 void TMainForm::DirectoryEditChange()
 {
-    FreeAvailableLocalizations(FAvailable);
-    FAvailable = GetAvailableLocalizations(CorePath(DirectoryEdit->text()));
-    ComboBox1->clear();
-    ComboBox2->clear();
-    QStringList texts;
-    for (const TAvailableLocalization& entry : *FAvailable)
-        texts.append(QString::fromStdString(CatalogueDisplayText(entry)));
-    ComboBox1->addItems(texts);
-    for (int i = 0; i < ComboBox1->count(); ++i)
-        ComboBox2->addItem(ComboBox1->itemText(i));
-    // Programmatic selections: QComboBox reports only the user's picks through `activated`, so these start
-    // no comparison of their own.
-    const TAvailableLocalization* reference = FindLocalizationByLangID(*FAvailable, FRefLangID);
-    const TAvailableLocalization* comparison = FindLocalizationByLangID(*FAvailable, FCmpLangID);
-    ComboBox1->setCurrentIndex(IndexOfLocalization(*FAvailable, reference));
-    ComboBox2->setCurrentIndex(IndexOfLocalization(*FAvailable, comparison));
-    CompareLanguages();
+    FModel->DirectoryEditChange();
 }
 
 void TMainForm::ComboBoxChange()
 {
-    CompareLanguages();
+    FModel->ComboBoxChange();
 }
 
 void TMainForm::RefreshButtonClick()
 {
-    DirectoryEditChange();
+    FModel->RefreshButtonClick();
 }
 
 void TMainForm::SelDirButtonClick()
 {
-    QString directory = DirectoryEdit->text();
-    if (BrowseForDirectory(QString::fromLatin1(kSelectDirectoryPrompt), directory, this))
-        DirectoryEdit->setText(directory);
+    FModel->SelDirButtonClick();
 }
 
 void TMainForm::AboutButtonClick()
 {
-    ShowInfoForm(QStringLiteral("About Quorvale"), QStringLiteral("Quorvale"), QStringLiteral("Version 1.1"),
-                 QString::fromLatin1(kCopyrightLine), IconImage->IconData());
+    FModel->AboutButtonClick();
 }
 
 void TMainForm::CloseButtonClick()
 {
-    close();
+    FModel->CloseButtonClick();
 }
 
 void TMainForm::MissingListPopupMenuPopup()
 {
-    const bool selected = MissingItemsListBox->selectionModel() != nullptr &&
-                          !MissingItemsListBox->selectionModel()->selectedIndexes().isEmpty();
-    CopyMissingMenuItem->setEnabled(FMissingModel->rowCount() > 0 && selected);
+    FModel->MissingListPopupMenuPopup();
 }
 
 void TMainForm::CopyMissingMenuItemClick()
 {
-    const QModelIndexList selected = MissingItemsListBox->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    QGuiApplication::clipboard()->setText(selected.front().data(Qt::DisplayRole).toString());
+    FModel->CopyMissingMenuItemClick();
 }
 
 void TMainForm::CompareLanguages()
 {
-    FMissingModel->setStringList({});
-    FUnnecessaryModel->setStringList({});
-    static const TAvailableLocalizationList kNoCatalogue;
-    TStringList missing;
-    TStringList unnecessary;
-    TComparisonHooks hooks;
-    hooks.Warning = [this](const std::string& message) { ShowWarningBox(this, QString::fromStdString(message)); };
-    hooks.BeginBusy = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
-    hooks.EndBusy = [] { QApplication::restoreOverrideCursor(); };
-    quorvale::CompareLanguages(FAvailable ? *FAvailable : kNoCatalogue, ComboBox1->currentIndex(),
-                               ComboBox2->currentIndex(), missing, unnecessary, hooks);
-    FMissingModel->setStringList(ToQStringList(missing));
-    FUnnecessaryModel->setStringList(ToQStringList(unnecessary));
+    FModel->CompareLanguages();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The view that the model drives
+
+QComboBox* TMainForm::LanguageBox(model::TLanguageBox box) const
+{
+    return box == model::TLanguageBox::Reference ? ComboBox1 : ComboBox2;
+}
+
+std::string TMainForm::DirectoryText() const
+{
+    return CorePath(DirectoryEdit->text());
+}
+
+void TMainForm::SetDirectoryText(const std::string& path)
+{
+    DirectoryEdit->setText(WindowPath(path));  // a real change runs DirectoryEditChange at once
+}
+
+void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries)
+{
+    QComboBox* combo = LanguageBox(box);
+    combo->clear();
+    combo->addItems(ToQStringList(entries));
+}
+
+// QComboBox reports only the user's picks (activated), so a selection set here starts no comparison.
+void TMainForm::SetLanguageSelection(model::TLanguageBox box, int index)
+{
+    LanguageBox(box)->setCurrentIndex(index);
+}
+
+int TMainForm::LanguageSelection(model::TLanguageBox box) const
+{
+    return LanguageBox(box)->currentIndex();
+}
+
+void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
+{
+    (page == model::TItemPage::Missing ? FMissingModel : FUnnecessaryModel)->setStringList(ToQStringList(lines));
+}
+
+int TMainForm::MissingSelection() const
+{
+    const QItemSelectionModel* selection = MissingItemsListBox->selectionModel();
+    if (selection == nullptr)
+        return -1;
+    const QModelIndexList selected = selection->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void TMainForm::SetCopyItemEnabled(bool enabled)
+{
+    CopyMissingMenuItem->setEnabled(enabled);
+}
+
+void TMainForm::SetClipboardText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TMainForm::ShowWarning(const std::string& text)
+{
+    ShowWarningBox(this, QString::fromStdString(text));
+}
+
+void TMainForm::ShowError(const std::string& text)
+{
+    ShowErrorBox(this, QString::fromStdString(text));
+}
+
+void TMainForm::SetBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool TMainForm::BrowseForDirectory(const std::string& prompt, std::string& directory)
+{
+    QString chosen = WindowPath(directory);
+    if (!gui::BrowseForDirectory(QString::fromStdString(prompt), chosen, this))
+        return false;
+    directory = CorePath(chosen);
+    return true;
+}
+
+void TMainForm::ShowAbout(const model::TAboutTexts& texts)
+{
+    ShowInfoForm(QString::fromStdString(texts.Caption), QString::fromStdString(texts.Program),
+                 QString::fromStdString(texts.Version), QString::fromStdString(texts.Copyright), IconImage->IconData());
+}
+
+void TMainForm::Close()
+{
+    close();
 }
 
 } // namespace quorvale::gui

@@ -1,8 +1,11 @@
-// The main window: the directory to examine, the reference and the comparison language, and the result of
-// their comparison on the two pages "Missing Items" and "Unnecessary Items".
+// The main window on Qt: the directory to examine, the reference and the comparison language, and the
+// result of their comparison on the two pages "Missing Items" and "Unnecessary Items". The window lays out
+// its controls and forwards their events; what happens then is the window model's (MainFormModel.h).
 #pragma once
 
+#include "Application.h"
 #include "Localization.h"
+#include "MainFormModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,10 +38,10 @@ struct TStartup {
     static TStartup FromApplication();
 };
 
-inline constexpr char kSelectDirectoryPrompt[] = "Please select the directory containing the language files.";
-inline constexpr char kCopyrightLine[] = "Copyright (c) 2026 the Quorvale developers";
+using model::kCopyrightLine;
+using model::kSelectDirectoryPrompt;
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, private model::IMainFormView {
     Q_OBJECT
 public:
     // `startup` stands in for the program's own directory and arguments (the application's by default).
@@ -66,10 +69,9 @@ public:
     QAction* CopyMissingMenuItem;
 
     // The event handlers. Events reach them through RunHandler, so that an error is reported and goes no
-    // further.
+    // further; all but the form's own pass the event on to the model.
     void FormCreate();
     void FormShow();
-    void FormDestroy();
     void FormResize();
     void DirectoryEditChange();
     void ComboBoxChange();
@@ -85,9 +87,9 @@ public:
     void CompareLanguages();
 
     // The catalogue of the last scan; none before the first.
-    const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
-    uint16_t RefLangID() const { return FRefLangID; }
-    uint16_t CmpLangID() const { return FCmpLangID; }
+    const TAvailableLocalizationList* Available() const { return FModel->Available(); }
+    uint16_t RefLangID() const { return FModel->RefLangID(); }
+    uint16_t CmpLangID() const { return FModel->CmpLangID(); }
     QStringList MissingItems() const;
     QStringList UnnecessaryItems() const;
 
@@ -104,10 +106,26 @@ private:
     void Handle(void (TMainForm::*handler)());
     void CreateControls();
     void ApplyMinimumOuterSize();
+    QComboBox* LanguageBox(model::TLanguageBox box) const;
 
-    std::unique_ptr<TAvailableLocalizationList> FAvailable;
-    uint16_t FRefLangID = 0;
-    uint16_t FCmpLangID = 0;
+    // The view that the model drives.
+    std::string DirectoryText() const override;
+    void SetDirectoryText(const std::string& path) override;
+    void SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries) override;
+    void SetLanguageSelection(model::TLanguageBox box, int index) override;
+    int LanguageSelection(model::TLanguageBox box) const override;
+    void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
+    int MissingSelection() const override;
+    void SetCopyItemEnabled(bool enabled) override;
+    void SetClipboardText(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void SetBusy(bool busy) override;
+    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
+    void ShowAbout(const model::TAboutTexts& texts) override;
+    void Close() override;
+
+    std::unique_ptr<model::TMainFormModel> FModel;
     std::optional<TStartup> FStartup;
     int FScreenDpi = 0;
     QStringListModel* FMissingModel = nullptr;

@@ -2,7 +2,6 @@
 
 #include "IconUtils.h"
 
-#include "CodePage.h"
 #include "Localization.h"
 
 #include <QFontDatabase>
@@ -10,23 +9,46 @@
 #include <QIcon>
 #include <QScreen>
 #include <QWidget>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPixmap>
-
-#include <cstdio>
 
 namespace quorvale::gui {
 
 namespace {
 
+TModalHook& ModalHook()
+{
+    static TModalHook hook;
+    return hook;
+}
+
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);  // a file name is never taken for markup
-    box.exec();
+    ExecModal(box);
 }
 
 } // namespace
+
+int ExecModal(QDialog& dialog)
+{
+    const TModalHook& hook = ModalHook();
+    if (!hook)
+        return dialog.exec();
+    dialog.setResult(0);
+    dialog.show();
+    hook(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+void SetModalHook(TModalHook hook)
+{
+    ModalHook() = std::move(hook);
+}
 
 void SetupApplication(QApplication& app)
 {
@@ -64,19 +86,17 @@ void CentreOnScreen(QWidget* window)
 
 bool CheckStartup()
 {
-    try {
-        ActiveCodePage();
-        return true;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "quorvale: %s\n", ErrorReportText(error.what()).c_str());
-        ShowErrorReport(nullptr, error.what());
-        return false;
-    }
+    return model::CheckStartup([](const std::string& text) { ShowErrorBox(nullptr, QString::fromStdString(text)); });
 }
 
 void ShowErrorReport(QWidget* owner, const std::string& message)
 {
-    ShowBox(owner, QMessageBox::Critical, QString::fromUtf8(ErrorReportText(message)));
+    ShowErrorBox(owner, QString::fromUtf8(ErrorReportText(message)));
+}
+
+void ShowErrorBox(QWidget* owner, const QString& text)
+{
+    ShowBox(owner, QMessageBox::Critical, text);
 }
 
 void ShowWarningBox(QWidget* owner, const QString& text)

@@ -1,19 +1,23 @@
-// The application object's side of the program: its title, its set-up at start and its default error
-// report, through which every event handler of the program runs.
+// The application object's side of the program on Qt: its title, its set-up at start, its modal boxes and
+// its default error report, through which every event handler of the program runs (the policy itself is
+// the window model's, Application.h).
 #pragma once
+
+#include "Application.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QString>
 
-#include <exception>
+#include <functional>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 namespace quorvale::gui {
 
-inline constexpr char kApplicationTitle[] = "Quorvale";
+using model::kApplicationTitle;
 
 // Names the application ("Quorvale" as its title) and gives it the program icon.
 void SetupApplication(QApplication& app);
@@ -33,6 +37,9 @@ bool CheckStartup();
 // `message` (UTF-8) with a "." appended when its last character sorts after ".".
 void ShowErrorReport(QWidget* owner, const std::string& message);
 
+// The same box showing `text` as it is.
+void ShowErrorBox(QWidget* owner, const QString& text);
+
 // A modal warning box owned by `owner`: "Quorvale", the warning icon and an OK button.
 void ShowWarningBox(QWidget* owner, const QString& text);
 
@@ -41,17 +48,19 @@ void ShowWarningBox(QWidget* owner, const QString& text);
 template <class Handler>
 void RunHandler(QWidget* owner, Handler&& handler) noexcept
 {
-    try {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowErrorReport(owner, error.what());
-        } catch (...) {
-            ShowErrorReport(owner, "An unknown error occurred");
-        }
-    } catch (...) {
-        // The report itself failed (out of memory): there is nothing left to show it with.
-    }
+    model::RunReported(std::forward<Handler>(handler),
+                       [owner](const std::string& text) { ShowErrorBox(owner, QString::fromStdString(text)); });
 }
+
+// Shows a dialog modally and returns its result. Every modal window of the program (message boxes, the
+// folder picker, the About box) opens through here.
+int ExecModal(QDialog& dialog);
+
+// For tests: while a hook is set, ExecModal shows the dialog without a modal loop of its own, hands it to
+// the hook, which answers it as a user would (a click, a key, a close), and returns its result; a dialog
+// that the hook left open is rejected. No event loop runs and nothing is polled. An empty hook restores
+// the real modal loop.
+using TModalHook = std::function<void(QDialog& dialog)>;
+void SetModalHook(TModalHook hook);
 
 } // namespace quorvale::gui

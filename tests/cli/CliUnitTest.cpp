@@ -119,8 +119,8 @@ TAvailableLocalization Entry(std::string name, uint16_t langID, std::string file
     return entry;
 }
 
-// A file can lose its entries between the scan and the load; the comparison then warns, and both pages
-// hold only their placeholders.
+// A file can lose its entries between the scan and the load; the comparison then warns and lists nothing:
+// the text shows both pages with their placeholders, the JSON has empty pages.
 TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
 {
     const TAvailableLocalization reference = Entry("English", 0x0409, "dir/english.lng");
@@ -128,8 +128,6 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     TCompareResult result;
     result.Reference = &reference;
     result.Comparison = &comparison;
-    result.Missing = {kNoMissingItems};
-    result.Unnecessary = {kNoUnnecessaryItems};
     result.Warnings = {kComparisonEmptyWarning};
 
     EXPECT_EQ(FormatCompareText(result, TOnly::Both, false),

@@ -1,5 +1,5 @@
 // The comparison walk: item keys and lines, the cursor, the merge over two trees, and the whole run with
-// its warnings, placeholder lines and failures.
+// its warnings and failures.
 #include "CodePage.h"
 #include "Comparison.h"
 #include "TestFiles.h"
@@ -60,7 +60,15 @@ protected:
     {
         FList = GetAvailableLocalizations(FDir.Text());
         ASSERT_EQ(FList->size(), 2u);
-        CompareLanguages(*FList, referenceIndex, comparisonIndex, Missing, Unnecessary, Hooks());
+        Collect(CompareLanguages(*FList, referenceIndex, comparisonIndex, Hooks()));
+    }
+
+    void Collect(const std::optional<TComparisonResult>& result)
+    {
+        Ran = result.has_value();
+        Missing = result ? result->Missing : TStringList{};
+        Unnecessary = result ? result->Unnecessary : TStringList{};
+        Warnings = result ? result->Warnings : std::vector<std::string>{};
     }
 
     TComparisonHooks Hooks()
@@ -74,8 +82,10 @@ protected:
 
     TempDir FDir;
     std::unique_ptr<TAvailableLocalizationList> FList;
-    TStringList Missing{"stale"};
-    TStringList Unnecessary{"stale"};
+    bool Ran = false;
+    TStringList Missing;
+    TStringList Unnecessary;
+    std::vector<std::string> Warnings;
     std::vector<std::string> Events;
 };
 
@@ -97,22 +107,24 @@ TEST_F(ComparisonFixture, GoesOnAfterTheComparisonHasEnded)
 TEST_F(ComparisonFixture, GoesOnAfterTheReferenceHasEnded)
 {
     Compare(Entries({"1-1-1"}), Entries({"1-1-1", "1-1-2", "2-0-0"}));
-    EXPECT_EQ(Missing, (TStringList{kNoMissingItems}));
+    EXPECT_TRUE(Missing.empty());
     EXPECT_EQ(Unnecessary, (TStringList{"0001-0001-0002-0:t1-1-2", "0002-0000-0000-0:t2-0-0"}));
 }
 
 TEST_F(ComparisonFixture, IntegerPropertiesMatchButNeverShow)
 {
     Compare(Entries({"5-0-1i", "5-0-2"}), Entries({"5-0-2"}));
-    EXPECT_EQ(Missing, (TStringList{kNoMissingItems}));
-    EXPECT_EQ(Unnecessary, (TStringList{kNoUnnecessaryItems}));
+    EXPECT_TRUE(Ran);
+    EXPECT_TRUE(Missing.empty());
+    EXPECT_TRUE(Unnecessary.empty());
+    EXPECT_TRUE(Warnings.empty());
 }
 
 TEST_F(ComparisonFixture, KeysBeyondThirtyTwoBitsSortAfterSmallOnes)
 {
     Compare(Entries({"1-0-0", "25-3-45"}), Entries({"25-3-45"}));
     EXPECT_EQ(Missing, (TStringList{"0001-0000-0000-0:t1-0-0"}));
-    EXPECT_EQ(Unnecessary, (TStringList{kNoUnnecessaryItems}));
+    EXPECT_TRUE(Unnecessary.empty());
 }
 
 TEST_F(ComparisonFixture, AnEmptyTextGivesALineEndingInTheColon)
@@ -126,7 +138,7 @@ TEST_F(ComparisonFixture, HeaderEntry0003OfOneSideIsMissingAndOfBothMatches)
     Compare({"0000-0000-0003-0:Sample"}, {});
     EXPECT_EQ(Missing, (TStringList{"0000-0000-0003-0:Sample"}));
     Compare({"0000-0000-0003-0:Sample"}, {"0000-0000-0003-0:Beispiel"});
-    EXPECT_EQ(Missing, (TStringList{kNoMissingItems}));
+    EXPECT_TRUE(Missing.empty());
 }
 
 TEST_F(ComparisonFixture, TheSameEntryOnBothSidesMatchesEverything)
@@ -134,8 +146,9 @@ TEST_F(ComparisonFixture, TheSameEntryOnBothSidesMatchesEverything)
     WriteLng(FDir.File("a.lng"), "A", 0x0409, Entries({"1-1-1", "2-2-2"}));
     WriteLng(FDir.File("b.lng"), "B", 0x0407, {});
     Run(0, 0);
-    EXPECT_EQ(Missing, (TStringList{kNoMissingItems}));
-    EXPECT_EQ(Unnecessary, (TStringList{kNoUnnecessaryItems}));
+    EXPECT_TRUE(Ran);
+    EXPECT_TRUE(Missing.empty());
+    EXPECT_TRUE(Unnecessary.empty());
 }
 
 TEST_F(ComparisonFixture, NoSelectionOnEitherSideDoesNothing)
@@ -143,11 +156,9 @@ TEST_F(ComparisonFixture, NoSelectionOnEitherSideDoesNothing)
     WriteLng(FDir.File("a.lng"), "A", 0x0409, {});
     WriteLng(FDir.File("b.lng"), "B", 0x0407, {});
     FList = GetAvailableLocalizations(FDir.Text());
-    CompareLanguages(*FList, -1, 1, Missing, Unnecessary, Hooks());
-    EXPECT_TRUE(Missing.empty());
-    EXPECT_TRUE(Unnecessary.empty());
-    CompareLanguages(*FList, 0, -1, Missing, Unnecessary, Hooks());
-    EXPECT_TRUE(Missing.empty());
+    EXPECT_FALSE(CompareLanguages(*FList, -1, 1, Hooks()).has_value());
+    EXPECT_FALSE(CompareLanguages(*FList, 0, -1, Hooks()).has_value());
+    EXPECT_FALSE(CompareLanguages(*FList, -1, -1, Hooks()).has_value());
     EXPECT_TRUE(Events.empty());
 }
 
@@ -157,16 +168,17 @@ void Truncate(const std::string& path)
     WriteBytes(path, LngBytes({"Localization[V1.0]", "0000-0000-0000-0:Emptied", "0000-0000-0001-1:0x0409"}));
 }
 
-TEST_F(ComparisonFixture, AnEmptiedComparisonWarnsAndShowsThePlaceholders)
+TEST_F(ComparisonFixture, AnEmptiedComparisonWarnsAndListsNothing)
 {
-    WriteLng(FDir.File("a.lng"), "A", 0x0409, Entries({"1-1-1"}));
+    WriteLng(FDir.File("a.lng"), "A", 0x0409, Entries({"1-1-1", "1-1-2"}));
     WriteLng(FDir.File("b.lng"), "B", 0x0407, Entries({"1-1-1"}));
     FList = GetAvailableLocalizations(FDir.Text());
     Truncate(FDir.File("b.lng"));
-    CompareLanguages(*FList, 0, 1, Missing, Unnecessary, Hooks());
+    Collect(CompareLanguages(*FList, 0, 1, Hooks()));
     EXPECT_EQ(Events, (std::vector<std::string>{"busy", "warning Comparison language file is empty!", "normal"}));
-    EXPECT_EQ(Missing, (TStringList{kNoMissingItems}));
-    EXPECT_EQ(Unnecessary, (TStringList{kNoUnnecessaryItems}));
+    EXPECT_EQ(Warnings, (std::vector<std::string>{kComparisonEmptyWarning}));
+    EXPECT_TRUE(Missing.empty());
+    EXPECT_TRUE(Unnecessary.empty());
 }
 
 TEST_F(ComparisonFixture, AnEmptiedReferenceWarnsWhateverTheComparisonHolds)
@@ -176,24 +188,23 @@ TEST_F(ComparisonFixture, AnEmptiedReferenceWarnsWhateverTheComparisonHolds)
     FList = GetAvailableLocalizations(FDir.Text());
     Truncate(FDir.File("a.lng"));
     Truncate(FDir.File("b.lng"));
-    CompareLanguages(*FList, 0, 1, Missing, Unnecessary, Hooks());
+    Collect(CompareLanguages(*FList, 0, 1, Hooks()));
     EXPECT_EQ(Events, (std::vector<std::string>{"busy", "warning Reference language file is empty!", "normal"}));
-    EXPECT_EQ(Missing, (TStringList{kNoMissingItems}));
+    EXPECT_EQ(Warnings, (std::vector<std::string>{kReferenceEmptyWarning}));
+    EXPECT_TRUE(Missing.empty());
 }
 
-TEST_F(ComparisonFixture, AFailedLoadLeavesBothListsEmptyAndRestoresTheCursor)
+TEST_F(ComparisonFixture, AFailedLoadRestoresTheCursor)
 {
     WriteLng(FDir.File("a.lng"), "A", 0x0409, Entries({"1-1-1"}));
     WriteLng(FDir.File("b.lng"), "B", 0x0407, {"0002-0000-0000-0:x", "0001-0000-0000-0:y"});
     FList = GetAvailableLocalizations(FDir.Text());
     try {
-        CompareLanguages(*FList, 0, 1, Missing, Unnecessary, Hooks());
+        CompareLanguages(*FList, 0, 1, Hooks());
         ADD_FAILURE() << "no error";
     } catch (const ELocalization& e) {
         EXPECT_STREQ(e.what(), "Invalid module number in line 6!");
     }
-    EXPECT_TRUE(Missing.empty());
-    EXPECT_TRUE(Unnecessary.empty());
     EXPECT_EQ(Events, (std::vector<std::string>{"busy", "normal"}));
 }
 
@@ -203,8 +214,7 @@ TEST_F(ComparisonFixture, AVanishedFileFailsWithTheOpenError)
     WriteLng(FDir.File("b.lng"), "B", 0x0407, {});
     FList = GetAvailableLocalizations(FDir.Text());
     std::filesystem::remove(FDir.File("b.lng"));
-    EXPECT_THROW(CompareLanguages(*FList, 0, 1, Missing, Unnecessary, Hooks()), EFOpenError);
-    EXPECT_TRUE(Missing.empty());
+    EXPECT_THROW(CompareLanguages(*FList, 0, 1, Hooks()), EFOpenError);
     EXPECT_EQ(Events, (std::vector<std::string>{"busy", "normal"}));
 }
 

@@ -33,7 +33,8 @@ std::vector<TFlatProp> Flatten(const TLocalization& tree)
     for (const TModule& m : tree.Modules)
         for (const TSubmodule& s : m.Submodules)
             for (const TProp& p : s.Props)
-                props.push_back({m.Number, s.Number, p.Number, p.PropType, std::string(p.Text()), p.IntValue()});
+                props.push_back({m.Number, s.Number, static_cast<int32_t>(p.Number), static_cast<uint8_t>(p.PropType),
+                                 std::string(p.Text()), p.IntValue()});
     return props;
 }
 
@@ -252,3 +253,85 @@ TEST(Loader, AHundredThousandEntriesKeepTheirOrderAndTexts)
 }
 
 } // namespace
+
+TEST(Loader, EveryEntryKnowsTheLineItStandsOn)
+{
+    // Lines 1 to 5 are the header with entry 0003; blank and comment lines count, LFs do not.
+    const auto tree = LoadLines({"", "; menu", "0001-0000-0000-0:&File", "0001-0000-0001-1:7", "0002-0003-0004-0:Help"},
+                                true);
+    std::vector<uint32_t> lines;
+    for (const TModule& m : tree->Modules)
+        for (const TSubmodule& s : m.Submodules)
+            for (const TProp& p : s.Props)
+                lines.push_back(p.Line);
+    EXPECT_EQ(lines, (std::vector<uint32_t>{4, 5, 8, 9, 10}));
+}
+
+struct TLocationCase {
+    const char* What;
+    std::vector<std::string> Entries;
+    uint64_t Line;
+};
+
+class LoaderErrorLocationTest : public testing::TestWithParam<TLocationCase> {};
+
+TEST_P(LoaderErrorLocationTest, NamesTheFileAndTheLineBesideTheMessage)
+{
+    const auto lines = [] {
+        auto header = LngLines("Test", 0x0409);
+        header.push_back("0000-0000-0003-0:Sample file");
+        return header;
+    }();
+    auto all = lines;
+    all.insert(all.end(), GetParam().Entries.begin(), GetParam().Entries.end());
+    try {
+        LoadBytes(LngBytes(all), "/lang/german.lng");
+        ADD_FAILURE() << GetParam().What << ": loaded";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.FileName, "/lang/german.lng") << GetParam().What;
+        EXPECT_EQ(e.Line, GetParam().Line) << GetParam().What;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoaderErrorLocationTest,
+    testing::Values(TLocationCase{"module goes down", {"0002-0000-0000-0:a", "0001-0000-0000-0:b"}, 7},
+                    TLocationCase{"bad type", {"", "0001-0000-0000-5:a"}, 7},
+                    TLocationCase{"integer value not a number", {"0001-0000-0000-0:a", "; c", "0001-0000-0001-1:abc"}, 8},
+                    TLocationCase{"empty integer value", {"0001-0000-0000-1:"}, 6}));
+
+TEST(Loader, AFileWithoutTheMarkIsReportedWithoutALine)
+{
+    try {
+        LoadBytes("Localization[V1.0]\r\n", "/lang/ansi.lng");
+        ADD_FAILURE();
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.FileName, "/lang/ansi.lng");
+        EXPECT_EQ(e.Line, 0u);
+    }
+}
+
+TEST(Loader, AFileThatCannotBeOpenedIsReportedWithItsName)
+{
+    TempDir dir;
+    TAvailableLocalization entry;
+    entry.FileName = dir.File("gone.lng");
+    try {
+        LoadLocalization(&entry);
+        ADD_FAILURE();
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.FileName, dir.File("gone.lng"));
+        EXPECT_EQ(e.Line, 0u);
+    }
+}
+
+TEST(Format, AConversionOnItsOwnKnowsNoFile)
+{
+    try {
+        StrToNumber("abc");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.FileName, "");
+        EXPECT_EQ(e.Line, 0u);
+    }
+}

@@ -1,15 +1,14 @@
 // The window's tests: Qt Test classes, one per unit, each run by ctest in a process of its own on the
-// offscreen platform, and a watcher that answers the modal boxes so that no test waits on one.
+// offscreen platform, and a watcher that answers the modal windows so that no test waits on one.
 #pragma once
+
+#include "Quorvale.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -33,48 +32,31 @@ struct TSeenModal {
     bool Forced = false;                        // the action left it open and the watcher closed it
 };
 
-// Watches for modal windows while it lives. Each one is recorded and handed to the action, which by
-// default closes it; one that is still open 5 seconds later is closed anyway (and marked Forced), so that
-// a test can never wait on it.
-class TModalWatcher : public QObject {
+// Answers the program's modal windows while it lives, through the modal hook of ExecModal: each one is
+// recorded and handed to the action, which by default closes it; one that the action leaves open is
+// rejected (and marked Forced), so that a test can never wait on it. Nothing is polled: the action runs
+// inside the call that opens the window.
+class TModalWatcher {
 public:
     using TAction = std::function<void(QWidget*)>;
 
     explicit TModalWatcher(TAction action = {}) : FAction(std::move(action))
     {
-        connect(&FTimer, &QTimer::timeout, this, [this] { Poll(); });
-        FTimer.start(5);
+        gui::SetModalHook([this](QDialog& dialog) { Answer(dialog); });
     }
+    ~TModalWatcher() { gui::SetModalHook({}); }
+    TModalWatcher(const TModalWatcher&) = delete;
+    TModalWatcher& operator=(const TModalWatcher&) = delete;
 
     QList<TSeenModal> Seen;
 
 private:
-    static void Close(QWidget* window)
+    void Answer(QDialog& dialog)
     {
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->reject();
-        else
-            window->close();
-    }
-
-    void Poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        if (modal == FCurrent) {
-            if (FOpenFor.elapsed() > 5000) {
-                Seen.last().Forced = true;
-                Close(modal);
-            }
-            return;
-        }
-        FCurrent = modal;
-        FOpenFor.start();
         TSeenModal seen;
-        seen.ClassName = QString::fromLatin1(modal->metaObject()->className());
-        seen.Title = modal->windowTitle();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        seen.ClassName = QString::fromLatin1(dialog.metaObject()->className());
+        seen.Title = dialog.windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             seen.Text = box->text();
             seen.Icon = box->icon();
         }
@@ -82,15 +64,14 @@ private:
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         Seen.append(seen);
         if (FAction)
-            FAction(modal);
+            FAction(&dialog);
         else
-            Close(modal);
+            dialog.reject();
+        if (dialog.isVisible())
+            Seen.last().Forced = true;
     }
 
     TAction FAction;
-    QTimer FTimer;
-    QPointer<QWidget> FCurrent;
-    QElapsedTimer FOpenFor;
 };
 
 } // namespace quorvale::test

@@ -72,13 +72,13 @@ TEST_F(HostileCore, ScanLoadAndCompareChangeNothingInTheDirectory)
             // broken.lng; the point here is only what the load leaves behind
         }
     }
-    TStringList missing, unnecessary;
     const int english = IndexOfLocalization(*list, ByName(*list, "English"));
     const int german = IndexOfLocalization(*list, ByName(*list, "Deutsch"));
     const int broken = IndexOfLocalization(*list, ByName(*list, "Kaputt"));
-    CompareLanguages(*list, english, german, missing, unnecessary);
-    EXPECT_FALSE(missing.empty());
-    EXPECT_THROW(CompareLanguages(*list, english, broken, missing, unnecessary), ELocalization);
+    const auto result = CompareLanguages(*list, english, german);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->Missing.empty());
+    EXPECT_THROW(CompareLanguages(*list, english, broken), ELocalization);
     FreeAvailableLocalizations(list);
 
     EXPECT_EQ(SnapshotDirectory(FDir.Text()), before);
@@ -222,9 +222,9 @@ TEST_F(HostileCore, EveryDescriptorOpenedIsClosedOnSuccessAndFailure)
         {"load of a device", [&] { loadPath("z.lng"); }},
         {"load of a directory", [&] { loadPath("folder.lng"); }},
         {"load of a missing file", [&] { loadPath("gone.lng"); }},
-        {"compare", [&] { TStringList m, u; CompareLanguages(*list, english, german, m, u); }},
-        {"compare failing", [&] { TStringList m, u; CompareLanguages(*list, german, broken, m, u); }},
-        {"compare failing on an integer", [&] { TStringList m, u; CompareLanguages(*list, badint, english, m, u); }},
+        {"compare", [&] { CompareLanguages(*list, english, german); }},
+        {"compare failing", [&] { CompareLanguages(*list, german, broken); }},
+        {"compare failing on an integer", [&] { CompareLanguages(*list, badint, english); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,12 +271,11 @@ TEST_F(HostileCore, FilesThatChangeAfterTheScanGiveAClearMessage)
         SCOPED_TRACE(c.what);
         c.change();
         const auto result = RunBounded(30, [&] {
-            TStringList missing{"old"}, unnecessary{"old"};
             try {
-                CompareLanguages(*list, english, german, missing, unnecessary);
+                CompareLanguages(*list, english, german);
                 return std::string("compared");
             } catch (const std::exception& error) {
-                return std::string(error.what()) + (missing.empty() && unnecessary.empty() ? "" : " (lists kept)");
+                return std::string(error.what());
             }
         });
         ASSERT_FALSE(result.TimedOut) << "the comparison blocked";
@@ -307,10 +306,10 @@ TEST_F(HostileCore, PathsThatAreNotUtf8AreReadAndShownSafely)
     EXPECT_TRUE(IsValidUtf8(shown)) << shown;
     EXPECT_EQ(shown, "Fran\xC3\xA7" "ais (0x040C, fran\xEF\xBF\xBD" "ais.lng)");
 
-    TStringList missing, unnecessary;
-    CompareLanguages(*list, IndexOfLocalization(*list, ByName(*list, "English")),
-                     IndexOfLocalization(*list, french), missing, unnecessary);
-    EXPECT_EQ(missing, TStringList{"0001-0001-0002-0:Save"});
+    const auto result = CompareLanguages(*list, IndexOfLocalization(*list, ByName(*list, "English")),
+                                         IndexOfLocalization(*list, french));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Missing, TStringList{"0001-0001-0002-0:Save"});
 
     TAvailableLocalization bad;
     bad.FileName = dir + "/\xFF" "bad.lng";

@@ -1,6 +1,11 @@
 #include "IconChoice.h"
 
 #include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace quorvale {
 
@@ -100,6 +105,31 @@ int CapColorDepth(const std::optional<TOsVersion>& version, int depth)
     const bool nt4OrWindows2000 =
         version->PlatformId == 2 && (version->Major < 5 || (version->Major == 5 && version->Minor == 0));
     return windows9x || nt4OrWindows2000 ? 24 : depth;
+}
+
+std::optional<TOsVersion> CurrentOsVersion()
+{
+#ifdef _WIN32
+    OSVERSIONINFOA info;
+    std::memset(&info, 0, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;  // 148 bytes
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)
+#endif
+    const BOOL ok = GetVersionExA(&info);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    if (!ok)
+        return std::nullopt;
+    return TOsVersion{info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion};
+#else
+    return std::nullopt;
+#endif
 }
 
 } // namespace quorvale

@@ -1,7 +1,7 @@
 // The choice of one image out of an icon with several: the image whose width is closest to the requested
 // size and, among equally close ones, the one whose colour depth best suits the screen. Reads the ICO
 // layout (header, directory of 16-byte entries, image data) with every position checked against the data.
-// No GUI library here, so that the choice can be tested and fuzzed on its own.
+// No GUI library here: both windows use it, and it is tested and fuzzed on its own.
 #pragma once
 
 #include <cstddef>
@@ -51,5 +51,8 @@ struct TOsVersion {
 // Windows NT 4 and earlier and on Windows 2000; everything else (later Windows, an unknown platform id,
 // no version at all as off Windows) leaves the depth unchanged.
 int CapColorDepth(const std::optional<TOsVersion>& version, int depth);
+
+// The running Windows version as GetVersionExA reports it; none off Windows or when the call fails.
+std::optional<TOsVersion> CurrentOsVersion();
 
 } // namespace quorvale

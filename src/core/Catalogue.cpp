@@ -1,0 +1,137 @@
+// The catalogue: the usable localization files of a directory, read only as far as their headers, and the
+// look-ups on it.
+#include "Localization.h"
+
+#include "CodePage.h"
+#include "FormatRules.h"
+
+#include <algorithm>
+
+namespace quorvale {
+
+using namespace format;
+
+bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
+{
+    try {
+        unsigned char mark[2];
+        if (reader.ReadBytes(mark, 2) < 2 || mark[0] != 0xFF || mark[1] != 0xFE)
+            return false;
+
+        // Line 1 is exactly the header text; a longer line is given up as soon as it is longer.
+        constexpr size_t kHeaderLength = sizeof kHeaderLine - 1;
+        if (reader.ReadAnsiLine(kHeaderLength + 1, true) != kHeaderLine)
+            return false;
+
+        // Lines 2 to 4: a key, then a value of which at most 1000 characters count. Only the part that
+        // counts is kept; the rest of lines 2 and 3 is passed over to reach the next line.
+        std::string value;
+        auto readEntry = [&](const char* key, bool last) {
+            bool ended = false;
+            const std::string_view text = reader.ReadAnsiLine(kKeyLength + kHeaderValueLength, true, nullptr, &ended);
+            if (text.substr(0, kKeyLength) != key)
+                return false;
+            value.assign(text.substr(kKeyLength));
+            if (!ended && !last) {
+                std::u16string rest;
+                reader.ReadWideLine(rest, 0);
+            }
+            return true;
+        };
+        if (!readEntry("0000-0000-0000-0:", false))
+            return false;
+        const std::string name = value;
+        if (!readEntry("0000-0000-0001-1:", false))
+            return false;
+        const int32_t langNumber = StrToNumber(value);
+        // The header is complete with line 4; line 5, the optional header entry 0003, adds nothing.
+        if (!readEntry("0000-0000-0002-1:", true))
+            return false;
+        entry.HeaderNumber = StrToNumber(value);
+        entry.LangName = name;
+        entry.LangID = static_cast<uint16_t>(static_cast<uint32_t>(langNumber) & 0xFFFF);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std::string& directory)
+{
+    auto list = std::make_unique<TAvailableLocalizationList>();
+    std::string folder = directory;
+    if (folder.empty() || folder.back() != kPathDelimiter)
+        folder += kPathDelimiter;
+    for (const std::string& name : FindLocalizationFiles(folder)) {
+        TAvailableLocalization entry;
+        try {
+            TFileStream file(folder + name);
+            TWideReader reader(file, file.Size(), kHeaderBufferSize);
+            if (!ReadLocalizationHeader(reader, entry))
+                continue;
+        } catch (const std::exception&) {
+            continue;  // a file that cannot be opened is no usable file
+        }
+        entry.FileName = folder + name;
+        list->push_back(std::move(entry));
+    }
+    std::sort(list->begin(), list->end(), [](const TAvailableLocalization& a, const TAvailableLocalization& b) {
+        return a.LangName < b.LangName;  // std::string compares bytes as unsigned values
+    });
+    return list;
+}
+
+void FreeAvailableLocalizations(std::unique_ptr<TAvailableLocalizationList>& list)
+{
+    list.reset();
+}
+
+const TAvailableLocalization* FindLocalizationByLangID(const TAvailableLocalizationList& list, uint16_t langID)
+{
+    if (langID == 0)
+        langID = GetUserDefaultLangID();
+    auto first = [&](auto matches) -> const TAvailableLocalization* {
+        const auto it = std::find_if(list.begin(), list.end(), matches);
+        return it != list.end() ? &*it : nullptr;
+    };
+    if (const auto* exact = first([&](const TAvailableLocalization& e) { return e.LangID == langID; }))
+        return exact;
+    constexpr uint16_t kPrimaryMask = 0x3FF;
+    if (const auto* primary = first([&](const TAvailableLocalization& e) {
+            return (e.LangID & kPrimaryMask) == (langID & kPrimaryMask);
+        }))
+        return primary;
+    return first([](const TAvailableLocalization& e) { return e.LangID == 0x0409; });
+}
+
+int IndexOfLocalization(const TAvailableLocalizationList& list, const TAvailableLocalization* entry)
+{
+    if (entry == nullptr || list.empty() || entry < list.data() || entry >= list.data() + list.size())
+        return -1;
+    return static_cast<int>(entry - list.data());
+}
+
+std::string LangIDText(uint16_t langID)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text += kHex[(langID >> shift) & 0xF];
+    return text;
+}
+
+std::string CatalogueDisplayText(const TAvailableLocalization& entry)
+{
+    std::string text = ActiveCodePage().ToUtf8(entry.LangName);
+    text += " (" + LangIDText(entry.LangID) + ", ";
+#ifdef _WIN32
+    const size_t cut = entry.FileName.find_last_of("\\:");
+#else
+    const size_t cut = entry.FileName.find_last_of(kPathDelimiter);
+#endif
+    text += PathForDisplay(cut == std::string::npos ? entry.FileName : entry.FileName.substr(cut + 1));
+    text += ')';
+    return text;
+}
+
+} // namespace quorvale

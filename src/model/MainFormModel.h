@@ -1,0 +1,165 @@
+// The main window without its toolkit: the directory to examine, the catalogue of its localization files,
+// the preferred languages, the comparison of the two chosen files and what the window shows of it. Each
+// window (Qt, Win32) implements IMainFormView over its own controls and forwards its events to the
+// handlers of TMainFormModel; the model decides everything else. No GUI library here.
+//
+// Texts that cross the view interface are UTF-8, except the directory text, which is a path in the form
+// the core takes it (the ANSI code page on Windows, the file system's bytes elsewhere).
+#pragma once
+
+#include "Localization.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvale::model {
+
+// The two drop-down lists: ComboBox1 holds the reference language, ComboBox2 the comparison language.
+enum class TLanguageBox { Reference, Comparison };
+
+// The two result pages.
+enum class TItemPage { Missing, Unnecessary };
+
+// The texts of the About box.
+struct TAboutTexts {
+    std::string Caption;
+    std::string Program;
+    std::string Version;
+    std::string Copyright;
+};
+
+// What the window takes from the program's start: its own directory (ending with the path delimiter) and
+// the command-line arguments after the program's name, as paths in the core's form.
+struct TStartup {
+    std::string ProgramDirectory;
+    std::vector<std::string> Arguments;
+};
+
+// What a window offers the model. Every call comes from the model on the GUI thread, inside one of its
+// handlers.
+class IMainFormView {
+public:
+    virtual ~IMainFormView() = default;
+
+    // The directory field. SetDirectoryText changes the text; when that is a change, the window reports it
+    // to DirectoryEditChange before SetDirectoryText returns, as a change of the text by the user is
+    // reported. The window may also report a text set again unchanged; the model ignores that.
+    virtual std::string DirectoryText() const = 0;
+    virtual void SetDirectoryText(const std::string& path) = 0;
+
+    // The drop-down lists: their entries, and the selected position (-1 for none). Setting either never
+    // reports a pick: only the user's own picks reach ComboBoxChange.
+    virtual void SetLanguageEntries(TLanguageBox box, const std::vector<std::string>& entries) = 0;
+    virtual void SetLanguageSelection(TLanguageBox box, int index) = 0;
+    virtual int LanguageSelection(TLanguageBox box) const = 0;
+
+    // The result pages: their lines, replaced as a whole, and the selected line of "Missing Items" (-1 for
+    // none).
+    virtual void SetItemLines(TItemPage page, const std::vector<std::string>& lines) = 0;
+    virtual int MissingSelection() const = 0;
+
+    // The popup menu's "&Copy Item".
+    virtual void SetCopyItemEnabled(bool enabled) = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+
+    // Modal boxes owned by the window, titled kApplicationTitle with an OK button: a warning (warning icon)
+    // and the error report (error icon). They return when the box is closed.
+    virtual void ShowWarning(const std::string& text) = 0;
+    virtual void ShowError(const std::string& text) = 0;
+
+    // The application-wide busy cursor, on and off.
+    virtual void SetBusy(bool busy) = 0;
+
+    // The folder picker, modal, with `prompt` above the folders and `directory` (without its trailing
+    // delimiter) selected. True with `directory` set to the chosen folder's path when the user confirmed
+    // one; false, `directory` untouched, when cancelled.
+    virtual bool BrowseForDirectory(const std::string& prompt, std::string& directory) = 0;
+
+    // The modal About box, with the program's icon, which the window holds itself.
+    virtual void ShowAbout(const TAboutTexts& texts) = 0;
+
+    // Closes the window; since it is the main window, the program ends.
+    virtual void Close() = 0;
+};
+
+// The place of the buttons and the size of the page control for a client area, with the margins m8 and
+// m16 (DPI x 8 div 96 and DPI x 16 div 96, truncated).
+struct TFormLayout {
+    int ButtonLeft = 0;         // the left of CloseButton, RefreshButton and AboutButton
+    int PageControlWidth = 0;
+    int PageControlHeight = 0;
+};
+TFormLayout FormResizeLayout(int clientWidth, int clientHeight, int closeButtonWidth, int pageControlTop, int dpi);
+
+// A length designed at 96 DPI, at `dpi`, rounded to the nearest pixel.
+int ScaleToDpi(int value, int dpi);
+
+// The window's logic. Construction stands for FormCreate (the preferred languages: 1033 for the reference,
+// the user's default language for the comparison; no catalogue yet); destruction for FormDestroy.
+//
+// Every handler runs under the error report: an error raised inside it is shown through the view's
+// ShowError and goes no further. The handlers are reentrant in the one way the window needs: FormShow,
+// SelDirButtonClick and Refresh set the directory text, and the window's report of that change runs
+// DirectoryEditChange inside them.
+class TMainFormModel {
+public:
+    static constexpr uint16_t kEnglishUnitedStates = 0x0409;
+
+    // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default).
+    explicit TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID = std::nullopt);
+    ~TMainFormModel();
+    TMainFormModel(const TMainFormModel&) = delete;
+    TMainFormModel& operator=(const TMainFormModel&) = delete;
+
+    // The window is about to be shown: the program's directory, then the first argument if there is one,
+    // become the directory text. The window lays itself out afterwards.
+    void FormShow(const TStartup& startup);
+    // The directory text changed: rescan and compare. A text equal to the one last handled is ignored.
+    void DirectoryEditChange();
+    // The user picked an entry in either drop-down list: compare.
+    void ComboBoxChange();
+    // Rescan the directory text as it stands and compare, whether or not it changed.
+    void RefreshButtonClick();
+    // The folder picker; a confirmed folder becomes the directory text.
+    void SelDirButtonClick();
+    void AboutButtonClick();
+    void CloseButtonClick();
+    // The popup menu of "Missing Items" is about to open: Copy is enabled exactly when the page holds a
+    // line and one is selected.
+    void MissingListPopupMenuPopup();
+    // Puts the selected line of "Missing Items" on the clipboard; nothing when none is selected.
+    void CopyMissingMenuItemClick();
+
+    // Compares the entries selected in the two drop-down lists and fills both pages: the item lines, and a
+    // placeholder line on a page left empty. Nothing is shown when either list has no selection or a file
+    // fails to load (the error passes on to the handler's report).
+    void CompareLanguages();
+
+    // The catalogue of the last scan; none before the first.
+    const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
+    uint16_t RefLangID() const { return FRefLangID; }
+    uint16_t CmpLangID() const { return FCmpLangID; }
+    // The lines of both pages as the window shows them.
+    const std::vector<std::string>& MissingItems() const { return FMissing; }
+    const std::vector<std::string>& UnnecessaryItems() const { return FUnnecessary; }
+
+private:
+    template <class Body>
+    void Handle(Body&& body);
+    void Rescan(std::string directory);
+    void ShowPages();
+
+    IMainFormView& FView;
+    std::unique_ptr<TAvailableLocalizationList> FAvailable;
+    uint16_t FRefLangID = 0;
+    uint16_t FCmpLangID = 0;
+    bool FScanned = false;       // FDirectory holds the text of a scan
+    std::string FDirectory;      // the directory text that the last scan was made for
+    std::vector<std::string> FMissing;
+    std::vector<std::string> FUnnecessary;
+};
+
+} // namespace quorvale::model
