@@ -120,16 +120,21 @@ std::string LangIDText(uint16_t langID)
     return text;
 }
 
+std::string FileNameForDisplay(const std::string& path)
+{
+#ifdef _WIN32
+    const size_t cut = path.find_last_of("\\:");
+#else
+    const size_t cut = path.find_last_of(kPathDelimiter);
+#endif
+    return PathForDisplay(cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
 std::string CatalogueDisplayText(const TAvailableLocalization& entry)
 {
     std::string text = ActiveCodePage().ToUtf8(entry.LangName);
     text += " (" + LangIDText(entry.LangID) + ", ";
-#ifdef _WIN32
-    const size_t cut = entry.FileName.find_last_of("\\:");
-#else
-    const size_t cut = entry.FileName.find_last_of(kPathDelimiter);
-#endif
-    text += PathForDisplay(cut == std::string::npos ? entry.FileName : entry.FileName.substr(cut + 1));
+    text += FileNameForDisplay(entry.FileName);
     text += ')';
     return text;
 }

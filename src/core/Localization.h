@@ -147,6 +147,9 @@ std::string LangIDText(uint16_t langID);
 // The text that stands for an entry in the language lists, in UTF-8: "Deutsch (0x0407, german.lng)".
 std::string CatalogueDisplayText(const TAvailableLocalization& entry);
 
+// The name of the file at `path` without its directory, in UTF-8, as the display text shows it.
+std::string FileNameForDisplay(const std::string& path);
+
 // ---------------------------------------------------------------------------------------------------------
 // The tree
 
