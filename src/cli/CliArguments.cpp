@@ -1,5 +1,6 @@
 #include "CliArguments.h"
 
+#include <algorithm>
 #include <set>
 
 #ifndef QUORVALE_VERSION
@@ -62,15 +63,37 @@ const TCommandInfo kCommands[] = {
     {"list", TCommand::List, {}},
     {"compare", TCommand::Compare, {"--ref", "--cmp", "--only", "--format"}},
     {"check", TCommand::Check, {"--ref", "--format"}},
+    {"lint", TCommand::Lint,
+     {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore"}},
 };
 
-TFormat ParseFormat(const std::string& value)
+// Options that may be given more than once.
+const std::set<std::string_view> kRepeatable = {"--lang"};
+
+TFormat ParseFormat(const std::string& value, TCommand command)
 {
     if (value == "text")
         return TFormat::Text;
     if (value == "json")
         return TFormat::Json;
+    if (command == TCommand::Lint) {
+        if (value == "sarif")
+            return TFormat::Sarif;
+        if (value == "github")
+            return TFormat::Github;
+        throw EUsage("--format takes text, json, sarif or github, not '" + value + "'");
+    }
     throw EUsage("--format takes text or json, not '" + value + "'");
+}
+
+std::optional<TSeverity> ParseFailOn(const std::string& value)
+{
+    for (const TSeverity severity : {TSeverity::Error, TSeverity::Warning, TSeverity::Info})
+        if (value == SeverityName(severity))
+            return severity;
+    if (value == "never")
+        return std::nullopt;
+    throw EUsage("--fail-on takes error, warning, info or never, not '" + value + "'");
 }
 
 TOnly ParseOnly(const std::string& value)
@@ -159,7 +182,7 @@ TCliOptions ParseArguments(std::span<const std::string> args)
                 throw EUsage(name + " needs a value");
             value = args[++k];
         }
-        if (!seen.insert(name).second)
+        if (!seen.insert(name).second && !kRepeatable.contains(name))
             throw EUsage(name + " given twice");
         if (name == "--ref")
             options.Reference = ParseLanguageArgument(name, *value);
@@ -167,10 +190,56 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             options.Comparison = ParseLanguageArgument(name, *value);
         else if (name == "--only")
             options.Only = ParseOnly(*value);
-        else
-            options.Format = ParseFormat(*value);
+        else if (name == "--lang")
+            options.Languages.push_back(ParseLanguageArgument(name, *value));
+        else if (name == "--checks")
+            options.Checks = ParseCheckList(*value);
+        else if (name == "--fail-on")
+            options.FailOn = ParseFailOn(*value);
+        else if (name == "--ignore" || name == "--write-ignore") {
+            if (value->empty())
+                throw EUsage(name + " needs a file name");
+            (name == "--ignore" ? options.IgnoreFile : options.WriteIgnoreFile) = *value;
+        } else
+            options.Format = ParseFormat(*value, options.Command);
     }
     return options;
+}
+
+TCheckSet ParseCheckList(std::string_view list)
+{
+    TCheckSet set = TCheckSet::Defaults();
+    bool bare = false;
+    std::vector<std::pair<char, TCheck>> steps;
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        const size_t end = std::min(list.find(',', begin), list.size());
+        std::string_view item = list.substr(begin, end - begin);
+        begin = end + 1;
+        char sign = 0;
+        if (!item.empty() && (item[0] == '+' || item[0] == '-')) {
+            sign = item[0];
+            item.remove_prefix(1);
+        }
+        const auto check = FindCheck(item);
+        if (!check) {
+            std::string known;
+            for (const TCheckInfo& info : CheckTable())
+                known += std::string(known.empty() ? "" : ", ") + info.Name;
+            throw EUsage("--checks: no check '" + std::string(item) + "' (there are " + known + ")");
+        }
+        bare |= sign == 0;
+        steps.emplace_back(sign, *check);
+    }
+    if (bare)
+        set = TCheckSet();
+    for (const auto& [sign, check] : steps) {
+        if (sign == '-')
+            set.Remove(check);
+        else
+            set.Add(check);
+    }
+    return set;
 }
 
 std::string HelpText()
@@ -180,6 +249,9 @@ std::string HelpText()
            "  quorvale-cli compare [DIR] [--ref LANG] [--cmp LANG] [--only missing|unnecessary]\n"
            "                       [--format text|json]\n"
            "  quorvale-cli check [DIR] [--ref LANG] [--format text|json]\n"
+           "  quorvale-cli lint [DIR] [--ref LANG] [--lang LANG]... [--checks LIST]\n"
+           "                    [--format text|json|sarif|github] [--fail-on error|warning|info|never]\n"
+           "                    [--ignore FILE] [--write-ignore FILE]\n"
            "  quorvale-cli --help | --version\n"
            "\n"
            "Compares the localization files (.lng) of a directory.\n"
@@ -188,6 +260,9 @@ std::string HelpText()
            "  compare   the entries that the comparison language lacks (Missing Items) and those\n"
            "            that the reference language lacks (Unnecessary Items)\n"
            "  check     compares the reference with every other file of DIR, one row per file\n"
+           "  lint      checks the reference against every other file of DIR (or each --lang):\n"
+           "            missing and unnecessary entries, format conversions, access keys, blank\n"
+           "            texts and more; one finding per line, FILE:LINE: SEVERITY: MESSAGE [CHECK]\n"
            "\n"
            "DIR is the directory to scan; the current directory by default.\n"
            "LANG is a language identifier, decimal (1031) or hexadecimal (0x0407), where 0 means\n"
@@ -199,9 +274,20 @@ std::string HelpText()
            "                              (the exit status still counts both pages)\n"
            "  --format text|json          the output format (text by default)\n"
            "\n"
+           "  --checks LIST               lint: +CHECK adds, -CHECK removes, bare names choose\n"
+           "                              (+untranslated,-ending); the checks:\n"
+           "                              placeholder accelerator blank whitespace ending type\n"
+           "                              untranslated (off by default) duplicate-language missing\n"
+           "                              unnecessary format\n"
+           "  --fail-on LEVEL             lint: exit 1 on a finding at or above LEVEL (error)\n"
+           "  --ignore FILE               lint: drop findings that match a line CHECK LANG KEY of FILE\n"
+           "                              (* in any field and at the end of KEY; # comments)\n"
+           "  --write-ignore FILE         lint: write every finding to FILE as such a line\n"
+           "\n"
            "Exit status of compare and check: 0 nothing found, 1 missing or unnecessary items\n"
            "found or a file is empty, 2 trouble (a file that fails to load, no matching language,\n"
-           "no such directory, bad usage).\n"
+           "no such directory, bad usage). Of lint: 0 no finding at or above --fail-on, 1 such a\n"
+           "finding, 2 trouble (a file that fails to load is a finding of lint, not trouble).\n"
            "\n"
            "The environment variable QUORVALE_CODEPAGE names the Windows code page that the texts\n"
            "are read into (by default the system's ANSI code page on Windows, 1252 elsewhere).\n";

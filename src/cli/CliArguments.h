@@ -1,12 +1,15 @@
 // The command line of quorvale-cli: the commands, their options and the language arguments.
 #pragma once
 
+#include "Checks.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvale::cli {
 
@@ -16,8 +19,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class TCommand { Help, Version, List, Compare, Check };
-enum class TFormat { Text, Json };
+enum class TCommand { Help, Version, List, Compare, Check, Lint };
+enum class TFormat { Text, Json, Sarif, Github };
 enum class TOnly { Both, Missing, Unnecessary };
 
 // A language as the user names it: a language identifier, or the file name of a catalogued file.
@@ -33,7 +36,17 @@ struct TCliOptions {
     TLanguageArgument Comparison{"0", 0};
     TOnly Only = TOnly::Both;
     TFormat Format = TFormat::Text;
+    // lint
+    std::vector<TLanguageArgument> Languages;           // --lang, in the order given
+    TCheckSet Checks = TCheckSet::Defaults();
+    std::optional<TSeverity> FailOn = TSeverity::Error;  // none: never
+    std::string IgnoreFile;                              // empty: none
+    std::string WriteIgnoreFile;                         // empty: none
 };
+
+// Reads a --checks list: comma-separated check names, each with "+" (add to the default checks) or "-"
+// (take away) before it, or bare (then only the bare ones and those added are run). Throws EUsage.
+TCheckSet ParseCheckList(std::string_view list);
 
 // Reads a language argument: decimal (1031) or hexadecimal behind 0x or 0X (0x0407) is a language
 // identifier; any other text is a file name. Throws EUsage for a number beyond 16 bits.

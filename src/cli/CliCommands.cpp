@@ -1,11 +1,20 @@
 #include "CliCommands.h"
 
+#include "CliIgnore.h"
 #include "CliText.h"
 #include "CodePage.h"
+#include "Lint.h"
 #include "Platform.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#ifndef QUORVALE_VERSION
+#define QUORVALE_VERSION "unknown"
+#endif
 
 namespace quorvale::cli {
 
@@ -47,32 +56,6 @@ int FindOrReport(const TConsole& console, const std::string& directory, std::str
     for (const TAvailableLocalization& entry : list)
         console.Err << "  " << ForStream(CatalogueDisplayText(entry), console.ErrIsTerminal) << '\n';
     return -1;
-}
-
-std::string EntryJson(const TAvailableLocalization& entry)
-{
-    return "{\"langName\":" + JsonString(ActiveCodePage().ToUtf8(entry.LangName)) +
-           ",\"langId\":" + std::to_string(entry.LangID) + ",\"fileName\":" + JsonString(PathForDisplay(entry.FileName));
-}
-
-std::string JsonArray(const std::vector<std::string>& utf8Texts)
-{
-    std::string out = "[";
-    for (size_t k = 0; k < utf8Texts.size(); ++k) {
-        if (k > 0)
-            out += ',';
-        out += JsonString(utf8Texts[k]);
-    }
-    return out + "]";
-}
-
-std::vector<std::string> ToUtf8(const TStringList& lines)
-{
-    std::vector<std::string> out;
-    out.reserve(lines.size());
-    for (const std::string& line : lines)
-        out.push_back(ActiveCodePage().ToUtf8(line));
-    return out;
 }
 
 // Writes the output and tells whether it reached its stream.
@@ -210,6 +193,169 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     return Finish(console, output, failed ? kExitTrouble : found ? kExitFound : kExitNothingFound);
 }
 
+// Reads a whole file into `text`; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+// Whether writing the baseline to `path` could touch a localization file: a name ending in .lng, or any
+// file of the catalogue. The baseline is written nowhere but to a file of its own.
+bool IsLocalizationFile(const std::string& path, const TAvailableLocalizationList& list)
+{
+    std::string lower = path;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower.ends_with(".lng"))
+        return true;
+    std::error_code error;
+    for (const TAvailableLocalization& entry : list)
+        if (std::filesystem::equivalent(std::filesystem::path(path), std::filesystem::path(entry.FileName), error))
+            return true;
+    return false;
+}
+
+int RunLint(const TCliOptions& options, const TConsole& console)
+{
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    std::vector<size_t> comparisons;
+    if (options.Languages.empty()) {
+        for (size_t k = 0; k < list->size(); ++k)
+            if (static_cast<int>(k) != referenceIndex)
+                comparisons.push_back(k);
+    } else {
+        for (const TLanguageArgument& language : options.Languages) {
+            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
+            if (index < 0)
+                return kExitTrouble;
+            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
+                comparisons.push_back(static_cast<size_t>(index));
+        }
+    }
+
+    std::vector<TIgnoreRule> rules;
+    if (!options.IgnoreFile.empty()) {
+        std::string text;
+        if (!ReadWholeFile(options.IgnoreFile, text)) {
+            Report(console, "error", "cannot read the ignore file " + PathForDisplay(options.IgnoreFile));
+            return kExitTrouble;
+        }
+        try {
+            rules = ParseIgnoreRules(text, PathForDisplay(options.IgnoreFile));
+        } catch (const EIgnoreFile& error) {
+            Report(console, "error", error.what());
+            return kExitTrouble;
+        }
+    }
+    if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
+        Report(console, "error", "--write-ignore does not write a localization file: " +
+                                     PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
+    TLintOptions lintOptions;
+    lintOptions.Checks = options.Checks;
+    std::vector<TLintFinding> findings;
+    try {
+        findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
+    } catch (const std::exception& error) {
+        Report(console, "error", ErrorReportText(error.what()));
+        return kExitTrouble;
+    }
+
+    // Each finding as printed, and as the ignore file sees it.
+    std::vector<TLintRecord> records;
+    std::vector<std::string> baseline;
+    for (const TLintFinding& found : findings) {
+        const TFinding& finding = found.Finding;
+        const TAvailableLocalization& language = (*list)[found.Language];
+        TLintRecord record;
+        record.File = PathForDisplay((*list)[found.File].FileName);
+        record.Line = finding.Line;
+        if (finding.HasKey)
+            record.Key = FindingKeyText(finding);
+        record.Check = CheckInfo(finding.Check).Name;
+        record.Severity = finding.Severity;
+        record.Message = finding.Message;
+        record.Language = language.LangID;
+        const std::string languageFile = EntryFileName(language);
+        const TIgnoreSubject subject{record.Check, record.Language, languageFile, record.Key};
+        baseline.push_back(IgnoreLine(subject));
+        bool ignored = false;
+        for (TIgnoreRule& rule : rules) {
+            if (RuleMatches(rule, subject)) {
+                rule.Used = true;
+                ignored = true;
+            }
+        }
+        if (!ignored)
+            records.push_back(std::move(record));
+    }
+    for (const TIgnoreRule& rule : rules) {
+        if (rule.Used)
+            continue;
+        TLintRecord record;
+        record.File = PathForDisplay(options.IgnoreFile);
+        record.Line = rule.Line;
+        record.Check = kUnusedIgnore;
+        record.Severity = TSeverity::Info;
+        record.Message = "no finding matches " + rule.Check + " " + rule.Lang + " " + rule.Key;
+        records.push_back(std::move(record));
+    }
+    SortLintRecords(records);
+
+    if (!options.WriteIgnoreFile.empty()) {
+        std::sort(baseline.begin(), baseline.end());
+        baseline.erase(std::unique(baseline.begin(), baseline.end()), baseline.end());
+        std::string text = "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY\n";
+        for (const std::string& line : baseline)
+            text += line + '\n';
+        std::ofstream out(std::filesystem::path(options.WriteIgnoreFile), std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
+            return kExitTrouble;
+        }
+    }
+
+    std::string output;
+    switch (options.Format) {
+    case TFormat::Text:
+        output = FormatLintText(records, console.OutIsTerminal);
+        break;
+    case TFormat::Json:
+        output = FormatLintJson(records);
+        break;
+    case TFormat::Sarif:
+        output = FormatLintSarif(records, QUORVALE_VERSION);
+        break;
+    case TFormat::Github:
+        output = FormatLintGithub(records, console.OutIsTerminal);
+        break;
+    }
+    bool failed = false;
+    if (options.FailOn)
+        for (const TLintRecord& record : records)
+            failed |= record.Severity >= *options.FailOn;
+    const int status = Finish(console, output, failed ? kExitFound : kExitNothingFound);
+    if (options.Format == TFormat::Text && status != kExitTrouble)
+        console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';
+    return status;
+}
+
 } // namespace
 
 std::string EntryFileName(const TAvailableLocalization& entry)
@@ -232,50 +378,6 @@ int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument
     return -1;
 }
 
-std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal)
-{
-    std::string out;
-    auto addLines = [&](const TStringList& lines) {
-        for (const std::string& line : lines)
-            out += ForStream(ActiveCodePage().ToUtf8(line), terminal) + '\n';
-    };
-    // Both pages are shown as the window shows them, with the placeholder line of a page left empty.
-    auto addPage = [&](const TStringList& lines, const char* placeholder) {
-        if (lines.empty())
-            out += std::string(placeholder) + '\n';
-        addLines(lines);
-    };
-    switch (only) {
-    case TOnly::Missing:
-        addLines(result.Missing);
-        break;
-    case TOnly::Unnecessary:
-        addLines(result.Unnecessary);
-        break;
-    case TOnly::Both:
-        out += "Missing Items\n";
-        addPage(result.Missing, kNoMissingItems);
-        out += "\nUnnecessary Items\n";
-        addPage(result.Unnecessary, kNoUnnecessaryItems);
-        break;
-    }
-    return out;
-}
-
-std::string FormatCompareJson(const TCompareResult& result, TOnly only)
-{
-    std::string out = "{\"reference\":";
-    out += result.Reference ? EntryJson(*result.Reference) + "}" : "null";
-    out += ",\"comparison\":";
-    out += result.Comparison ? EntryJson(*result.Comparison) + "}" : "null";
-    if (only != TOnly::Unnecessary)
-        out += ",\"missing\":" + JsonArray(ToUtf8(result.Missing));
-    if (only != TOnly::Missing)
-        out += ",\"unnecessary\":" + JsonArray(ToUtf8(result.Unnecessary));
-    out += ",\"warnings\":" + JsonArray(result.Warnings) + "}\n";
-    return out;
-}
-
 size_t CountTextEntries(const TLocalization& tree)
 {
     size_t count = 0;
@@ -285,78 +387,6 @@ size_t CountTextEntries(const TLocalization& tree)
                 if (prop.PropType == 0)
                     ++count;
     return count;
-}
-
-namespace {
-
-long RowShare(const TCheckResult& result, const TCheckRow& row)
-{
-    const size_t present = row.Missing < result.ReferenceTextEntries ? result.ReferenceTextEntries - row.Missing : 0;
-    return SharePerMille(present, result.ReferenceTextEntries);
-}
-
-} // namespace
-
-std::string FormatCheckText(const TCheckResult& result, bool terminal)
-{
-    static constexpr std::string_view kFile = "File", kMissing = "Missing", kUnnecessary = "Unnecessary",
-                                      kShare = "Share";
-    std::string out;
-    if (result.Reference) {
-        out += "Reference: " + ForStream(CatalogueDisplayText(*result.Reference), terminal) + ", " +
-               std::to_string(result.ReferenceTextEntries) + " text entries\n\n";
-    }
-    std::vector<std::string> names;
-    size_t nameWidth = kFile.size();
-    for (const TCheckRow& row : result.Rows) {
-        names.push_back(ForStream(CatalogueDisplayText(*row.Entry), terminal));
-        nameWidth = std::max(nameWidth, TextWidth(names.back()));
-    }
-    const size_t shareWidth = std::string_view("100.0%").size();
-    out += PadRight(kFile, nameWidth) + "  " + std::string(kMissing) + "  " + std::string(kUnnecessary) + "  " +
-           PadLeft(kShare, shareWidth) + "\n";
-    for (size_t k = 0; k < result.Rows.size(); ++k) {
-        const TCheckRow& row = result.Rows[k];
-        out += PadRight(names[k], nameWidth) + "  ";
-        if (!row.Error.empty()) {
-            out += "error: " + ForStream(row.Error, terminal);
-        } else if (!row.Warning.empty()) {
-            out += "warning: " + ForStream(row.Warning, terminal);
-        } else {
-            out += PadLeft(std::to_string(row.Missing), kMissing.size()) + "  " +
-                   PadLeft(std::to_string(row.Unnecessary), kUnnecessary.size()) + "  " +
-                   PadLeft(FormatShare(RowShare(result, row)), shareWidth);
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-std::string FormatCheckJson(const TCheckResult& result)
-{
-    auto orNull = [](const std::string& text) { return text.empty() ? std::string("null") : JsonString(text); };
-    std::string out = "{\"reference\":";
-    out += result.Reference ? EntryJson(*result.Reference) +
-                                  ",\"textEntries\":" + std::to_string(result.ReferenceTextEntries) + "}"
-                            : "null";
-    out += ",\"files\":[";
-    for (size_t k = 0; k < result.Rows.size(); ++k) {
-        const TCheckRow& row = result.Rows[k];
-        if (k > 0)
-            out += ',';
-        out += EntryJson(*row.Entry);
-        if (row.Error.empty() && row.Warning.empty()) {
-            out += ",\"missing\":" + std::to_string(row.Missing) + ",\"unnecessary\":" + std::to_string(row.Unnecessary);
-            const long share = RowShare(result, row);
-            out += ",\"sharePercent\":" + (share < 0 ? std::string("null")
-                                                     : std::to_string(share / 10) + "." + std::to_string(share % 10));
-        } else {
-            out += ",\"missing\":null,\"unnecessary\":null,\"sharePercent\":null";
-        }
-        out += ",\"error\":" + orNull(row.Error) + ",\"warning\":" + orNull(row.Warning) + "}";
-    }
-    out += "],\"warnings\":" + JsonArray(result.Warnings) + "}\n";
-    return out;
 }
 
 int RunCli(std::span<const std::string> args, const TConsole& console)
@@ -385,6 +415,8 @@ int RunCli(std::span<const std::string> args, const TConsole& console)
         return RunCompare(options, console);
     case TCommand::Check:
         return RunCheck(options, console);
+    case TCommand::Lint:
+        return RunLint(options, console);
     }
     return kExitTrouble;
 }

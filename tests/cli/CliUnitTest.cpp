@@ -1,6 +1,7 @@
 // The parts of quorvale-cli that work without files: argument parsing, escaping and the output formats.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "CliJson.h"
 #include "CliText.h"
 #include "JsonReader.h"
 
@@ -90,6 +91,33 @@ TEST(CliText, JsonStringReadsBackWhateverTheBytes)
             EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << json;
         EXPECT_EQ(ParseJson(json).String(), c.Expected) << json;
     }
+}
+
+TEST(CliJson, WriterPutsTheCommasAndClosesInOrder)
+{
+    TJsonWriter json;
+    json.BeginObject()
+        .Member("a", int64_t{-3})
+        .Key("list").BeginArray().String("x\"y").Null().Bool(true).BeginObject().EndObject().EndArray()
+        .Key("nested").BeginObject().Member("s", "\x1B").Key("n").NumberText("87.5").EndObject()
+        .Key("empty").Strings({})
+        .EndObject();
+    EXPECT_EQ(json.Text(), R"({"a":-3,"list":["x\"y",null,true,{}],"nested":{"s":"\u001B","n":87.5},"empty":[]})");
+    EXPECT_EQ(ParseJson(json.Text())["nested"]["n"].Number(), 87.5);
+
+    // Misuse is refused rather than written: a text cut short, a value without its key, a key in an array,
+    // a bracket that closes the wrong container.
+    TJsonWriter open;
+    open.BeginObject();
+    EXPECT_THROW(open.Text(), std::logic_error);
+    EXPECT_THROW(open.String("no key"), std::logic_error);
+    EXPECT_THROW(open.EndArray(), std::logic_error);
+    open.Key("k");
+    EXPECT_THROW(open.Key("again"), std::logic_error);
+    EXPECT_THROW(open.EndObject(), std::logic_error);
+    TJsonWriter array;
+    array.BeginArray();
+    EXPECT_THROW(array.Key("k"), std::logic_error);
 }
 
 TEST(CliText, ShareIsRoundedDownToOneDecimal)

@@ -1,0 +1,426 @@
+#include "CliOutput.h"
+
+#include "CliJson.h"
+#include "CliText.h"
+#include "CodePage.h"
+#include "Platform.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace quorvale::cli {
+
+namespace {
+
+// The members that describe a catalogue entry, written into the object that is open.
+void EntryMembers(TJsonWriter& json, const TAvailableLocalization& entry)
+{
+    json.Member("langName", ActiveCodePage().ToUtf8(entry.LangName))
+        .Member("langId", int64_t{entry.LangID})
+        .Member("fileName", PathForDisplay(entry.FileName));
+}
+
+std::vector<std::string> ToUtf8(const TStringList& lines)
+{
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const std::string& line : lines)
+        out.push_back(ActiveCodePage().ToUtf8(line));
+    return out;
+}
+
+long RowShare(const TCheckResult& result, const TCheckRow& row)
+{
+    const size_t present = row.Missing < result.ReferenceTextEntries ? result.ReferenceTextEntries - row.Missing : 0;
+    return SharePerMille(present, result.ReferenceTextEntries);
+}
+
+} // namespace
+
+std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal)
+{
+    std::string out;
+    auto addLines = [&](const TStringList& lines) {
+        for (const std::string& line : lines)
+            out += ForStream(ActiveCodePage().ToUtf8(line), terminal) + '\n';
+    };
+    // Both pages are shown as the window shows them, with the placeholder line of a page left empty.
+    auto addPage = [&](const TStringList& lines, const char* placeholder) {
+        if (lines.empty())
+            out += std::string(placeholder) + '\n';
+        addLines(lines);
+    };
+    switch (only) {
+    case TOnly::Missing:
+        addLines(result.Missing);
+        break;
+    case TOnly::Unnecessary:
+        addLines(result.Unnecessary);
+        break;
+    case TOnly::Both:
+        out += "Missing Items\n";
+        addPage(result.Missing, kNoMissingItems);
+        out += "\nUnnecessary Items\n";
+        addPage(result.Unnecessary, kNoUnnecessaryItems);
+        break;
+    }
+    return out;
+}
+
+std::string FormatCompareJson(const TCompareResult& result, TOnly only)
+{
+    TJsonWriter json;
+    json.BeginObject();
+    for (const auto& [name, entry] : {std::pair{"reference", result.Reference}, {"comparison", result.Comparison}}) {
+        json.Key(name);
+        if (entry) {
+            json.BeginObject();
+            EntryMembers(json, *entry);
+            json.EndObject();
+        } else {
+            json.Null();
+        }
+    }
+    if (only != TOnly::Unnecessary)
+        json.Key("missing").Strings(ToUtf8(result.Missing));
+    if (only != TOnly::Missing)
+        json.Key("unnecessary").Strings(ToUtf8(result.Unnecessary));
+    json.Key("warnings").Strings(result.Warnings);
+    json.EndObject();
+    return json.Text() + '\n';
+}
+
+std::string FormatCheckText(const TCheckResult& result, bool terminal)
+{
+    static constexpr std::string_view kFile = "File", kMissing = "Missing", kUnnecessary = "Unnecessary",
+                                      kShare = "Share";
+    std::string out;
+    if (result.Reference) {
+        out += "Reference: " + ForStream(CatalogueDisplayText(*result.Reference), terminal) + ", " +
+               std::to_string(result.ReferenceTextEntries) + " text entries\n\n";
+    }
+    std::vector<std::string> names;
+    size_t nameWidth = kFile.size();
+    for (const TCheckRow& row : result.Rows) {
+        names.push_back(ForStream(CatalogueDisplayText(*row.Entry), terminal));
+        nameWidth = std::max(nameWidth, TextWidth(names.back()));
+    }
+    const size_t shareWidth = std::string_view("100.0%").size();
+    out += PadRight(kFile, nameWidth) + "  " + std::string(kMissing) + "  " + std::string(kUnnecessary) + "  " +
+           PadLeft(kShare, shareWidth) + "\n";
+    for (size_t k = 0; k < result.Rows.size(); ++k) {
+        const TCheckRow& row = result.Rows[k];
+        out += PadRight(names[k], nameWidth) + "  ";
+        if (!row.Error.empty()) {
+            out += "error: " + ForStream(row.Error, terminal);
+        } else if (!row.Warning.empty()) {
+            out += "warning: " + ForStream(row.Warning, terminal);
+        } else {
+            out += PadLeft(std::to_string(row.Missing), kMissing.size()) + "  " +
+                   PadLeft(std::to_string(row.Unnecessary), kUnnecessary.size()) + "  " +
+                   PadLeft(FormatShare(RowShare(result, row)), shareWidth);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string FormatCheckJson(const TCheckResult& result)
+{
+    auto stringOrNull = [](TJsonWriter& json, const std::string& text) {
+        if (text.empty())
+            json.Null();
+        else
+            json.String(text);
+    };
+    TJsonWriter json;
+    json.BeginObject().Key("reference");
+    if (result.Reference) {
+        json.BeginObject();
+        EntryMembers(json, *result.Reference);
+        json.Member("textEntries", static_cast<int64_t>(result.ReferenceTextEntries)).EndObject();
+    } else {
+        json.Null();
+    }
+    json.Key("files").BeginArray();
+    for (const TCheckRow& row : result.Rows) {
+        json.BeginObject();
+        EntryMembers(json, *row.Entry);
+        if (row.Error.empty() && row.Warning.empty()) {
+            json.Member("missing", static_cast<int64_t>(row.Missing))
+                .Member("unnecessary", static_cast<int64_t>(row.Unnecessary))
+                .Key("sharePercent");
+            const long share = RowShare(result, row);
+            if (share < 0)
+                json.Null();
+            else
+                json.NumberText(std::to_string(share / 10) + "." + std::to_string(share % 10));
+        } else {
+            json.Key("missing").Null().Key("unnecessary").Null().Key("sharePercent").Null();
+        }
+        json.Key("error");
+        stringOrNull(json, row.Error);
+        json.Key("warning");
+        stringOrNull(json, row.Warning);
+        json.EndObject();
+    }
+    json.EndArray().Key("warnings").Strings(result.Warnings).EndObject();
+    return json.Text() + '\n';
+}
+
+} // namespace quorvale::cli
+
+// ---------------------------------------------------------------------------------------------------------
+// lint
+
+namespace quorvale::cli {
+
+namespace {
+
+std::string_view SarifLevel(TSeverity severity)
+{
+    switch (severity) {
+    case TSeverity::Error: return "error";
+    case TSeverity::Warning: return "warning";
+    case TSeverity::Info: return "note";
+    }
+    return "error";
+}
+
+std::string_view GithubCommand(TSeverity severity)
+{
+    switch (severity) {
+    case TSeverity::Error: return "error";
+    case TSeverity::Warning: return "warning";
+    case TSeverity::Info: return "notice";
+    }
+    return "error";
+}
+
+// The message with the key in front, as the one-line formats show it.
+std::string KeyedMessage(const TLintRecord& record)
+{
+    return record.Key ? *record.Key + ": " + record.Message : record.Message;
+}
+
+// GitHub's escaping of a workflow command: in the message "%", CR and LF; in a property also ":" and ",".
+std::string GithubEscape(std::string_view text, bool property)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
+        else if (property && c == ':')
+            out += "%3A";
+        else if (property && c == ',')
+            out += "%2C";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A file name as a URI reference: "/" between the parts, and every byte outside the unreserved characters
+// percent-encoded. An absolute path becomes a file: URI.
+std::string FileUri(std::string_view path)
+{
+    std::string slashed(path);
+    for (char& c : slashed)
+        if (c == '\\')
+            c = '/';
+    std::string out;
+    const bool drive = slashed.size() >= 2 && slashed[1] == ':' &&
+                       ((slashed[0] >= 'A' && slashed[0] <= 'Z') || (slashed[0] >= 'a' && slashed[0] <= 'z'));
+    if (drive)
+        out = "file:///";
+    else if (slashed.starts_with('/'))
+        out = "file://";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < slashed.size(); ++i) {
+        const auto c = static_cast<unsigned char>(slashed[i]);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/' || (drive && i == 1);
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string Plural(size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+} // namespace
+
+void SortLintRecords(std::vector<TLintRecord>& records)
+{
+    auto order = [](const TLintRecord& r) {
+        return std::tie(r.File, r.Line, r.Check, r.Language, r.Key, r.Message);
+    };
+    std::stable_sort(records.begin(), records.end(),
+                     [&](const TLintRecord& a, const TLintRecord& b) { return order(a) < order(b); });
+}
+
+TLintSummary SummarizeLint(const std::vector<TLintRecord>& records)
+{
+    TLintSummary summary;
+    for (const TLintRecord& record : records) {
+        switch (record.Severity) {
+        case TSeverity::Error: ++summary.Errors; break;
+        case TSeverity::Warning: ++summary.Warnings; break;
+        case TSeverity::Info: ++summary.Infos; break;
+        }
+    }
+    return summary;
+}
+
+std::string FormatLintText(const std::vector<TLintRecord>& records, bool terminal)
+{
+    std::string out;
+    for (const TLintRecord& record : records) {
+        std::string line = record.File + ":";
+        if (record.Line > 0)
+            line += std::to_string(record.Line) + ":";
+        line += " " + std::string(SeverityName(record.Severity)) + ": " + KeyedMessage(record) + " [" + record.Check + "]";
+        out += ForStream(line, terminal) + '\n';
+    }
+    return out;
+}
+
+std::string FormatLintSummary(const TLintSummary& summary)
+{
+    return Plural(summary.Errors, "error", "errors") + ", " + Plural(summary.Warnings, "warning", "warnings") + ", " +
+           std::to_string(summary.Infos) + " info";
+}
+
+std::string FormatLintJson(const std::vector<TLintRecord>& records)
+{
+    TJsonWriter json;
+    json.BeginObject().Key("findings").BeginArray();
+    for (const TLintRecord& record : records) {
+        json.BeginObject().Member("file", record.File).Key("line");
+        if (record.Line > 0)
+            json.Number(record.Line);
+        else
+            json.Null();
+        json.Key("key");
+        if (record.Key)
+            json.String(*record.Key);
+        else
+            json.Null();
+        json.Member("check", record.Check)
+            .Member("severity", SeverityName(record.Severity))
+            .Member("message", record.Message)
+            .Key("language");
+        if (record.Language)
+            json.String(LangIDText(*record.Language));
+        else
+            json.Null();
+        json.EndObject();
+    }
+    const TLintSummary summary = SummarizeLint(records);
+    json.EndArray()
+        .Key("summary")
+        .BeginObject()
+        .Member("error", static_cast<int64_t>(summary.Errors))
+        .Member("warning", static_cast<int64_t>(summary.Warnings))
+        .Member("info", static_cast<int64_t>(summary.Infos))
+        .EndObject()
+        .EndObject();
+    return json.Text() + '\n';
+}
+
+std::string FormatLintSarif(const std::vector<TLintRecord>& records, std::string_view toolVersion)
+{
+    // The rules: every check, then the ignore file's own; a result names its rule by id and position.
+    std::vector<std::string> ruleIds;
+    TJsonWriter json;
+    json.BeginObject()
+        .Member("$schema", "https://json.schemastore.org/sarif-2.1.0.json")
+        .Member("version", "2.1.0")
+        .Key("runs")
+        .BeginArray()
+        .BeginObject()
+        .Key("tool")
+        .BeginObject()
+        .Key("driver")
+        .BeginObject()
+        .Member("name", "quorvale-cli")
+        .Member("version", toolVersion)
+        .Key("rules")
+        .BeginArray();
+    auto rule = [&](std::string_view id, std::string_view summary, TSeverity severity) {
+        ruleIds.emplace_back(id);
+        json.BeginObject()
+            .Member("id", id)
+            .Key("shortDescription")
+            .BeginObject()
+            .Member("text", summary)
+            .EndObject()
+            .Key("defaultConfiguration")
+            .BeginObject()
+            .Member("level", SarifLevel(severity))
+            .EndObject()
+            .EndObject();
+    };
+    for (const TCheckInfo& info : CheckTable())
+        rule(info.Name, info.Summary, info.Severity);
+    rule(kUnusedIgnore, "A line of the ignore file matches no finding.", TSeverity::Info);
+    json.EndArray().EndObject().EndObject().Key("results").BeginArray();
+    for (const TLintRecord& record : records) {
+        const auto known = std::find(ruleIds.begin(), ruleIds.end(), record.Check);
+        json.BeginObject().Member("ruleId", record.Check);
+        if (known != ruleIds.end())
+            json.Member("ruleIndex", static_cast<int64_t>(known - ruleIds.begin()));
+        json.Member("level", SarifLevel(record.Severity))
+            .Key("message")
+            .BeginObject()
+            .Member("text", KeyedMessage(record))
+            .EndObject()
+            .Key("locations")
+            .BeginArray()
+            .BeginObject()
+            .Key("physicalLocation")
+            .BeginObject()
+            .Key("artifactLocation")
+            .BeginObject()
+            .Member("uri", FileUri(record.File))
+            .EndObject();
+        if (record.Line > 0)
+            json.Key("region").BeginObject().Member("startLine", int64_t{record.Line}).EndObject();
+        json.EndObject().EndObject().EndArray();
+        // The same finding keeps its fingerprint when lines move: language, key and check only.
+        const std::string fingerprint = (record.Language ? LangIDText(*record.Language) : std::string("-")) + "/" +
+                                        record.Key.value_or("-") + "/" + record.Check;
+        json.Key("partialFingerprints").BeginObject().Member("quorvaleFinding/v1", fingerprint).EndObject();
+        json.EndObject();
+    }
+    json.EndArray().EndObject().EndArray().EndObject();
+    return json.Text() + '\n';
+}
+
+std::string FormatLintGithub(const std::vector<TLintRecord>& records, bool terminal)
+{
+    std::string out;
+    for (const TLintRecord& record : records) {
+        std::string line = "::" + std::string(GithubCommand(record.Severity)) + " file=" + GithubEscape(record.File, true);
+        if (record.Line > 0)
+            line += ",line=" + std::to_string(record.Line);
+        line += ",title=" + GithubEscape(record.Check, true) + "::" + GithubEscape(KeyedMessage(record), false);
+        out += ForStream(line, terminal) + '\n';
+    }
+    out += "::notice title=quorvale-cli lint::" + FormatLintSummary(SummarizeLint(records)) + '\n';
+    return out;
+}
+
+} // namespace quorvale::cli
