@@ -119,6 +119,10 @@ struct TSuspiciousItem {
 using TPairCheck = std::function<std::vector<TSuspiciousItem>(const TLocalization& reference,
                                                               const TLocalization& comparison)>;
 
+// The program's checks for that page: every check on by default, except the two lists that have pages of
+// their own; each finding with the item line of the entry it points at.
+std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference, const TLocalization& comparison);
+
 // The window's logic. Construction stands for FormCreate (the preferred languages: 1033 for the reference,
 // the user's default language for the comparison; no catalogue yet); destruction for FormDestroy.
 //
@@ -138,7 +142,7 @@ public:
     // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default);
     // `check` finds the suspicious items of a compared pair (none: that page stays empty).
     explicit TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID = std::nullopt,
-                            TPairCheck check = {});
+                            TPairCheck check = CheckSuspiciousItems);
     ~TMainFormModel();
     TMainFormModel(const TMainFormModel&) = delete;
     TMainFormModel& operator=(const TMainFormModel&) = delete;

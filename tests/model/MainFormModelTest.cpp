@@ -713,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MainFormSaying,
     testing::Values(
         TSaying{"Compared", {{"English", 0x0409}, {"Deutsch", 0x0407}}, true, "English.lng \u2192 Deutsch.lng",
-                {"Missing Items (1)", "Unnecessary Items (1)", "Suspicious Items"}},
+                {"Missing Items (1)", "Unnecessary Items (1)", "Suspicious Items (0)"}},
         TSaying{"NoSuchDirectory", {}, false, "No such directory: DIR", kPlainCaptions},
         TSaying{"NoUsableFile", {}, true, "No usable .lng file in DIR", kPlainCaptions},
         TSaying{"NoReference", {{"Deutsch", 0x0407}}, true,
@@ -781,11 +781,14 @@ TEST(MainFormModel, EveryPageCopiesItsSelectedLinesInOrderAndAll)
     window.Model.CopyItemsClick(TItemPage::Unnecessary);
     EXPECT_EQ(window.View.Clipboard, "0003-0001-0001-0:Extra");
 
-    // A page without lines offers neither.
+    // A page without lines (no comparison) offers neither.
+    window.View.Pick(TLanguageBox::Reference, -1);
+    window.View.Selected[2] = {0};
     EXPECT_FALSE(window.View.CopyEnabledOnPopup(TItemPage::Suspicious));
     EXPECT_FALSE(window.View.CopyAllEnabled[2]);
     window.View.Clipboard = "before";
     window.Model.CopyAllClick(TItemPage::Suspicious);
+    window.Model.CopyItemsClick(TItemPage::Suspicious);
     EXPECT_EQ(window.View.Clipboard, "before");
 }
 
@@ -824,6 +827,25 @@ TEST(MainFormModel, TheSuspiciousPageShowsTheFindingsOfTheComparedPair)
     EXPECT_TRUE(view.Lines[2].empty());
     EXPECT_EQ(view.Captions[2], "Suspicious Items");
     EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST(MainFormModel, TheProgramsChecksFillTheSuspiciousPageWithItemLines)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409,
+             {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files", "0001-0001-0003-0:Same", "0001-0001-0004-0:Gone"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+             {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien", "0001-0001-0003-0:Same", "0001-0001-0005-0:Neu"});
+    TWindow window;
+    window.Show(DirText(dir));
+    const std::vector<std::string>& lines = window.View.Lines[2];
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("0001-0001-0001-0:Offnen  [accelerator] ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u) << lines[1];
+    EXPECT_EQ(window.View.Captions[2], "Suspicious Items (2)");
+    // The two lists keep their own pages: neither shows up here.
+    EXPECT_EQ(window.Missing(), std::vector<std::string>{"0001-0001-0004-0:Gone"});
+    EXPECT_EQ(window.Unnecessary(), std::vector<std::string>{"0001-0001-0005-0:Neu"});
 }
 
 TEST(FileLocationText, NamesTheFileAsTheListsShowItAndTheLineWhereKnown)
