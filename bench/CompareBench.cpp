@@ -1,19 +1,23 @@
-// How fast the comparison is, next to the floor of merely reading and decoding the two files.
+// How fast the comparison is, next to the floor of merely reading and decoding the two files; and the lint
+// of the same pair, and of a directory of many languages.
 //
 // The data is generated at start into a temporary directory: a reference of 1,000,000 entries, a
 // comparison that lacks about 2% of its keys and has about 1% more, and a directory of 2,000 files for the
-// scan. Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
+// scan. The lint of many languages generates its own directory (41 files of 50,000 entries) when it runs.
+// Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
+#include "AsciiCopy.h"
+#include "Checks.h"
 #include "CodePage.h"
 #include "Comparison.h"
+#include "Lint.h"
 #include "Localization.h"
+#include "BenchData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,65 +29,6 @@ using namespace quorvale;
 
 namespace {
 
-constexpr int kModules = 100;
-constexpr int kSubmodules = 100;
-constexpr int kProps = 100;  // per submodule, at even numbers, so that extra entries can take odd ones
-
-const char* const kWords[] = {"&File", "Open", "Save", "as", "the", "selected", "items", "Cancel", "Options...",
-                              "Übersicht", "Größe", "Déjà", "vu", "%s", "files", "could", "not", "be", "copied",
-                              "Warning", "Replace", "existing", "folder", "Ångström", "Connection", "timed", "out"};
-
-class TFileWriter {
-public:
-    explicit TFileWriter(const std::string& path) : FOut(path, std::ios::binary) { FOut.write("\xFF\xFE", 2); }
-    void Line(const std::string& utf8)
-    {
-        std::u16string units;
-        for (size_t i = 0; i < utf8.size();) {
-            const auto b = static_cast<unsigned char>(utf8[i]);
-            if (b < 0x80) {
-                units += b;
-                ++i;
-            } else {  // the vocabulary holds two-byte sequences only
-                units += static_cast<char16_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-                i += 2;
-            }
-        }
-        units += u"\r\n";
-        FOut.write(reinterpret_cast<const char*>(units.data()), static_cast<std::streamsize>(units.size() * 2));
-    }
-
-private:
-    std::ofstream FOut;
-};
-
-std::string Key(int m, int s, int p, int type)
-{
-    char key[32];
-    std::snprintf(key, sizeof key, "%04d-%04d-%04d-%d:", m, s, p, type);
-    return key;
-}
-
-std::string Sentence(std::mt19937& random)
-{
-    std::string text;
-    const int words = 1 + static_cast<int>(random() % 7);
-    for (int w = 0; w < words; ++w) {
-        if (w > 0)
-            text += ' ';
-        text += kWords[random() % std::size(kWords)];
-    }
-    return text;
-}
-
-void WriteHeader(TFileWriter& out, const char* name, const char* id)
-{
-    out.Line("Localization[V1.0]");
-    out.Line(std::string("0000-0000-0000-0:") + name);
-    out.Line(std::string("0000-0000-0001-1:") + id);
-    out.Line("0000-0000-0002-1:1");
-}
-
 struct TData {
     std::filesystem::path Dir;
     std::filesystem::path ScanDir;
@@ -94,35 +39,13 @@ struct TData {
     TData()
     {
         Dir = std::filesystem::temp_directory_path() / ("quorvale-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Dir);
-        std::mt19937 random(20261215);
-        TFileWriter reference((Dir / "reference.lng").string());
-        TFileWriter comparison((Dir / "comparison.lng").string());
-        WriteHeader(reference, "English", "0x0409");
-        WriteHeader(comparison, "Deutsch", "0x0407");
-        for (int m = 1; m <= kModules; ++m)
-            for (int s = 0; s < kSubmodules; ++s)
-                for (int p = 0; p < 2 * kProps; p += 2) {
-                    const int type = random() % 20 == 0 ? 1 : 0;
-                    const std::string value = type == 1 ? std::to_string(random() % 1000) : Sentence(random);
-                    reference.Line(Key(m, s, p, type) + value);
-                    if (random() % 50 != 0)  // about 2% missing
-                        comparison.Line(Key(m, s, p, type) + value);
-                    if (random() % 100 == 0)  // about 1% extra
-                        comparison.Line(Key(m, s, p + 1, 0) + Sentence(random));
-                }
+        bench::WritePair(Dir);
         ReferenceBytes = std::filesystem::file_size(Dir / "reference.lng");
         ComparisonBytes = std::filesystem::file_size(Dir / "comparison.lng");
         List = GetAvailableLocalizations(Dir.string());
 
         ScanDir = Dir / "scan";
-        std::filesystem::create_directories(ScanDir);
-        for (int k = 0; k < 2000; ++k) {
-            TFileWriter file((ScanDir / ("lang" + std::to_string(k) + ".lng")).string());
-            WriteHeader(file, ("Language " + std::to_string(k)).c_str(), "0x0409");
-            for (int p = 0; p < 50; ++p)
-                file.Line(Key(1, 0, p, 0) + Sentence(random));
-        }
+        bench::WriteScanDirectory(ScanDir);
     }
     ~TData()
     {
@@ -178,6 +101,21 @@ void BM_LoadBothTrees(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
 
+// Reading one file with each form of the ASCII copy: 0 plain code, 1 SSE2, 2 AVX2 (where offered).
+void BM_LoadWithVectorPath(benchmark::State& state)
+{
+    const TVectorPath best = BestVectorPath();
+    SelectVectorPath(static_cast<TVectorPath>(state.range(0)));
+    if (static_cast<int64_t>(ActiveVectorPath()) != state.range(0))
+        state.SkipWithError("this processor does not offer that form");
+    for (auto _ : state) {
+        auto reference = LoadLocalization(&Entry("English"));
+        benchmark::DoNotOptimize(reference->Modules.size());
+    }
+    SelectVectorPath(best);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().ReferenceBytes));
+}
+
 void BM_WalkOnly(benchmark::State& state)
 {
     const auto reference = LoadLocalization(&Entry("English"));
@@ -228,12 +166,80 @@ void BM_DirectoryScan(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 2000));
 }
 
+// The lint of the same pair as BM_WholeComparison, with the default checks: load both, walk once running
+// the checks on every shared key, free.
+void BM_LintPair(benchmark::State& state)
+{
+    const auto& list = *Data().List;
+    const auto reference = static_cast<size_t>(IndexOfLocalization(list, &Entry("English")));
+    const size_t comparison[] = {static_cast<size_t>(IndexOfLocalization(list, &Entry("Deutsch")))};
+    TLintOptions options;
+    options.Threads = 1;
+    size_t findings = 0;
+    for (auto _ : state)
+        findings = LintCatalogue(list, reference, comparison, options).size();
+    state.counters["findings"] = static_cast<double>(findings);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+}
+
+// The checks' walk alone over two loaded trees, next to BM_WalkOnly.
+void BM_CheckPairOnly(benchmark::State& state)
+{
+    const auto reference = LoadLocalization(&Entry("English"));
+    const auto comparison = LoadLocalization(&Entry("Deutsch"));
+    const TEndingMarks marks = TEndingMarks::ForActiveCodePage();
+    size_t findings = 0;
+    for (auto _ : state)
+        findings = CheckPair(*reference, *comparison, TCheckSet::Defaults(), marks).size();
+    state.counters["findings"] = static_cast<double>(findings);
+}
+
+// A directory of 40 languages of 50,000 entries each, English (United States) among them, as the
+// process-level benchmark writes it.
+struct TManyLanguages {
+    std::filesystem::path Dir;
+    std::unique_ptr<TAvailableLocalizationList> List;
+    size_t Reference = 0;
+    std::vector<size_t> Comparisons;
+
+    TManyLanguages()
+    {
+        Dir = Data().Dir / "many";
+        std::filesystem::create_directories(Dir);
+        bench::WriteCheckSet(Dir);
+        List = GetAvailableLocalizations(Dir.string());
+        for (size_t k = 0; k < List->size(); ++k)
+            if ((*List)[k].LangID == 0x0409)
+                Reference = k;
+            else
+                Comparisons.push_back(k);
+    }
+};
+
+// Arg: the number of threads (0: one per core). The CPU time is the whole process's, so CPU over real time
+// tells how many cores the lint kept busy.
+void BM_LintManyLanguages(benchmark::State& state)
+{
+    static TManyLanguages many;
+    TLintOptions options;
+    options.Threads = static_cast<unsigned>(state.range(0));
+    size_t findings = 0;
+    for (auto _ : state)
+        findings = LintCatalogue(*many.List, many.Reference, many.Comparisons, options).size();
+    state.counters["findings"] = static_cast<double>(findings);
+    state.counters["languages"] = static_cast<double>(many.Comparisons.size());
+}
+
 BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBothTrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithVectorPath)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DirectoryScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Arg(1)->Arg(0);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 """Writes the example localization files of this directory: the strings of a small text editor in five
 languages, English (United States) being the reference. The translations lag behind it in places (missing
 entries) and keep entries the editor no longer has (unnecessary entries), so that a comparison has
-something to show.
+something to show. Italian (italian.lng, with its older copy italian-2019.lng) shows each check of
+`quorvale-cli lint` once.
 
     python3 generate_examples.py           write the .lng files beside this script
     python3 generate_examples.py --check   exit 1 when a file here differs from what would be written
@@ -83,6 +84,33 @@ TRANSLATIONS = {
     }),
     # Complete: the same entries as the reference.
     "english-uk.lng": ("English (United Kingdom)", 0x0809, {(m, s, p): v for (m, s, p, _t, v) in REFERENCE}),
+    # One finding of each check that looks at entries (see the comments); a value given as (type, text)
+    # overrides the reference's type.
+    "italian.lng": ("Italiano", 0x0410, {
+        (1, 0, 0): "Archivio",  # accelerator: the reference has one
+        (1, 0, 1): "&Nuovo",
+        (1, 0, 2): "&Apri",  # ending: the reference ends in "..."
+        (1, 0, 3): "&Salva", (1, 0, 4): "Salva &con nome...", (1, 0, 5): "E&sci",
+        (1, 1, 0): "&Modifica", (1, 1, 1): "&Copia", (1, 1, 2): "&Incolla", (1, 1, 3): "&Trova...",
+        (1, 2, 0): "&Guida", (1, 2, 1): "&Informazioni...",
+        (2, 0, 0): "Opzioni", (2, 0, 1): "&Lingua:",
+        (2, 0, 2): (0, "centoventi"),  # type: an integer in the reference
+        (2, 0, 3): "OK",  # untranslated (an info, shown with --checks +untranslated)
+        (2, 0, 4): "",  # blank
+        (2, 1, 0): " Apri file",  # whitespace: a leading blank the reference lacks
+        (2, 1, 1): "&Nome file:", (2, 1, 2): "$40",
+        (3, 0, 0): 'Il file "%d" non è stato trovato.',  # placeholder: %d where the reference reads %s
+        (3, 0, 1): "Salvare le modifiche a %s?",
+        # (3, 0, 2) missing
+        (3, 0, 3): "%d file copiati.",
+        (4, 0, 0): "Controllo ortografico",  # unnecessary
+    }),
+}
+
+# Files that do not load: the older Italian file carries the same language identifier as italian.lng
+# (duplicate-language) and repeats an entry's key (format).
+BROKEN = {
+    "italian-2019.lng": ("Italiano (2019)", 0x0410, [(1, 0, 0, 0, "&File"), (1, 0, 0, 0, "&Nuovo")]),
 }
 
 
@@ -115,7 +143,10 @@ def files():
     result = {"english.lng": file_bytes(lines_of(
         "English (United States)", 0x0409, "Example strings of a small text editor", REFERENCE))}
     for file_name, (name, lang_id, texts) in TRANSLATIONS.items():
-        entries = [(m, s, p, kinds.get((m, s, p), 0), v) for (m, s, p), v in sorted(texts.items())]
+        entries = [(m, s, p, *(v if isinstance(v, tuple) else (kinds.get((m, s, p), 0), v)))
+                   for (m, s, p), v in sorted(texts.items())]
+        result[file_name] = file_bytes(lines_of(name, lang_id, f"Example strings in {name}", entries))
+    for file_name, (name, lang_id, entries) in BROKEN.items():
         result[file_name] = file_bytes(lines_of(name, lang_id, f"Example strings in {name}", entries))
     return result
 

@@ -2,7 +2,7 @@
 """Writes the seed corpora and dictionaries of the fuzz targets from small valid localization files.
 
 usage: make_seeds.py OUTDIR
-Creates OUTDIR/<target>/ with one seed per file for the targets loader, header, numbers, compare and
+Creates OUTDIR/<target>/ with one seed per file for the targets loader, header, numbers, compare, checks and
 icon, and OUTDIR/<target>.dict for all but icon.
 """
 import os
@@ -113,6 +113,15 @@ def main():
         first, second = lng(reference), lng(comparison)
         write(os.path.join(compare, "pair%d" % k), struct.pack("<H", len(first)) + first + second)
 
+    # Texts for the placeholder and accelerator parsing.
+    checks = os.path.join(out, "checks")
+    os.makedirs(checks, exist_ok=True)
+    texts = ["%d files of %s", "%2$s %1$d", "%-+ #08.3lf", "%*.*s", "%I64d %I32u %hhx %lld %zu %ls", "100%% sure",
+             "100% sicher", "%1$s %d", "%1$*d", "%0$d", "%.f", "&File", "Save && Exit", "Fish & chips", "&&&x&",
+             "%", "&", "%%%d&&&"]
+    for k, text in enumerate(texts):
+        write(os.path.join(checks, "text%02d" % k), text.encode("latin-1"))
+
     # Icons for the image choice: the requested size and the colour depth (signed 16-bit), then the ICO.
     icon = os.path.join(out, "icon")
     os.makedirs(icon, exist_ok=True)
@@ -131,6 +140,8 @@ def main():
     for target in ("loader", "header", "compare"):
         with open(os.path.join(out, target + ".dict"), "w") as f:
             f.write("\n".join(wide) + "\n")
+    with open(os.path.join(out, "checks.dict"), "w") as f:
+        f.write('"%"\n"%%"\n"&"\n"&&"\n"$"\n"*"\n"."\n"hh"\n"ll"\n"I64"\n"I32"\n"1$"\n"-+ #0"\n"d"\n"s"\n"%1$"\n')
     with open(os.path.join(out, "numbers.dict"), "w") as f:
         f.write('"0x"\n"0X"\n"$"\n"x"\n"-"\n"+"\n" "\n"2147483648"\n"FFFFFFFF"\n"\\x00"\n')
 

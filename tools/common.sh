@@ -23,4 +23,5 @@ QUORVALE_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth x11-utils imagemagick
     python3
+    python3-jsonschema npm
 )

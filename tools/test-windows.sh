@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# ./build.sh test-windows: cross-builds the core, the command line and their tests for 64-bit Windows with
-# MinGW-w64 and runs every test program under Wine, in a fresh Wine prefix of its own. Fails on any failure.
-# The 32-bit core and command line are built too, but not run.
+# ./build.sh test-windows: cross-builds the core, the command line, the Win32 window (quorvale.exe) and their
+# tests for 64-bit Windows with MinGW-w64 and runs every test program under Wine, in a fresh Wine prefix of
+# its own; the window's tests run on a Wine virtual desktop on an Xvfb display of their own. Fails on any
+# failure. The 32-bit core and command line are built too, but not run.
 #
-# Environment: JOBS (parallel build jobs, default 2), WINE_TIMEOUT (seconds per test program, default 300).
+# Environment: JOBS (parallel build jobs, default 2), WINE_TIMEOUT (seconds per test program, default 300),
+# SCREENSHOT (a .png file: also start quorvale.exe on examples/ and take a picture of the screen into it).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source tools/common.sh
@@ -17,8 +19,12 @@ GTEST_PREFIX=$GTEST_BUILD/install
 TOOLCHAIN=$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake
 TOOLCHAIN_32=$ROOT/cmake/toolchains/mingw-w64-i686.cmake
 
-# The cross compiler, Wine, GoogleTest's sources and the locale sources that the locale tests need.
-install_packages cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 googletest locales
+# The cross compiler, Wine, GoogleTest's sources and the locale sources that the locale tests need; an X
+# server without a screen and Wine's own fonts (MS Sans Serif) for the window's tests.
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 googletest locales
+          xvfb fonts-wine)
+[ -n "${SCREENSHOT:-}" ] && packages+=(imagemagick)
+install_packages "${packages[@]}"
 
 # GoogleTest from Debian's source package, built with the cross compiler as static libraries.
 if [ ! -f "$GTEST_PREFIX/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -51,8 +57,13 @@ cmake --build "$BUILD_DIR/i686" -j "$JOBS"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvale-wine.XXXXXX")
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 unset QUORVALE_CODEPAGE
+XVFB_PID=
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -75,7 +86,8 @@ passed=0
 failed=0
 failures=()
 
-# run_tests LOCALE EXE [ARGS...]: one test program under Wine with LC_ALL=LOCALE.
+# run_tests LOCALE EXE [ARGS...]: one test program under Wine with LC_ALL=LOCALE (and the DISPLAY of the
+# environment).
 run_tests() {
     local locale=$1 exe=$2
     shift 2
@@ -108,11 +120,15 @@ run_tests() {
 shopt -s nullglob
 exes=("$BUILD_DIR"/tests/*/*.exe)
 [ ${#exes[@]} -gt 0 ] || { echo "no test programs were built" >&2; exit 1; }
+window_tests=
 for exe in "${exes[@]}"; do
     case "$exe" in
         */quorvale_windows_tests.exe)
             run_tests en_US.UTF-8 "$exe" "--gtest_filter=-CyrillicLocale.*"
             run_tests ru_RU.UTF-8 "$exe" "--gtest_filter=CyrillicLocale.*"
+            ;;
+        */quorvale_win32_tests.exe)
+            window_tests=$exe  # below, with a display
             ;;
         *)
             run_tests en_US.UTF-8 "$exe"
@@ -120,9 +136,51 @@ for exe in "${exes[@]}"; do
     esac
 done
 
+# The window. Wine needs a display even for windows driven in-process: an Xvfb of its own on a free
+# display number. Every program of the prefix runs on a virtual desktop, so that no window waits on a
+# window manager that is not there. Wine's fonts go into the prefix, or MS Sans Serif falls back to a
+# wide font.
+PROGRAM=$BUILD_DIR/src/win32/quorvale.exe
+[ -f "$PROGRAM" ] || { echo "quorvale.exe was not built" >&2; exit 1; }
+[ -n "$window_tests" ] || { echo "the window's tests were not built" >&2; exit 1; }
+display=
+for number in $(seq 90 199); do
+    if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
+        display=:$number
+        break
+    fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.2
+done
+[ -e "/tmp/.X11-unix/X${display#:}" ] || { cat "$WORK/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+timeout 120 wineserver -w || true
+
+DISPLAY=$display run_tests en_US.UTF-8 "$window_tests"
+
+if [ -n "${SCREENSHOT:-}" ]; then
+    echo "== quorvale.exe on examples/, screenshot into $SCREENSHOT"
+    cp -r "$ROOT/examples" "$WINEPREFIX/drive_c/examples"
+    DISPLAY=$display LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 wine "$PROGRAM" 'C:\examples\' >/dev/null 2>&1 &
+    program_pid=$!
+    sleep 10
+    DISPLAY=$display import -window root "$SCREENSHOT"
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+fi
+
 echo
 for failure in "${failures[@]}"; do
     echo "FAILED: $failure"
 done
+echo "The window: $PROGRAM"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ ${#failures[@]} -eq 0 ]

@@ -289,8 +289,12 @@ std::string HelpText()
            "no such directory, bad usage). Of lint: 0 no finding at or above --fail-on, 1 such a\n"
            "finding, 2 trouble (a file that fails to load is a finding of lint, not trouble).\n"
            "\n"
-           "The environment variable QUORVALE_CODEPAGE names the Windows code page that the texts\n"
-           "are read into (by default the system's ANSI code page on Windows, 1252 elsewhere).\n";
+           "Texts are read into one Windows code page: on Windows the system's ANSI code page;\n"
+           "elsewhere the one of the locale's character set (the first set of LC_ALL, LC_CTYPE\n"
+           "and LANG): 65001 for UTF-8, the Windows twin of a legacy set (1251 for KOI8-R, 932\n"
+           "for EUC-JP, ...), and 1252 for C, POSIX, no locale or any other set. The environment\n"
+           "variable QUORVALE_CODEPAGE names another one (1250 to 1258, 874, 932, 936, 949, 950\n"
+           "or 65001).\n";
 }
 
 std::string VersionText()

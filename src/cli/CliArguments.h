@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Checks.h"
+#include "Platform.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +33,7 @@ struct TLanguageArgument {
 struct TCliOptions {
     TCommand Command = TCommand::Help;
     std::string Directory = ".";
-    TLanguageArgument Reference{"1033", 0x0409};
+    TLanguageArgument Reference{"1033", kEnglishUnitedStates};
     TLanguageArgument Comparison{"0", 0};
     TOnly Only = TOnly::Both;
     TFormat Format = TFormat::Text;

@@ -4,11 +4,13 @@
 #include "CliText.h"
 #include "CodePage.h"
 #include "Lint.h"
+#include "Parallel.h"
 #include "Platform.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -29,11 +31,8 @@ void Report(const TConsole& console, std::string_view kind, std::string_view mes
 // The directory as the catalogue scan will search it: with the path delimiter appended when it lacks one.
 bool DirectoryExists(const std::string& directory)
 {
-    std::string normalised = directory;
-    if (normalised.empty() || normalised.back() != kPathDelimiter)
-        normalised += kPathDelimiter;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(normalised), error);
+    return std::filesystem::is_directory(std::filesystem::path(NormalizeDirectory(directory)), error);
 }
 
 // The position of the language that an option names; when none matches, -1 after saying so and listing
@@ -118,7 +117,7 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
         result.Unnecessary = std::move(compared.Unnecessary);
         result.Warnings = std::move(compared.Warnings);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
 
@@ -144,7 +143,7 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     try {
         reference = LoadLocalization(result.Reference);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
+        Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
     result.ReferenceTextEntries = CountTextEntries(*reference);
@@ -154,38 +153,51 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
         Report(console, "warning", kReferenceEmptyWarning);
     }
 
+    // Every other language is loaded and compared on its own, all processors at it; the rows and their
+    // messages then follow in catalogue order.
+    std::vector<size_t> others;
+    for (size_t k = 0; k < list->size(); ++k)
+        if (static_cast<int>(k) != referenceIndex)
+            others.push_back(k);
+    result.Rows.resize(others.size());
+    const auto failures = RunInParallel(others.size(), [&](size_t i) {
+        TCheckRow& row = result.Rows[i];
+        row.Entry = &(*list)[others[i]];
+        auto comparison = LoadLocalization(row.Entry);
+        if (referenceEmpty)
+            return;
+        if (comparison->Modules.empty()) {
+            row.Warning = kComparisonEmptyWarning;
+        } else {
+            TStringList missing, unnecessary;
+            CompareTrees(*reference, *comparison, missing, unnecessary);
+            row.Missing = missing.size();
+            row.Unnecessary = unnecessary.size();
+        }
+    });
+
     bool failed = false;
     bool found = referenceEmpty;
-    for (size_t k = 0; k < list->size(); ++k) {
-        if (static_cast<int>(k) == referenceIndex)
-            continue;
-        TCheckRow row;
-        row.Entry = &(*list)[k];
-        try {
-            auto comparison = LoadLocalization(row.Entry);
-            if (!referenceEmpty) {
-                if (comparison->Modules.empty()) {
-                    row.Warning = kComparisonEmptyWarning;
-                } else {
-                    TStringList missing, unnecessary;
-                    CompareTrees(*reference, *comparison, missing, unnecessary);
-                    row.Missing = missing.size();
-                    row.Unnecessary = unnecessary.size();
-                }
+    for (size_t i = 0; i < result.Rows.size(); ++i) {
+        TCheckRow& row = result.Rows[i];
+        std::string located;  // the error as standard error says it
+        if (failures[i]) {
+            try {
+                std::rethrow_exception(failures[i]);
+            } catch (const std::exception& error) {
+                row.Error = ErrorReportText(error.what());
+                located = LocatedErrorText(error, row.Entry->FileName);
             }
-        } catch (const std::exception& error) {
-            row.Error = ErrorReportText(error.what());
         }
         if (!row.Error.empty()) {
             failed = true;
-            Report(console, "error", CatalogueDisplayText(*row.Entry) + ": " + row.Error);
+            Report(console, "error", located);
         } else if (!row.Warning.empty()) {
             found = true;
             Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
         } else if (row.Missing > 0 || row.Unnecessary > 0) {
             found = true;
         }
-        result.Rows.push_back(std::move(row));
     }
 
     const std::string output = options.Format == TFormat::Json ? FormatCheckJson(result)
@@ -222,67 +234,34 @@ bool IsLocalizationFile(const std::string& path, const TAvailableLocalizationLis
     return false;
 }
 
-int RunLint(const TCliOptions& options, const TConsole& console)
+// The rules of the ignore file that `path` names; none on trouble, after saying why.
+std::optional<std::vector<TIgnoreRule>> ReadIgnoreRules(const TConsole& console, const std::string& path)
 {
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
-        return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    std::vector<size_t> comparisons;
-    if (options.Languages.empty()) {
-        for (size_t k = 0; k < list->size(); ++k)
-            if (static_cast<int>(k) != referenceIndex)
-                comparisons.push_back(k);
-    } else {
-        for (const TLanguageArgument& language : options.Languages) {
-            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
-            if (index < 0)
-                return kExitTrouble;
-            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
-                comparisons.push_back(static_cast<size_t>(index));
-        }
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        Report(console, "error", "cannot read the ignore file " + PathForDisplay(path));
+        return std::nullopt;
     }
-
-    std::vector<TIgnoreRule> rules;
-    if (!options.IgnoreFile.empty()) {
-        std::string text;
-        if (!ReadWholeFile(options.IgnoreFile, text)) {
-            Report(console, "error", "cannot read the ignore file " + PathForDisplay(options.IgnoreFile));
-            return kExitTrouble;
-        }
-        try {
-            rules = ParseIgnoreRules(text, PathForDisplay(options.IgnoreFile));
-        } catch (const EIgnoreFile& error) {
-            Report(console, "error", error.what());
-            return kExitTrouble;
-        }
-    }
-    if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
-        Report(console, "error", "--write-ignore does not write a localization file: " +
-                                     PathForDisplay(options.WriteIgnoreFile));
-        return kExitTrouble;
-    }
-
-    TLintOptions lintOptions;
-    lintOptions.Checks = options.Checks;
-    std::vector<TLintFinding> findings;
     try {
-        findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
-    } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
-        return kExitTrouble;
+        return ParseIgnoreRules(text, PathForDisplay(path));
+    } catch (const EIgnoreFile& error) {
+        Report(console, "error", error.what());
+        return std::nullopt;
     }
+}
 
-    // Each finding as printed, and as the ignore file sees it.
+// The findings as printed, without those that a rule matches, and with a finding for each rule that
+// matched none; `baseline` receives the ignore line of every finding.
+std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, const std::vector<TLintFinding>& findings,
+                                     std::vector<TIgnoreRule>& rules, const std::string& ignoreFile,
+                                     std::vector<std::string>& baseline)
+{
     std::vector<TLintRecord> records;
-    std::vector<std::string> baseline;
     for (const TLintFinding& found : findings) {
         const TFinding& finding = found.Finding;
-        const TAvailableLocalization& language = (*list)[found.Language];
+        const TAvailableLocalization& language = list[found.Language];
         TLintRecord record;
-        record.File = PathForDisplay((*list)[found.File].FileName);
+        record.File = PathForDisplay(list[found.File].FileName);
         record.Line = finding.Line;
         if (finding.HasKey)
             record.Key = FindingKeyText(finding);
@@ -307,7 +286,7 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         if (rule.Used)
             continue;
         TLintRecord record;
-        record.File = PathForDisplay(options.IgnoreFile);
+        record.File = PathForDisplay(ignoreFile);
         record.Line = rule.Line;
         record.Check = kUnusedIgnore;
         record.Severity = TSeverity::Info;
@@ -315,41 +294,94 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         records.push_back(std::move(record));
     }
     SortLintRecords(records);
+    return records;
+}
 
-    if (!options.WriteIgnoreFile.empty()) {
-        std::sort(baseline.begin(), baseline.end());
-        baseline.erase(std::unique(baseline.begin(), baseline.end()), baseline.end());
-        std::string text = "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY\n";
-        for (const std::string& line : baseline)
-            text += line + '\n';
-        std::ofstream out(std::filesystem::path(options.WriteIgnoreFile), std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
-            return kExitTrouble;
+// Writes the ignore lines, each once and sorted, to `path` and nowhere else; false when that fails.
+bool WriteBaseline(const std::string& path, std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    std::string text = "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY\n";
+    for (const std::string& line : lines)
+        text += line + '\n';
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, bool terminal)
+{
+    switch (format) {
+    case TFormat::Text:
+        return FormatLintText(records, terminal);
+    case TFormat::Json:
+        return FormatLintJson(records);
+    case TFormat::Sarif:
+        return FormatLintSarif(records, QUORVALE_VERSION);
+    case TFormat::Github:
+        return FormatLintGithub(records, terminal);
+    }
+    return {};
+}
+
+int RunLint(const TCliOptions& options, const TConsole& console)
+{
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    std::vector<size_t> comparisons;
+    if (options.Languages.empty()) {
+        for (size_t k = 0; k < list->size(); ++k)
+            if (static_cast<int>(k) != referenceIndex)
+                comparisons.push_back(k);
+    } else {
+        for (const TLanguageArgument& language : options.Languages) {
+            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
+            if (index < 0)
+                return kExitTrouble;
+            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
+                comparisons.push_back(static_cast<size_t>(index));
         }
     }
-
-    std::string output;
-    switch (options.Format) {
-    case TFormat::Text:
-        output = FormatLintText(records, console.OutIsTerminal);
-        break;
-    case TFormat::Json:
-        output = FormatLintJson(records);
-        break;
-    case TFormat::Sarif:
-        output = FormatLintSarif(records, QUORVALE_VERSION);
-        break;
-    case TFormat::Github:
-        output = FormatLintGithub(records, console.OutIsTerminal);
-        break;
+    std::vector<TIgnoreRule> rules;
+    if (!options.IgnoreFile.empty()) {
+        auto read = ReadIgnoreRules(console, options.IgnoreFile);
+        if (!read)
+            return kExitTrouble;
+        rules = std::move(*read);
     }
+    if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
+        Report(console, "error", "--write-ignore does not write a localization file: " +
+                                     PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
+    TLintOptions lintOptions;
+    lintOptions.Checks = options.Checks;
+    std::vector<TLintFinding> findings;
+    try {
+        findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
+    } catch (const std::exception& error) {
+        Report(console, "error", ErrorReportText(error.what()));
+        return kExitTrouble;
+    }
+    std::vector<std::string> baseline;
+    const std::vector<TLintRecord> records = LintRecords(*list, findings, rules, options.IgnoreFile, baseline);
+    if (!options.WriteIgnoreFile.empty() && !WriteBaseline(options.WriteIgnoreFile, std::move(baseline))) {
+        Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
     bool failed = false;
     if (options.FailOn)
         for (const TLintRecord& record : records)
             failed |= record.Severity >= *options.FailOn;
+    const std::string output = FormatLint(records, options.Format, console.OutIsTerminal);
     const int status = Finish(console, output, failed ? kExitFound : kExitNothingFound);
     if (options.Format == TFormat::Text && status != kExitTrouble)
         console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';
@@ -358,14 +390,22 @@ int RunLint(const TCliOptions& options, const TConsole& console)
 
 } // namespace
 
+std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
+{
+    const std::string message = ErrorReportText(error.what());
+    const auto* located = dynamic_cast<const EFileError*>(&error);
+    const std::string& file = located != nullptr && !located->FileName.empty() ? located->FileName : fileName;
+    if (file.empty())
+        return message;
+    std::string place = PathForDisplay(file);
+    if (located != nullptr && located->Line != 0)
+        place += ':' + std::to_string(located->Line);
+    return place + ": " + message;
+}
+
 std::string EntryFileName(const TAvailableLocalization& entry)
 {
-#ifdef _WIN32
-    const size_t cut = entry.FileName.find_last_of("\\/:");
-#else
-    const size_t cut = entry.FileName.find_last_of(kPathDelimiter);
-#endif
-    return cut == std::string::npos ? entry.FileName : entry.FileName.substr(cut + 1);
+    return ExtractFileName(entry.FileName);
 }
 
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language)

@@ -8,6 +8,7 @@
 #include "Localization.h"
 
 #include <cstddef>
+#include <exception>
 #include <ostream>
 #include <span>
 #include <string>
@@ -30,6 +31,12 @@ struct TConsole {
 
 // Runs the command line `args` (without the program name); returns the exit status.
 int RunCli(std::span<const std::string> args, const TConsole& console);
+
+// An error as compilers word theirs, so that editors and CI can take it apart: the file and, where known,
+// the line before the message as the error report words it ("examples/german.lng:12: Invalid submodule
+// number in line 12!"). The file is the one the error names, else `fileName`; with neither, the message
+// stands alone.
+std::string LocatedErrorText(const std::exception& error, const std::string& fileName = {});
 
 // The name of an entry's file without its directory.
 std::string EntryFileName(const TAvailableLocalization& entry);

@@ -86,7 +86,8 @@ std::vector<TIgnoreRule> ParseIgnoreRules(std::string_view text, const std::stri
         if (check != "*" && check != "unused-ignore" && !FindCheck(check))
             fail("no check '" + std::string(check) + "'");
         if (!KeyPatternIsValid(fields[2]))
-            fail("the key '" + std::string(fields[2]) + "' is not MMMM-SSSS-PPPP, a beginning of one ending in *, or *");
+            fail("the key '" + std::string(fields[2]) +
+                 "' is not MMMM-SSSS-PPPP, a beginning of one ending in *, or *");
         rules.push_back({std::string(check), std::string(fields[1]), std::string(fields[2]), lineNumber, false});
     }
     return rules;

@@ -291,7 +291,8 @@ std::string FormatLintText(const std::vector<TLintRecord>& records, bool termina
         std::string line = record.File + ":";
         if (record.Line > 0)
             line += std::to_string(record.Line) + ":";
-        line += " " + std::string(SeverityName(record.Severity)) + ": " + KeyedMessage(record) + " [" + record.Check + "]";
+        line += " " + std::string(SeverityName(record.Severity)) + ": " + KeyedMessage(record);
+        line += " [" + record.Check + "]";
         out += ForStream(line, terminal) + '\n';
     }
     return out;
@@ -413,7 +414,8 @@ std::string FormatLintGithub(const std::vector<TLintRecord>& records, bool termi
 {
     std::string out;
     for (const TLintRecord& record : records) {
-        std::string line = "::" + std::string(GithubCommand(record.Severity)) + " file=" + GithubEscape(record.File, true);
+        std::string line = "::" + std::string(GithubCommand(record.Severity));
+        line += " file=" + GithubEscape(record.File, true);
         if (record.Line > 0)
             line += ",line=" + std::to_string(record.Line);
         line += ",title=" + GithubEscape(record.Check, true) + "::" + GithubEscape(KeyedMessage(record), false);

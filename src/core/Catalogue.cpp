@@ -20,19 +20,18 @@ bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
 
         // Line 1 is exactly the header text; a longer line is given up as soon as it is longer.
         constexpr size_t kHeaderLength = sizeof kHeaderLine - 1;
-        if (reader.ReadAnsiLine(kHeaderLength + 1, true) != kHeaderLine)
+        if (reader.ReadAnsiLine(kHeaderLength + 1, TWideReader::TLongLine::Stop).Text != kHeaderLine)
             return false;
 
         // Lines 2 to 4: a key, then a value of which at most 1000 characters count. Only the part that
         // counts is kept; the rest of lines 2 and 3 is passed over to reach the next line.
         std::string value;
         auto readEntry = [&](const char* key, bool last) {
-            bool ended = false;
-            const std::string_view text = reader.ReadAnsiLine(kKeyLength + kHeaderValueLength, true, nullptr, &ended);
-            if (text.substr(0, kKeyLength) != key)
+            const auto line = reader.ReadAnsiLine(kKeyLength + kHeaderValueLength, TWideReader::TLongLine::Stop);
+            if (line.Text.substr(0, kKeyLength) != key)
                 return false;
-            value.assign(text.substr(kKeyLength));
-            if (!ended && !last) {
+            value.assign(line.Text.substr(kKeyLength));
+            if (!line.Ended && !last) {
                 std::u16string rest;
                 reader.ReadWideLine(rest, 0);
             }
@@ -59,9 +58,7 @@ bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
 std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std::string& directory)
 {
     auto list = std::make_unique<TAvailableLocalizationList>();
-    std::string folder = directory;
-    if (folder.empty() || folder.back() != kPathDelimiter)
-        folder += kPathDelimiter;
+    const std::string folder = NormalizeDirectory(directory);
     for (const std::string& name : FindLocalizationFiles(folder)) {
         TAvailableLocalization entry;
         try {
@@ -101,7 +98,7 @@ const TAvailableLocalization* FindLocalizationByLangID(const TAvailableLocalizat
             return (e.LangID & kPrimaryMask) == (langID & kPrimaryMask);
         }))
         return primary;
-    return first([](const TAvailableLocalization& e) { return e.LangID == 0x0409; });
+    return first([](const TAvailableLocalization& e) { return e.LangID == kEnglishUnitedStates; });
 }
 
 int IndexOfLocalization(const TAvailableLocalizationList& list, const TAvailableLocalization* entry)
@@ -120,21 +117,11 @@ std::string LangIDText(uint16_t langID)
     return text;
 }
 
-std::string FileNameForDisplay(const std::string& path)
-{
-#ifdef _WIN32
-    const size_t cut = path.find_last_of("\\:");
-#else
-    const size_t cut = path.find_last_of(kPathDelimiter);
-#endif
-    return PathForDisplay(cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
 std::string CatalogueDisplayText(const TAvailableLocalization& entry)
 {
     std::string text = ActiveCodePage().ToUtf8(entry.LangName);
     text += " (" + LangIDText(entry.LangID) + ", ";
-    text += FileNameForDisplay(entry.FileName);
+    text += PathForDisplay(ExtractFileName(entry.FileName));
     text += ')';
     return text;
 }

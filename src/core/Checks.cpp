@@ -26,7 +26,8 @@ constexpr TCheckInfo kChecks[] = {
      "The translation equals the reference text in a language of another primary language."},
     {TCheck::DuplicateLanguage, "duplicate-language", TSeverity::Warning, true,
      "Two files of the directory carry the same language identifier; the lookup takes the first."},
-    {TCheck::Missing, "missing", TSeverity::Error, true, "A text entry of the reference is missing from the translation."},
+    {TCheck::Missing, "missing", TSeverity::Error, true,
+     "A text entry of the reference is missing from the translation."},
     {TCheck::Unnecessary, "unnecessary", TSeverity::Warning, true,
      "A text entry of the translation has no counterpart in the reference."},
     {TCheck::Format, "format", TSeverity::Error, true, "The file fails to load."},
@@ -313,26 +314,33 @@ TFormatArguments ParseFormatArguments(std::string_view text)
                         [](const TFormatArgument& a, const TFormatArgument& b) { return a.Number < b.Number; }))
         std::stable_sort(result.Arguments.begin(), result.Arguments.end(),
                          [](const TFormatArgument& a, const TFormatArgument& b) { return a.Number < b.Number; });
-    std::vector<TFormatArgument> unique;
-    for (const TFormatArgument& argument : result.Arguments) {
-        if (!unique.empty() && unique.back().Number == argument.Number) {
-            if (!unique.back().SameType(argument)) {
+    // Each number once, in place.
+    size_t kept = 0;
+    for (size_t k = 0; k < result.Arguments.size(); ++k) {
+        const TFormatArgument& argument = result.Arguments[k];
+        if (kept > 0 && result.Arguments[kept - 1].Number == argument.Number) {
+            if (!result.Arguments[kept - 1].SameType(argument)) {
                 result.Problem = "argument " + std::to_string(argument.Number) + " read as " +
-                                 std::string(unique.back().Spelling) + " and as " + std::string(argument.Spelling);
+                                 std::string(result.Arguments[kept - 1].Spelling) + " and as " +
+                                 std::string(argument.Spelling);
                 return result;
             }
             continue;
         }
-        unique.push_back(argument);
+        result.Arguments[kept++] = argument;
     }
-    result.Arguments = std::move(unique);
+    result.Arguments.resize(kept);
     return result;
 }
 
 size_t CountAccelerators(std::string_view text, size_t* steps)
 {
     size_t count = 0, examined = 0;
-    for (size_t i = 0; i < text.size();) {
+    // Most texts have no "&" at all; the search for one is much faster than the walk below.
+    const size_t first = text.find('&');
+    if (first == std::string_view::npos)
+        return 0;
+    for (size_t i = first; i < text.size();) {
         ++examined;
         if (text[i] != '&') {
             ++i;
@@ -470,7 +478,8 @@ void CheckEnding(std::string_view reference, std::string_view comparison, const 
     auto ellipsis = [&](std::string_view text) { return text.ends_with("...") || EndsWith(text, marks.Ellipsis); };
     auto colon = [&](std::string_view text) { return text.ends_with(':') || EndsWith(text, marks.FullwidthColon); };
     if (ellipsis(reference) && !ellipsis(comparison))
-        AddIssue(out, TCheck::Ending, TSeverity::Warning, "the reference ends in an ellipsis and the translation does not");
+        AddIssue(out, TCheck::Ending, TSeverity::Warning,
+                 "the reference ends in an ellipsis and the translation does not");
     else if (reference.ends_with(':') && !colon(comparison))
         AddIssue(out, TCheck::Ending, TSeverity::Warning, "the reference ends in a colon and the translation does not");
 }
@@ -480,7 +489,8 @@ void CheckType(uint8_t referenceType, uint8_t comparisonType, std::vector<TIssue
     if (referenceType == comparisonType)
         return;
     AddIssue(out, TCheck::Type, TSeverity::Warning,
-             referenceType == 0 ? "an integer where the reference has a text" : "a text where the reference has an integer");
+             referenceType == 0 ? "an integer where the reference has a text"
+                                : "a text where the reference has an integer");
 }
 
 void CheckUntranslated(std::string_view reference, std::string_view comparison, uint16_t referenceLangID,
@@ -488,7 +498,8 @@ void CheckUntranslated(std::string_view reference, std::string_view comparison, 
 {
     if ((referenceLangID & 0x3FF) == (comparisonLangID & 0x3FF))
         return;
-    const bool markers = reference.find('&') != std::string_view::npos || comparison.find('&') != std::string_view::npos;
+    const bool markers =
+        reference.find('&') != std::string_view::npos || comparison.find('&') != std::string_view::npos;
     if (markers ? RemoveAcceleratorMarkers(reference) != RemoveAcceleratorMarkers(comparison) : reference != comparison)
         return;
     if (!HasTwoLetters(reference))
@@ -575,7 +586,8 @@ std::vector<TFinding> CheckPair(const TLocalization& reference, const TLocalizat
     while (!r.Ended() || !c.Ended()) {
         if (c.Ended() || (!r.Ended() && r.Key() < c.Key())) {
             if (checks.Has(TCheck::Missing) && r.Prop().PropType == 0)
-                findings.push_back(MakeFinding({TCheck::Missing, TSeverity::Error, missingMessage}, TSide::Reference, r));
+                findings.push_back(
+                    MakeFinding({TCheck::Missing, TSeverity::Error, missingMessage}, TSide::Reference, r));
             r.Next();
             continue;
         }
@@ -594,9 +606,12 @@ std::vector<TFinding> CheckPair(const TLocalization& reference, const TLocalizat
             CheckType(theirs.PropType, ours.PropType, issues);
         if (theirs.PropType == 0 && ours.PropType == 0) {
             const std::string_view a = theirs.Text(), b = ours.Text();
-            if (checks.Has(TCheck::Placeholder))
+            // A text against itself reads the same arguments and has the same markers (the fuzz target holds
+            // both checks to that), so an unchanged text needs neither parsed.
+            const bool same = a == b;
+            if (!same && checks.Has(TCheck::Placeholder))
                 CheckPlaceholder(a, b, issues);
-            if (checks.Has(TCheck::Accelerator))
+            if (!same && checks.Has(TCheck::Accelerator))
                 CheckAccelerator(a, b, issues);
             if (checks.Has(TCheck::Blank))
                 CheckBlank(a, b, issues);

@@ -4,20 +4,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cerrno>
 #include <clocale>
 #include <iconv.h>
+#include <langinfo.h>
 #include <locale.h>
 #endif
 
@@ -35,6 +38,11 @@ std::string TCodePage::ToUtf8(std::string_view ansi) const
     std::string out;
     AppendUtf8(out, ansi);
     return out;
+}
+
+size_t TCodePage::CharacterPrefix(std::string_view ansi, size_t maxBytes) const
+{
+    return std::min(maxBytes, ansi.size());
 }
 
 namespace {
@@ -59,6 +67,36 @@ void AppendUtf8CodePoint(std::string& out, char32_t c)
 }
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The length of the UTF-8 sequence that `lead` begins, or 0 when no valid sequence begins with it.
+size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Whether `next` may follow `lead` as the second byte of a sequence. The bounds after E0, ED, F0 and F4
+// keep out overlong forms, encoded surrogates and code points above U+10FFFF.
+bool IsUtf8SecondByte(unsigned char lead, unsigned char next)
+{
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+    return next >= low && next <= high;
+}
 
 // Copies the run of ASCII code units that starts at `i` and returns the position behind it. Every code
 // page the program supports keeps ASCII as it is, and most text is ASCII, so this is the hot path.
@@ -120,6 +158,21 @@ public:
     }
 
     void AppendUtf8(std::string& out, std::string_view ansi) const override { out += SanitizeUtf8(ansi); }
+
+    size_t CharacterPrefix(std::string_view ansi, size_t maxBytes) const override
+    {
+        if (maxBytes >= ansi.size())
+            return ansi.size();
+        // Back from the cut to the lead byte of the character that holds it, if it is one that the cut
+        // splits.
+        for (size_t start = maxBytes; start > 0 && maxBytes - start < 3;) {
+            --start;
+            const auto b = static_cast<unsigned char>(ansi[start]);
+            if ((b & 0xC0) != 0x80)
+                return start + Utf8SequenceLength(b) > maxBytes ? start : maxBytes;
+        }
+        return maxBytes;
+    }
 };
 
 #ifdef _WIN32
@@ -161,44 +214,136 @@ public:
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, out.data() + old, needed, nullptr, nullptr);
     }
 
+    size_t CharacterPrefix(std::string_view ansi, size_t maxBytes) const override
+    {
+        if (maxBytes >= ansi.size() || !FDoubleByte)
+            return std::min(maxBytes, ansi.size());
+        // A trail byte can look like a lead byte, so the characters are counted from the start.
+        size_t i = 0;
+        while (i < maxBytes) {
+            const bool pair = IsDBCSLeadByteEx(FNumber, static_cast<BYTE>(ansi[i])) && i + 1 < ansi.size();
+            const size_t next = i + (pair ? 2 : 1);
+            if (next > maxBytes)
+                return i;
+            i = next;
+        }
+        return maxBytes;
+    }
+
 private:
+    static bool HasLeadBytes(unsigned number)
+    {
+        CPINFO info{};
+        return GetCPInfo(number, &info) && info.MaxCharSize == 2;
+    }
+
     unsigned FNumber;
+    bool FDoubleByte = HasLeadBytes(FNumber);
 };
 
 #else
 
-// A single-byte Windows code page converted with iconv. The characters that the code page holds are
-// mapped through a table built once; any other character is transliterated by iconv on first use and the
-// answer kept, so a file in a foreign script costs one iconv call per distinct character.
+// The iconv name of a Windows code page that iconv may offer: 874, 1250 to 1258, and the double-byte code
+// pages of East Asia (932, 936, 949, 950); empty for any other number.
+std::string IconvCharset(unsigned number)
+{
+    if (number >= 1250 && number <= 1258)
+        return "WINDOWS-" + std::to_string(number);
+    if (number == 874 || number == 932 || number == 936 || number == 949 || number == 950)
+        return "CP" + std::to_string(number);
+    return {};
+}
+
+// An iconv conversion descriptor that closes itself.
+class TIconv {
+public:
+    TIconv(const std::string& to, const std::string& from) : FHandle(iconv_open(to.c_str(), from.c_str())) {}
+    ~TIconv()
+    {
+        if (Valid())
+            iconv_close(FHandle);
+    }
+    TIconv(const TIconv&) = delete;
+    TIconv& operator=(const TIconv&) = delete;
+
+    bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts all of `in` from the start state; false when it is not converted in whole. An input that
+    // ends inside a character fails with errno EINVAL.
+    bool Convert(const void* in, size_t inBytes, void* out, size_t& outBytes)
+    {
+        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = static_cast<char*>(const_cast<void*>(in));
+        size_t inLeft = inBytes;
+        char* outPtr = static_cast<char*>(out);
+        size_t outLeft = outBytes;
+        const size_t r = iconv(FHandle, &inPtr, &inLeft, &outPtr, &outLeft);
+        outBytes -= outLeft;
+        return r != static_cast<size_t>(-1) && inLeft == 0;
+    }
+
+private:
+    iconv_t FHandle;
+};
+
+bool IconvOffers(const std::string& charset)
+{
+    return !charset.empty() && TIconv("UTF-32LE", charset).Valid() && TIconv(charset + "//TRANSLIT", "UTF-32LE").Valid();
+}
+
+// A Windows code page converted with iconv: a single-byte one, or a double-byte one whose lead bytes each
+// begin a character of two bytes. Both directions go through tables that are built once from iconv's
+// decoding; a character that the code page lacks is transliterated by iconv on first use and the answer
+// kept, so a file in a foreign script costs one iconv call per distinct character.
 class TIconvCodePage final : public TCodePage {
 public:
-    explicit TIconvCodePage(unsigned number) : FNumber(number), FTable(0x10000)
+    explicit TIconvCodePage(unsigned number) : FNumber(number), FCharset(IconvCharset(number)), FTable(0x10000)
     {
-        FCharset = number == 874 ? "CP874" : "WINDOWS-" + std::to_string(number);
-        iconv_t probe = iconv_open((FCharset + "//TRANSLIT").c_str(), "UTF-32LE");
-        if (probe == reinterpret_cast<iconv_t>(-1))
+        if (!IconvOffers(FCharset))
             throw std::runtime_error("Code page " + std::to_string(number) + " is not supported on this platform");
-        iconv_close(probe);
-
-        iconv_t decode = iconv_open("UTF-32LE", FCharset.c_str());
-        if (decode == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("Code page " + std::to_string(number) + " is not supported on this platform");
+        TIconv decode("UTF-32LE", FCharset);
+        std::vector<char32_t> duplicates;
+        // The character that `bytes` decode to, entered in both tables; false when they are none.
+        auto enter = [&](const unsigned char* bytes, size_t length, char32_t& c) {
+            size_t outBytes = sizeof c;
+            if (!decode.Convert(bytes, length, &c, outBytes) || outBytes != sizeof c)
+                return false;
+            if (c < 0x10000) {
+                const std::string text(reinterpret_cast<const char*>(bytes), length);
+                if (FTable[c].load(std::memory_order_relaxed) == 0)
+                    FTable[c].store(Pack(text), std::memory_order_relaxed);
+                else
+                    duplicates.push_back(c);
+            }
+            return true;
+        };
         for (unsigned b = 0; b < 256; ++b) {
-            char in = static_cast<char>(b);
+            const unsigned char byte = static_cast<unsigned char>(b);
             char32_t c = 0;
-            char* inPtr = &in;
-            size_t inLeft = 1;
-            char* outPtr = reinterpret_cast<char*>(&c);
-            size_t outLeft = sizeof c;
-            iconv(decode, nullptr, nullptr, nullptr, nullptr);
-            const bool ok = iconv(decode, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && outLeft == 0;
+            const bool ok = enter(&byte, 1, c);
+            // A byte that is an incomplete character on its own is a lead byte.
+            FLead[b] = !ok && errno == EINVAL;
             std::string utf8;
             AppendUtf8CodePoint(utf8, ok ? c : kReplacementCharacter);
             FDecode[b] = utf8;
-            if (ok && c < 0x10000 && FTable[c].load(std::memory_order_relaxed) == 0)
-                FTable[c].store(Pack(std::string(1, in)), std::memory_order_relaxed);
         }
-        iconv_close(decode);
+        if (FLead.any()) {
+            FPairs.assign(0x10000, 0);
+            for (unsigned lead = 0x80; lead < 256; ++lead) {
+                if (!FLead[lead])
+                    continue;
+                for (unsigned trail = 0; trail < 256; ++trail) {
+                    const unsigned char bytes[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+                    char32_t c = 0;
+                    if (enter(bytes, 2, c))
+                        FPairs[lead << 8 | trail] = c;
+                }
+            }
+        }
+        // A character with several byte forms takes the one that iconv's encoder gives, the code page's
+        // own choice.
+        for (const char32_t c : duplicates)
+            FTable[c].store(Pack(Transliterate(c)), std::memory_order_relaxed);
     }
 
     unsigned Number() const override { return FNumber; }
@@ -223,13 +368,36 @@ public:
 
     void AppendUtf8(std::string& out, std::string_view ansi) const override
     {
-        for (const char ch : ansi) {
-            const auto b = static_cast<unsigned char>(ch);
-            if (b < 0x80)
-                out += ch;
-            else
+        for (size_t i = 0; i < ansi.size(); ++i) {
+            const auto b = static_cast<unsigned char>(ansi[i]);
+            if (b < 0x80) {
+                out += static_cast<char>(b);
+            } else if (!FLead[b]) {
                 out += FDecode[b];
+            } else {
+                // A lead byte at the end, or before a byte that is no trail byte of it, stands alone.
+                const char32_t c = i + 1 < ansi.size() ? FPairs[b << 8 | static_cast<unsigned char>(ansi[i + 1])] : 0;
+                if (c != 0)
+                    ++i;
+                AppendUtf8CodePoint(out, c != 0 ? c : kReplacementCharacter);
+            }
         }
+    }
+
+    size_t CharacterPrefix(std::string_view ansi, size_t maxBytes) const override
+    {
+        if (maxBytes >= ansi.size() || FLead.none())
+            return std::min(maxBytes, ansi.size());
+        // A trail byte can look like a lead byte, so the characters are counted from the start.
+        size_t i = 0;
+        while (i < maxBytes) {
+            const bool pair = FLead[static_cast<unsigned char>(ansi[i])] && i + 1 < ansi.size();
+            const size_t next = i + (pair ? 2 : 1);
+            if (next > maxBytes)
+                return i;
+            i = next;
+        }
+        return maxBytes;
     }
 
 private:
@@ -283,19 +451,11 @@ private:
             previous = uselocale(translitLocale);
 
         std::string result;
-        iconv_t cd = iconv_open((FCharset + "//TRANSLIT").c_str(), "UTF-32LE");
-        if (cd != reinterpret_cast<iconv_t>(-1)) {
-            char32_t in = c;
-            char* inPtr = reinterpret_cast<char*>(&in);
-            size_t inLeft = sizeof in;
-            char buffer[64];
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-            if (r != static_cast<size_t>(-1) && inLeft == 0)
-                result.assign(buffer, static_cast<size_t>(outPtr - buffer));
-            iconv_close(cd);
-        }
+        TIconv encode(FCharset + "//TRANSLIT", "UTF-32LE");
+        char buffer[64];
+        size_t outBytes = sizeof buffer;
+        if (encode.Valid() && encode.Convert(&c, sizeof c, buffer, outBytes))
+            result.assign(buffer, outBytes);
         if (previous != static_cast<locale_t>(nullptr))
             uselocale(previous);
         // Windows gives every character at least its default character; so do we.
@@ -306,13 +466,48 @@ private:
 
     unsigned FNumber;
     std::string FCharset;
-    std::string FDecode[256];
+    std::string FDecode[256];         // the UTF-8 form of each single byte; U+FFFD for none and lead bytes
+    std::bitset<256> FLead;           // the lead bytes of a double-byte code page
+    std::vector<char32_t> FPairs;     // lead << 8 | trail to its character, 0 for none; empty for single bytes
     mutable std::vector<std::atomic<uint32_t>> FTable;
     mutable std::mutex FMutex;
     mutable std::unordered_map<char32_t, std::string> FLong;
 };
 
 #endif
+
+// The Windows code page of a character set named as locales name it, or 0. Names are compared by their
+// letters and digits alone, without regard to case, so UTF-8, utf8 and UTF_8 are one name.
+unsigned CodePageFromCharset(std::string_view charset)
+{
+    std::string key;
+    for (const char c : charset) {
+        if (c >= 'A' && c <= 'Z')
+            key += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            key += c;
+    }
+    struct TCharset {
+        std::string_view Key;
+        unsigned CodePage;
+    };
+    static constexpr TCharset kCharsets[] = {
+        {"utf8", 65001},
+        {"iso88591", 1252}, {"iso885915", 1252},
+        {"iso88592", 1250},
+        {"koi8r", 1251}, {"iso88595", 1251}, {"cp1251", 1251},
+        {"iso88597", 1253},
+        {"iso88599", 1254},
+        {"eucjp", 932}, {"ujis", 932}, {"shiftjis", 932}, {"sjis", 932},
+        {"gb2312", 936}, {"gbk", 936}, {"gb18030", 936},
+        {"euckr", 949},
+        {"big5", 950},
+    };
+    for (const TCharset& known : kCharsets)
+        if (known.Key == key)
+            return known.CodePage;
+    return 0;
+}
 
 std::unique_ptr<TCodePage>& ActiveSlot()
 {
@@ -333,9 +528,6 @@ std::unique_ptr<TCodePage> MakeCodePage(unsigned number)
 #else
     if (number == 65001)
         return std::make_unique<TUtf8CodePage>();
-    const bool windowsSingleByte = (number >= 1250 && number <= 1258) || number == 874;
-    if (!windowsSingleByte)
-        throw std::runtime_error("Code page " + std::to_string(number) + " is not supported on this platform");
     return std::make_unique<TIconvCodePage>(number);
 #endif
 }
@@ -354,9 +546,49 @@ unsigned RequestedCodePageNumber()
 #ifdef _WIN32
     return GetACP();
 #else
-    return 1252;
+    return LocaleCodePageNumber();
 #endif
 }
+
+unsigned CodePageFromLocaleName(std::string_view name)
+{
+    // language[_territory][.codeset][@modifier]
+    name = name.substr(0, name.find('@'));
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos)
+        return 0;
+    return CodePageFromCharset(name.substr(dot + 1));
+}
+
+#ifndef _WIN32
+
+unsigned LocaleCodePageNumber()
+{
+    constexpr unsigned kFallback = 1252;
+    std::string name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            name = value;
+            break;
+        }
+    }
+    unsigned number = CodePageFromLocaleName(name);
+    if (number == 0 && !name.empty() && name.find('.') == std::string::npos) {
+        // A name without a character set has the one that the system's locale of that name was built
+        // with (ru_RU is ISO-8859-5 where it exists); a name the system does not know names none.
+        const locale_t locale = newlocale(LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+        if (locale != static_cast<locale_t>(nullptr)) {
+            number = CodePageFromCharset(nl_langinfo_l(CODESET, locale));
+            freelocale(locale);
+        }
+    }
+    if (number == 0 || (number != 65001 && !IconvOffers(IconvCharset(number))))
+        return kFallback;
+    return number;
+}
+
+#endif
 
 const TCodePage& ActiveCodePage()
 {
@@ -369,6 +601,18 @@ const TCodePage& ActiveCodePage()
 void SelectCodePage(unsigned number)
 {
     ActiveSlot() = MakeCodePage(number);
+}
+
+void SelectCodePage(std::unique_ptr<TCodePage> codePage)
+{
+    if (codePage)
+        ActiveSlot() = std::move(codePage);
+}
+
+std::unique_ptr<TCodePage> ExchangeCodePage(std::unique_ptr<TCodePage> page)
+{
+    std::swap(ActiveSlot(), page);
+    return page;
 }
 
 std::string SanitizeUtf8(std::string_view bytes)
@@ -385,36 +629,19 @@ std::string SanitizeUtf8(std::string_view bytes)
             ++i;
             continue;
         }
-        size_t length = 0;
-        char32_t c = 0;
-        char32_t minimum = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            c = b & 0x1F;
-            minimum = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            c = b & 0x0F;
-            minimum = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            c = b & 0x07;
-            minimum = 0x10000;
-        }
-        bool valid = length != 0 && i + length <= n;
-        for (size_t k = 1; valid && k < length; ++k) {
-            if ((at(i + k) & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (at(i + k) & 0x3F);
-        }
-        valid = valid && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-        if (valid) {
+        // The bytes that may begin a sequence of `length`; a sequence broken after them, a character cut
+        // off at the end included, is one replacement character, and the byte that breaks it starts afresh.
+        const size_t length = Utf8SequenceLength(b);
+        size_t valid = length == 0 ? 0 : 1;
+        while (valid > 0 && valid < length && i + valid < n &&
+               (valid == 1 ? IsUtf8SecondByte(b, at(i + 1)) : (at(i + valid) & 0xC0) == 0x80))
+            ++valid;
+        if (length != 0 && valid == length) {
             out.append(bytes.substr(i, length));
             i += length;
         } else {
             AppendUtf8CodePoint(out, kReplacementCharacter);
-            ++i;
+            i += valid == 0 ? 1 : valid;
         }
     }
     return out;

@@ -1,8 +1,10 @@
 // The program's 8-bit text: every string that comes out of a localization file is held in one
-// Windows code page for the whole run. On Windows that is the ANSI code page of the system; elsewhere
-// Windows-1252 unless QUORVALE_CODEPAGE names another one.
+// Windows code page for the whole run. On Windows that is the ANSI code page of the system; elsewhere the
+// code page of the locale's character set (UTF-8 gives 65001), Windows-1252 when the locale names none that
+// has a Windows twin. QUORVALE_CODEPAGE, when set, names another one.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +30,15 @@ public:
     // that convert a line in pieces keep it back for the next piece.
     virtual void AppendAnsi(std::string& out, std::u16string_view units) const = 0;
 
-    // Appends the UTF-8 form of 8-bit text in this code page to `out`, for showing it to a person.
+    // Appends the UTF-8 form of 8-bit text in this code page to `out`, for showing it to a person. A byte
+    // sequence that is no character of the code page, such as a character cut off at the end, shows as
+    // U+FFFD: one for each maximal broken sequence.
     virtual void AppendUtf8(std::string& out, std::string_view ansi) const = 0;
+
+    // The length of the longest start of `ansi`, at most `maxBytes` long, that does not end inside a
+    // character of two or more bytes; `ansi` begins at a character's start. Cutting a text there drops a
+    // character that does not fit in whole, where cutting at `maxBytes` would leave a broken piece of it.
+    virtual size_t CharacterPrefix(std::string_view ansi, size_t maxBytes) const;
 
     std::string ToAnsi(std::u16string_view units) const;
     std::string ToUtf8(std::string_view ansi) const;
@@ -47,11 +56,34 @@ const TCodePage& ActiveCodePage();
 // Replaces the program's code page (tests and the environment check at start use it).
 void SelectCodePage(unsigned number);
 
+// Replaces the program's code page with `codePage` (tests use it for a converter of their own).
+void SelectCodePage(std::unique_ptr<TCodePage> codePage);
+
+// Puts `page` in place of the program's code page and returns the one it replaces. Either may be none:
+// with none in place, the next use settles the code page from the environment again.
+std::unique_ptr<TCodePage> ExchangeCodePage(std::unique_ptr<TCodePage> page);
+
 // The code page number that QUORVALE_CODEPAGE asks for, or the platform's default: the ANSI code page on
-// Windows, 1252 elsewhere. Throws std::runtime_error for a value that is not a number.
+// Windows, LocaleCodePageNumber() elsewhere. Throws std::runtime_error for a value that is not a number.
 unsigned RequestedCodePageNumber();
 
-// Turns bytes that may not be valid UTF-8 into valid UTF-8, each bad byte becoming U+FFFD.
+// The code page of a POSIX locale name's character set, the part between "." and "@" (letter case, "-"
+// and "_" aside): 65001 for UTF-8; 1252 for ISO-8859-1 and ISO-8859-15, 1250 for ISO-8859-2, 1251 for
+// KOI8-R, ISO-8859-5 and CP1251, 1253 for ISO-8859-7, 1254 for ISO-8859-9, 932 for EUC-JP and Shift_JIS,
+// 936 for GB2312, GBK and GB18030, 949 for EUC-KR, 950 for Big5. 0 for a name without a character set or
+// with another one.
+unsigned CodePageFromLocaleName(std::string_view name);
+
+#ifndef _WIN32
+// The code page of the user's locale off Windows: the first set of LC_ALL, LC_CTYPE and LANG, through
+// CodePageFromLocaleName; a name without a character set takes the one the system's locale of that name
+// has. 1252 when none is set, for C and POSIX, for a character set without a Windows twin and for a code
+// page that this platform cannot convert to.
+unsigned LocaleCodePageNumber();
+#endif
+
+// Turns bytes that may not be valid UTF-8 into valid UTF-8. Each maximal broken sequence becomes one U+FFFD:
+// a byte that begins no sequence, or the start of a sequence that is cut off or broken (\xE2\x82 at the end).
 std::string SanitizeUtf8(std::string_view bytes);
 
 } // namespace quorvale

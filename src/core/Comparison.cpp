@@ -1,5 +1,7 @@
 #include "Comparison.h"
 
+#include "Parallel.h"
+
 #include <stdexcept>
 
 namespace quorvale {
@@ -140,8 +142,8 @@ std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationLi
 
     TBusyScope busy(hooks);
     const std::span<const TAvailableLocalization> entries(available);
-    auto reference = LoadLocalization(&At(entries, referenceIndex));
-    auto comparison = LoadLocalization(&At(entries, comparisonIndex));
+    // Both files load at once; a failure is the one that loading them one after the other would meet.
+    auto [reference, comparison] = LoadLocalizationPair(At(entries, referenceIndex), At(entries, comparisonIndex));
 
     TComparisonResult result;
     const auto warn = [&](const char* message) {

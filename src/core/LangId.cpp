@@ -62,8 +62,6 @@ constexpr TRegional kRegions[] = {
     {"zh_SG", 0x1004}, {"zh_TW", 0x0404},
 };
 
-constexpr uint16_t kEnglishUnitedStates = 0x0409;
-
 } // namespace
 
 uint16_t LangIdFromLocaleName(const std::string& name)

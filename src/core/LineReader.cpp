@@ -101,37 +101,73 @@ bool TWideReader::ReadWideLine(std::u16string& line, size_t keep, uint64_t stopA
     }
 }
 
-std::string_view TWideReader::ReadAnsiLine(size_t keepBytes, bool stopWhenFull, bool* nonBlankBeyond, bool* ended)
+namespace {
+
+// Code pages whose characters may take more than one byte each: UTF-8 and the double-byte ones.
+bool HasMultiByteCharacters(unsigned codePage)
+{
+    return codePage == 65001 || codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
+           codePage == 1361;
+}
+
+// The bytes that the leading whole characters of `run` convert to, as many of them as fit in `room`.
+size_t WholeCharacterBytes(const TCodePage& codePage, std::u16string_view run, size_t room)
+{
+    std::string one;
+    size_t used = 0;
+    for (size_t i = 0; i < run.size();) {
+        const size_t length = IsHighSurrogate(run[i]) && i + 1 < run.size() && IsLowSurrogate(run[i + 1]) ? 2 : 1;
+        one.clear();
+        codePage.AppendAnsi(one, run.substr(i, length));
+        if (one.size() > room - used)
+            break;
+        used += one.size();
+        i += length;
+    }
+    return used;
+}
+
+} // namespace
+
+TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine longLine)
 {
     const TCodePage& codePage = ActiveCodePage();
+    const bool stopWhenFull = longLine == TLongLine::Stop;
+    const bool wholeCharacters = HasMultiByteCharacters(codePage.Number());
     // Room for what is kept, and for the longest form one character can convert to beyond it.
     if (FLine.size() < keepBytes + 64)
         FLine.resize(keepBytes + 64);
     char* const begin = FLine.data();
-    char* const limit = begin + keepBytes;
+    char* limit = begin + keepBytes;  // drawn in to the end of what is kept once a character is left out
     char* dest = begin;
     bool beyond = false;
     // A high surrogate at the end of a run waits for the next unit that is not an LF: LFs are dropped
     // before the line is converted, so a low surrogate behind them, even in the next buffer, completes it.
     char16_t held[2] = {0, 0};
     auto finish = [&](bool lineEnded) {
-        if (nonBlankBeyond != nullptr)
-            *nonBlankBeyond = beyond;
-        if (ended != nullptr)
-            *ended = lineEnded;
-        return std::string_view(begin, static_cast<size_t>(dest - begin));
+        TAnsiLine line;
+        line.Text = std::string_view(begin, static_cast<size_t>(dest - begin));
+        line.Ended = lineEnded;
+        line.NonBlankBeyond = beyond;
+        return line;
     };
     auto convert = [&](std::u16string_view run) {
-        if (dest < limit || (nonBlankBeyond != nullptr && !beyond)) {
-            FConverted.clear();
-            codePage.AppendAnsi(FConverted, run);
-            const size_t room = static_cast<size_t>(limit - dest);
-            const size_t copy = std::min(room, FConverted.size());
-            std::memcpy(dest, FConverted.data(), copy);
-            dest += copy;
-            if (FConverted.size() > copy)
-                beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
+        if (dest >= limit && (stopWhenFull || beyond))
+            return;  // nothing more to keep or to learn
+        FConverted.clear();
+        codePage.AppendAnsi(FConverted, run);
+        const size_t room = static_cast<size_t>(limit - dest);
+        if (FConverted.size() <= room) {
+            std::memcpy(dest, FConverted.data(), FConverted.size());
+            dest += FConverted.size();
+            return;
         }
+        const size_t copy = wholeCharacters ? WholeCharacterBytes(codePage, run, room) : room;
+        std::memcpy(dest, FConverted.data(), copy);
+        dest += copy;
+        if (wholeCharacters)
+            limit = dest;
+        beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
     };
     // Converts the held high surrogate, with `next` when that completes the pair; true when it did.
     auto release = [&](char16_t next) {

@@ -175,10 +175,10 @@ std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& en
     auto number = [](std::string_view field) { return ParseInteger(field).value_or(-1); };
 
     while (!reader.AtEnd()) {
-        bool nonBlankBeyond = false;
-        const std::string_view line = reader.ReadAnsiLine(kKeyLength + kPropValueLength, false, &nonBlankBeyond);
+        const auto read = reader.ReadAnsiLine(kKeyLength + kPropValueLength, TWideReader::TLongLine::ReadOn);
+        const std::string_view line = read.Text;
         ++lineNumber;
-        if ((IsBlank(line) && !nonBlankBeyond) || line[0] == ';')
+        if ((IsBlank(line) && !read.NonBlankBeyond) || line[0] == ';')
             continue;
 
         int32_t module, submodule, prop, type;

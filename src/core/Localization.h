@@ -58,13 +58,24 @@ public:
     // was given up after `stopAfter` code units (then the stream stands inside the line).
     bool ReadWideLine(std::u16string& line, size_t keep = SIZE_MAX, uint64_t stopAfter = UINT64_MAX);
 
-    // Reads the next line converted to the program's code page, in one pass over the buffer. The view
-    // holds at most `keepBytes` bytes of the line and stays valid until the next call. With `stopWhenFull`
-    // the reading stops as soon as that much is kept, inside the line; otherwise the line is read to its end
-    // and `nonBlankBeyond` (when given) tells whether anything but blanks followed what was kept. `ended`
-    // tells whether the line was read to its end.
-    std::string_view ReadAnsiLine(size_t keepBytes, bool stopWhenFull, bool* nonBlankBeyond = nullptr,
-                                  bool* ended = nullptr);
+    // What ReadAnsiLine does with a line longer than the bytes it keeps.
+    enum class TLongLine {
+        Stop,    // stop as soon as the kept part is full; the stream then stands inside the line
+        ReadOn,  // read the line to its end, and tell whether anything but blanks followed the kept part
+    };
+
+    // A line as ReadAnsiLine gives it.
+    struct TAnsiLine {
+        std::string_view Text;        // valid until the next read
+        bool Ended = true;            // read to its end: false only where TLongLine::Stop stopped inside it
+        bool NonBlankBeyond = false;  // TLongLine::ReadOn: more than blanks followed Text
+    };
+
+    // Reads the next line converted to the program's code page, in one pass over the buffer, keeping at most
+    // `keepBytes` bytes of it. Under a code page of several bytes per character (UTF-8, the double-byte
+    // code pages of East Asia) only whole characters are kept: a character that does not fit whole is left
+    // out, with everything after it, rather than cut into a broken sequence.
+    TAnsiLine ReadAnsiLine(size_t keepBytes, TLongLine longLine);
 
 private:
     // Moves what is left of the buffer to its front and reads more; returns whether at least `minimum`
@@ -146,9 +157,6 @@ std::string LangIDText(uint16_t langID);
 
 // The text that stands for an entry in the language lists, in UTF-8: "Deutsch (0x0407, german.lng)".
 std::string CatalogueDisplayText(const TAvailableLocalization& entry);
-
-// The name of the file at `path` without its directory, in UTF-8, as the display text shows it.
-std::string FileNameForDisplay(const std::string& path);
 
 // ---------------------------------------------------------------------------------------------------------
 // The tree

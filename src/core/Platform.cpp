@@ -56,7 +56,42 @@ std::string SystemErrorText(DWORD code)
     throw EFOpenError("Cannot open file \"" + PathForDisplay(ExpandFileName(path)) + "\". " + reason, path);
 }
 
+// The position behind the last path delimiter in `path`, or 0. On Windows paths are ANSI text, and in a
+// double-byte code page the trail byte of a character may be the byte of "\\": the characters are walked
+// from the start so that such a byte is never taken for a delimiter.
+size_t FileNameStart(const std::string& path)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+#ifdef _WIN32
+        const auto b = static_cast<BYTE>(path[i]);
+        if (IsDBCSLeadByte(b) && i + 1 < path.size()) {
+            ++i;
+            continue;
+        }
+        if (b == '\\' || b == '/' || b == ':')
+            start = i + 1;
+#else
+        if (path[i] == kPathDelimiter)
+            start = i + 1;
+#endif
+    }
+    return start;
+}
+
 } // namespace
+
+std::string NormalizeDirectory(const std::string& directory)
+{
+    const size_t start = FileNameStart(directory);
+    const bool endsWithDelimiter = start == directory.size() && start > 0 && directory[start - 1] == kPathDelimiter;
+    return endsWithDelimiter ? directory : directory + kPathDelimiter;
+}
+
+std::string ExtractFileName(const std::string& path)
+{
+    return path.substr(FileNameStart(path));
+}
 
 size_t TMemorySource::Read(void* buffer, size_t count)
 {

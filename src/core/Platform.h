@@ -17,6 +17,17 @@ inline constexpr char kPathDelimiter = '\\';
 inline constexpr char kPathDelimiter = '/';
 #endif
 
+// English (United States): the window's preferred reference language and the catalogue's last resort.
+inline constexpr uint16_t kEnglishUnitedStates = 0x0409;
+
+// The directory as the catalogue searches it: with the path delimiter appended when its last character is
+// not one. An empty text gives the delimiter alone (the root of the current drive on Windows).
+std::string NormalizeDirectory(const std::string& directory);
+
+// The name of the file that `path` names, without its directory: what follows the last path delimiter,
+// on Windows also the last "/" or a drive's ":" ("C:x.lng" gives x.lng); the whole path when it has none.
+std::string ExtractFileName(const std::string& path);
+
 // An error about one file. The message is the text the program reports; where it happened travels beside
 // it, so that a face can name the file and the line without changing the message.
 class EFileError : public std::runtime_error {

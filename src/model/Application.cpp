@@ -10,7 +10,7 @@ namespace quorvale::model {
 
 std::string FileLocationText(const std::string& fileName, uint64_t line)
 {
-    std::string text = FileNameForDisplay(fileName);
+    std::string text = PathForDisplay(ExtractFileName(fileName));
     if (line > 0)
         text += ", line " + std::to_string(line);
     return text;

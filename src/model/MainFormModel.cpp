@@ -322,8 +322,9 @@ void TMainFormModel::Compare()
     }
     FCompared = true;
     ShowPages();
-    std::string status = FileNameForDisplay(available[static_cast<size_t>(referenceIndex)].FileName) + " \u2192 " +
-                         FileNameForDisplay(available[static_cast<size_t>(comparisonIndex)].FileName);
+    std::string status = PathForDisplay(ExtractFileName(available[static_cast<size_t>(referenceIndex)].FileName)) +
+                         " \u2192 " +
+                         PathForDisplay(ExtractFileName(available[static_cast<size_t>(comparisonIndex)].FileName));
     for (const std::string& warning : warnings)
         status += ": " + warning;
     ShowStatus(std::move(status));

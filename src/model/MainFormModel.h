@@ -136,7 +136,6 @@ std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference
 // swallow the keys that follow. A text set by the program (start, folder picker) and Refresh scan at once.
 class TMainFormModel {
 public:
-    static constexpr uint16_t kEnglishUnitedStates = 0x0409;
     static constexpr int kTypingPause = 300;  // milliseconds
 
     // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default);

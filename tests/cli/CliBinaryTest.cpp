@@ -2,11 +2,13 @@
 // out.
 #include "CliProcess.h"
 #include "JsonReader.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,50 @@ TEST_F(CliFiles, DefaultComparisonIsTheUsersLanguage)
 }
 #endif
 
+#ifndef _WIN32
+// Off Windows the texts are read into the code page of the locale's character set, so a Russian or a
+// Japanese file shows in its own script where the locale can hold it, and as "?" under C.
+TEST(CliLocale, TextsShowInTheScriptThatTheLocalesCharacterSetHolds)
+{
+    TempDir dir;
+    WriteLng(dir.File("russian.lng"), "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9", 0x0419,
+             {"0001-0000-0000-0:\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB"});
+    WriteLng(dir.File("japanese.lng"), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 0x0411);
+    const std::string russian = "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9 (0x0419, russian.lng)\n";
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E (0x0411, japanese.lng)\n";
+    struct Case {
+        std::optional<std::string> Lang;
+        std::optional<std::string> CodePage;  // QUORVALE_CODEPAGE
+        std::string List;
+    };
+    const std::vector<Case> cases = {
+        {"ru_RU.UTF-8", std::nullopt, russian + japanese},
+        {"C.UTF-8", std::nullopt, russian + japanese},
+        {"ru_RU.KOI8-R", std::nullopt, "??? (0x0411, japanese.lng)\n" + russian},  // 1251 lacks the kanji
+        {"ja_JP.eucJP", std::nullopt, russian + japanese},                         // 932 holds both
+        // A prefix sorts first.
+        {"C", std::nullopt, "??? (0x0411, japanese.lng)\n??????? (0x0419, russian.lng)\n"},
+        {std::nullopt, std::nullopt, "??? (0x0411, japanese.lng)\n??????? (0x0419, russian.lng)\n"},
+        {"ru_RU.UTF-8", "1252", "??? (0x0411, japanese.lng)\n??????? (0x0419, russian.lng)\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.Lang.value_or("(no LANG)") + ", QUORVALE_CODEPAGE " + c.CodePage.value_or("unset");
+        TCliRun run;
+        run.Args = {"list", dir.Text()};
+        run.Environment = {{"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}, {"LANG", c.Lang},
+                           {"QUORVALE_CODEPAGE", c.CodePage}};
+        const TCliResult result = Cli(run);
+        EXPECT_EQ(result.Out, c.List) << label;
+        EXPECT_EQ(result.Err, "") << label;
+    }
+
+    TCliRun compare;
+    compare.Args = {"compare", dir.Text(), "--ref", "0x0419", "--cmp", "0x0411", "--only", "missing"};
+    compare.Environment = {{"LC_ALL", "ru_RU.UTF-8"}};
+    EXPECT_EQ(Cli(compare).Out, "0001-0000-0000-0:\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\n");
+}
+#endif
+
 TEST_F(CliFiles, NoMatchingLanguageSaysWhichAndListsTheDirectory)
 {
     const TCliResult byName = Cli({"compare", Dir.Text(), "--cmp", "German.lng"});  // names match exactly
@@ -293,11 +339,13 @@ TEST_F(CliFiles, FileThatFailsToLoadIsReportedAsTheWindowWordsIt)
         std::string Entry;
         std::string Err;
     };
+    // The file and the line go first, as compilers put them: "FILE:LINE: message".
+    const std::string where = "error: " + Dir.File("german.lng") + ":5: ";
     const std::vector<Case> cases = {
         // Line 5 is the first after the four header lines; the message ends in "!" and stays as it is.
-        {"0001-0000-0000-2:bad type", "error: Invalid property type in line 5!\n"},
-        // A message that ends in a letter gets its ".".
-        {"0001-0000-0000-1:abc", "error: 'abc' is not a valid integer value.\n"},
+        {"0001-0000-0000-2:bad type", where + "Invalid property type in line 5!\n"},
+        // A message that ends in a letter gets its "."; the line of a value that is no integer is known too.
+        {"0001-0000-0000-1:abc", where + "'abc' is not a valid integer value.\n"},
     };
     for (const Case& c : cases) {
         WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {c.Entry});
@@ -306,6 +354,18 @@ TEST_F(CliFiles, FileThatFailsToLoadIsReportedAsTheWindowWordsIt)
         EXPECT_EQ(result.Out, "") << c.Entry;
         EXPECT_EQ(result.Err, c.Err);
     }
+}
+
+TEST_F(CliFiles, ALoadErrorNamesTheFileAsTheDirectoryWasGiven)
+{
+    WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {"0002-0000-0000-0:b", "0001-0000-0000-0:a"});
+    TCliRun run;
+    run.WorkingDirectory = Dir.Path().parent_path().string();
+    const std::string relative = Dir.Path().filename().string();
+    run.Args = {"compare", relative, "--cmp", "german.lng"};
+    const TCliResult result = Cli(run);
+    EXPECT_EQ(result.ExitCode, kTrouble);
+    EXPECT_EQ(result.Err, "error: " + relative + kPathDelimiter + "german.lng:6: Invalid module number in line 6!\n");
 }
 
 TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
@@ -322,7 +382,7 @@ TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
                           "Deutsch (0x0407, german.lng)          2            1   33.3%\n"
                           "Fran\xC3\xA7" "ais (0x040C, french.lng)         0            0  100.0%\n"
                           "Italiano (0x0410, italian.lng)  error: Invalid property number in line 6!\n");
-    EXPECT_EQ(result.Err, "error: Italiano (0x0410, italian.lng): Invalid property number in line 6!\n");
+    EXPECT_EQ(result.Err, "error: " + Dir.File("italian.lng") + ":6: Invalid property number in line 6!\n");
 
     const TCliResult json = Cli({"check", Dir.Text(), "--format", "json"});
     EXPECT_EQ(json.ExitCode, kTrouble);
@@ -429,7 +489,7 @@ TEST_F(CliTerminal, MessagesOnATerminalAreEscapedToo)
     run.StderrIsTerminal = true;
     const TCliResult result = Cli(run);
     EXPECT_EQ(result.ExitCode, kTrouble);
-    EXPECT_NE(result.Terminal.find("error: '\\x1B[2J' is not a valid integer value."), std::string::npos)
+    EXPECT_NE(result.Terminal.find(":5: '\\x1B[2J' is not a valid integer value."), std::string::npos)
         << result.Terminal;
     EXPECT_EQ(result.Terminal.find('\x1B'), std::string::npos);
 }

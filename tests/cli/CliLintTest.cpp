@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,6 +269,36 @@ TEST_F(CliLint, TextsFromFilesCannotDriveTheTerminal)
     EXPECT_EQ(result.Terminal.find('\x1B'), std::string::npos);
     EXPECT_NE(result.Terminal.find("Deutsch\\x1B[2J"), std::string::npos) << result.Terminal;
 #endif
+}
+
+} // namespace
+} // namespace quorvale::test
+
+namespace quorvale::test {
+namespace {
+
+// The Italian example shows every check once; the lint of the whole directory fails on its errors.
+TEST(CliLintExamples, ItalianShowsEachCheckOnce)
+{
+    const std::string examples = QUORVALE_EXAMPLES_DIR;
+    if (!std::filesystem::is_directory(examples))
+        GTEST_SKIP() << "no examples directory at " << examples;
+    const TCliResult all = Cli({"lint", examples});
+    EXPECT_EQ(all.ExitCode, kFound);
+
+    const TCliResult result = Cli({"lint", examples, "--lang", "italian.lng", "--lang", "italian-2019.lng",
+                                   "--checks", "+untranslated", "--format", "json"});
+    EXPECT_EQ(result.ExitCode, kFound);
+    std::map<std::string, int> seen;
+    const TJson json = ParseJson(result.Out);
+    for (const TJson& finding : json["findings"].Array()) {
+        ++seen[finding["check"].String()];
+        EXPECT_GT(finding["line"].Number(), 0) << finding["check"].String();
+    }
+    EXPECT_EQ(seen, (std::map<std::string, int>{{"accelerator", 1}, {"blank", 1}, {"duplicate-language", 1},
+                                                {"ending", 1}, {"format", 1}, {"missing", 1}, {"placeholder", 1},
+                                                {"type", 1}, {"unnecessary", 1}, {"untranslated", 1},
+                                                {"whitespace", 1}}));
 }
 
 } // namespace

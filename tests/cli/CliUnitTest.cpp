@@ -4,6 +4,7 @@
 #include "CliJson.h"
 #include "CliText.h"
 #include "JsonReader.h"
+#include "ScopedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -173,8 +174,39 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     EXPECT_FALSE(onlyMissing.Has("unnecessary"));
 }
 
+// The file name that the list shows is the one that --ref and --cmp take, wherever the path's separators
+// stand.
+TEST(CliLanguage, TheShownFileNameIsTheOneThatANameArgumentTakes)
+{
+    std::vector<std::string> paths = {"german.lng", std::string("dir") + kPathDelimiter + "german.lng"};
+#ifdef _WIN32
+    for (const char* path : {"C:/lang/german.lng", "C:german.lng", "C:\\lang/sub\\german.lng", "\\\\host\\share\\german.lng"})
+        paths.emplace_back(path);
+#endif
+    for (const std::string& path : paths) {
+        const TAvailableLocalizationList list = {Entry("Deutsch", 0x0407, path)};
+        EXPECT_EQ(CatalogueDisplayText(list[0]), "Deutsch (0x0407, german.lng)") << path;
+        EXPECT_EQ(EntryFileName(list[0]), "german.lng") << path;
+        EXPECT_EQ(FindLanguage(list, TLanguageArgument{"german.lng", std::nullopt}), 0) << path;
+    }
+}
+
+TEST(CliErrors, ALoadErrorSaysFileAndLineBeforeTheMessage)
+{
+    EXPECT_EQ(LocatedErrorText(ELocalization("Invalid submodule number in line 12!", "examples/german.lng", 12)),
+              "examples/german.lng:12: Invalid submodule number in line 12!");
+    EXPECT_EQ(LocatedErrorText(EConvertError("'abc' is not a valid integer value", "german.lng", 8)),
+              "german.lng:8: 'abc' is not a valid integer value.");
+    // Without a line the file stands alone; the file the error names goes before the one given.
+    EXPECT_EQ(LocatedErrorText(EFOpenError("Cannot open file \"x\". Gone", "dir/x.lng"), "dir/y.lng"),
+              "dir/x.lng: Cannot open file \"x\". Gone.");
+    EXPECT_EQ(LocatedErrorText(std::runtime_error("Stream read error"), "dir/y.lng"), "dir/y.lng: Stream read error.");
+    EXPECT_EQ(LocatedErrorText(std::runtime_error("Out of memory")), "Out of memory.");
+}
+
 TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
 {
+    test::TCodePageGuard westernEuropean(1252);
     const std::string dir = std::string("d") + kPathDelimiter;
     const TAvailableLocalization reference = Entry("English", 0x0409, dir + "en.lng");
     const TAvailableLocalization german = Entry("Deutsch", 0x0407, dir + "de.lng");

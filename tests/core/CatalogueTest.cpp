@@ -2,6 +2,7 @@
 // lookup by language identifier.
 #include "CodePage.h"
 #include "Localization.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,7 @@ class AcceptedHeaderTest : public testing::TestWithParam<THeaderCase> {};
 
 TEST_P(AcceptedHeaderTest, GivesItsFields)
 {
+    TCodePageGuard westernEuropean(1252);
     TempDir dir;
     WriteBytes(dir.File("x.lng"), LngBytes(GetParam().Lines));
     const auto list = GetAvailableLocalizations(dir.Text());
@@ -159,8 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
                     }(),
                     "English", 0x0409, 1}));
 
+TEST(Catalogue, ANameCutAtItsLimitKeepsWholeUtf8Characters)
+{
+    TempDir dir;
+    WriteLng(dir.File("a.lng"), std::string(999, 'n') + "\xE2\x82\xAC" "end", 0x0409);
+    SelectCodePage(65001);
+    const auto list = GetAvailableLocalizations(dir.Text());
+    SelectCodePage(1252);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(list->front().LangName, std::string(999, 'n'));
+}
+
 TEST(Catalogue, SortsByNameComparingBytes)
 {
+    TCodePageGuard westernEuropean(1252);
     TempDir dir;
     WriteLng(dir.File("a.lng"), "espa\xC3\xB1ol", 0x0C0A);
     WriteLng(dir.File("b.lng"), "English", 0x0409);
@@ -353,6 +367,7 @@ TEST(Catalogue, FreeingNothingDoesNothing)
 
 TEST(CatalogueDisplayText, NamesLanguageIdentifierAndFile)
 {
+    TCodePageGuard westernEuropean(1252);
     TAvailableLocalization entry;
     entry.LangName = "Deutsch";
     entry.LangID = 1031;

@@ -38,7 +38,8 @@ void RunTable(TCheck check, const std::vector<TExpected>& cases, Check run)
     for (const TExpected& c : cases) {
         std::vector<TIssue> issues;
         run(c.Reference, c.Comparison, issues);
-        EXPECT_EQ(Said(issues, check), c.Issues) << "reference '" << c.Reference << "', comparison '" << c.Comparison << "'";
+        EXPECT_EQ(Said(issues, check), c.Issues)
+            << "reference '" << c.Reference << "', comparison '" << c.Comparison << "'";
     }
 }
 
@@ -100,7 +101,8 @@ TEST(CheckPlaceholder, ArgumentListsMustBeEqual)
                  {"%d files", "%u Dateien",
                   {"error: argument 1 of the wrong type: %u (unsigned int) where the reference reads %d (int)"}},
                  {"%d", "%ld", {"error: argument 1 of the wrong type: %ld (l int) where the reference reads %d (int)"}},
-                 {"%I64d", "%d", {"error: argument 1 of the wrong type: %d (int) where the reference reads %I64d (I64 int)"}},
+                 {"%I64d", "%d",
+                  {"error: argument 1 of the wrong type: %d (int) where the reference reads %I64d (I64 int)"}},
                  {"%d of %d", "%d", {"error: missing argument 2: the reference reads %d (int)"}},
                  {"%s", "%s %s", {"error: extra argument 2: %s (string), which the reference does not read"}},
                  // A "*" width is one more int before the conversion's own argument.
@@ -200,8 +202,10 @@ TEST(CheckEnding, EllipsisAndColonAreKept)
                  {"Open\x85", "\xD6" "ffnen...", {}},
                  {"Name:", "Name:", {}},
                  {"Name", "Name.", {}},
-                 {"Open...", "\xD6" "ffnen", {"warning: the reference ends in an ellipsis and the translation does not"}},
-                 {"Open\x85", "\xD6" "ffnen.", {"warning: the reference ends in an ellipsis and the translation does not"}},
+                 {"Open...", "\xD6" "ffnen",
+                  {"warning: the reference ends in an ellipsis and the translation does not"}},
+                 {"Open\x85", "\xD6" "ffnen.",
+                  {"warning: the reference ends in an ellipsis and the translation does not"}},
                  {"Name:", "Name", {"warning: the reference ends in a colon and the translation does not"}},
                  {"Name:", "Name?", {"warning: the reference ends in a colon and the translation does not"}},
              },
@@ -266,7 +270,8 @@ TEST(CheckUntranslated, EqualTextsInAnotherLanguage)
         std::vector<TIssue> issues;
         CheckUntranslated(c.Reference, c.Comparison, 0x0409, c.ComparisonLangID, issues);
         EXPECT_EQ(Said(issues, TCheck::Untranslated),
-                  c.Found ? std::vector<std::string>{"info: the same text as the reference"} : std::vector<std::string>{})
+                  c.Found ? std::vector<std::string>{"info: the same text as the reference"}
+                          : std::vector<std::string>{})
             << c.Reference;
     }
 }
@@ -355,7 +360,8 @@ TEST_F(LintFixture, PairFindingsComeInKeyOrderOnTheirSide)
     EXPECT_EQ(findings[2].Message, "missing in Deutsch (0x0407, de.lng)");
 
     // Without the untranslated check, and with missing taken away, those two are gone.
-    const std::vector<TFinding> fewer = CheckPair(*reference, *comparison, TCheckSet::Defaults().Remove(TCheck::Missing));
+    const std::vector<TFinding> fewer =
+        CheckPair(*reference, *comparison, TCheckSet::Defaults().Remove(TCheck::Missing));
     EXPECT_EQ(fewer.size(), 5u);
 }
 

@@ -1,13 +1,17 @@
 // The line reader, the two integer conversions, the byte-order mark test and the error report's wording.
+#include "AsciiCopy.h"
 #include "CodePage.h"
 #include "Localization.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace quorvale;
+using quorvale::test::TCodePageGuard;
 using quorvale::test::Utf16LeBytes;
 
 namespace {
@@ -82,31 +86,49 @@ TEST(ReadWideLine, StopsAfterTheGivenNumberOfUnitsAndKeepsAtMostTheGivenNumber)
     EXPECT_TRUE(reader.AtEnd());
 }
 
-std::string AnsiLine(const std::string& bytes, size_t keep, bool stopWhenFull, bool* beyond = nullptr, bool* ended = nullptr)
+using TLongLine = TWideReader::TLongLine;
+
+// The first line of `bytes` (code units without a mark) as ReadAnsiLine gives it, with its flags.
+struct TReadLine {
+    std::string Text;
+    bool Ended = false;
+    bool NonBlankBeyond = false;
+};
+
+TReadLine ReadLine(const std::string& bytes, size_t keep, TLongLine longLine)
 {
     TMemorySource source(bytes.data(), bytes.size());
     TWideReader reader(source, bytes.size());
-    return std::string(reader.ReadAnsiLine(keep, stopWhenFull, beyond, ended));
+    const TWideReader::TAnsiLine line = reader.ReadAnsiLine(keep, longLine);
+    return {std::string(line.Text), line.Ended, line.NonBlankBeyond};
+}
+
+std::string AnsiLine(const std::string& bytes, size_t keep, TLongLine longLine)
+{
+    return ReadLine(bytes, keep, longLine).Text;
 }
 
 TEST(ReadAnsiLine, KeepsWhatIsAskedAndTellsWhetherMoreThanBlanksFollowed)
 {
-    bool beyond = true, ended = false;
-    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"abc \t  \x01\rnext", false), 4, false, &beyond, &ended), "abc ");
-    EXPECT_FALSE(beyond);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"abc    x\r", false), 4, false, &beyond, &ended), "abc ");
-    EXPECT_TRUE(beyond);
+    TReadLine line = ReadLine(Utf16LeBytes(u"abc \t  \x01\rnext", false), 4, TLongLine::ReadOn);
+    EXPECT_EQ(line.Text, "abc ");
+    EXPECT_FALSE(line.NonBlankBeyond);
+    EXPECT_TRUE(line.Ended);
+    line = ReadLine(Utf16LeBytes(u"abc    x\r", false), 4, TLongLine::ReadOn);
+    EXPECT_EQ(line.Text, "abc ");
+    EXPECT_TRUE(line.NonBlankBeyond);
     // A character beyond the kept part that converts to something other than a blank counts too.
-    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"ab  \u00E9", false), 2, false, &beyond), "ab");
-    EXPECT_TRUE(beyond);
-    EXPECT_EQ(AnsiLine(Utf16LeBytes(u"abcdef\r", false), 3, true, nullptr, &ended), "abc");
-    EXPECT_FALSE(ended);
+    line = ReadLine(Utf16LeBytes(u"ab  \u00E9", false), 2, TLongLine::ReadOn);
+    EXPECT_EQ(line.Text, "ab");
+    EXPECT_TRUE(line.NonBlankBeyond);
+    line = ReadLine(Utf16LeBytes(u"abcdef\r", false), 3, TLongLine::Stop);
+    EXPECT_EQ(line.Text, "abc");
+    EXPECT_FALSE(line.Ended);
 }
 
 TEST(ReadAnsiLine, ConvertsASurrogatePairThatStraddlesTheBuffer)
 {
-    SelectCodePage(65001);
+    TCodePageGuard utf8(65001);
     // The reader's buffer holds 131,073 code units after the mark; the pair takes the last and the next.
     std::u16string units(131072, u'a');
     units += char16_t(0xD83D);
@@ -116,17 +138,148 @@ TEST(ReadAnsiLine, ConvertsASurrogatePairThatStraddlesTheBuffer)
     TMemorySource source(bytes.data(), bytes.size());
     TWideReader reader(source, bytes.size());
     CheckByteOrderMark(reader, "x");
-    const std::string line(reader.ReadAnsiLine(200000, false));
+    const std::string line(reader.ReadAnsiLine(200000, TLongLine::ReadOn).Text);
     ASSERT_EQ(line.size(), 131072u + 4u + 1u);
     EXPECT_EQ(line.substr(131072), "\xF0\x9F\x98\x80" "b");
-    SelectCodePage(1252);
 }
 
 TEST(ReadAnsiLine, ALoneHighSurrogateAtTheEndOfTheDataIsTheDefaultCharacter)
 {
+    TCodePageGuard westernEuropean(1252);
     std::u16string units = u"ab";
     units += char16_t(0xD83D);
-    EXPECT_EQ(AnsiLine(Utf16LeBytes(units, false), 100, false), "ab?");
+    EXPECT_EQ(AnsiLine(Utf16LeBytes(units, false), 100, TLongLine::ReadOn), "ab?");
+}
+
+// Selects a code page for one test and puts the previous one back afterwards, also when the test fails.
+class TCodePageScope {
+public:
+    explicit TCodePageScope(unsigned number) : FPrevious(ActiveCodePage().Number()) { SelectCodePage(number); }
+    explicit TCodePageScope(std::unique_ptr<TCodePage> codePage) : FPrevious(ActiveCodePage().Number())
+    {
+        SelectCodePage(std::move(codePage));
+    }
+    ~TCodePageScope() { SelectCodePage(FPrevious); }
+    TCodePageScope(const TCodePageScope&) = delete;
+    TCodePageScope& operator=(const TCodePageScope&) = delete;
+
+private:
+    unsigned FPrevious;
+};
+
+// A double-byte code page in the manner of Shift-JIS, with just the characters the tests use: ASCII as it
+// is, HIRAGANA LETTER A and KATAKANA LETTER A in two bytes each, "?" for anything else.
+class TTestDoubleByteCodePage final : public TCodePage {
+public:
+    unsigned Number() const override { return 932; }
+    void AppendAnsi(std::string& out, std::u16string_view units) const override
+    {
+        for (const char16_t u : units) {
+            if (u < 0x80)
+                out += static_cast<char>(u);
+            else if (u == 0x3042)
+                out += "\x82\xA0";
+            else if (u == 0x30A2)
+                out += "\x83\x41";
+            else
+                out += '?';
+        }
+    }
+    void AppendUtf8(std::string& out, std::string_view ansi) const override { out += ansi; }
+};
+
+struct TCutCase {
+    std::u16string Line;
+    size_t Keep;
+    std::string Expected;
+};
+
+// Reads each case's line keeping at most `Keep` bytes, both ways of treating a long line, and checks that
+// a character left out counts as more than blanks beyond.
+void ExpectCuts(const std::vector<TCutCase>& cases)
+{
+    for (const TCutCase& c : cases) {
+        const std::string bytes = Utf16LeBytes(c.Line + u"\r", false);
+        const TReadLine readOn = ReadLine(bytes, c.Keep, TLongLine::ReadOn);
+        EXPECT_EQ(readOn.Text, c.Expected) << "keep " << c.Keep;
+        EXPECT_TRUE(readOn.Ended);
+        EXPECT_EQ(readOn.NonBlankBeyond, c.Expected.size() < ActiveCodePage().ToAnsi(c.Line).size()) << "keep " << c.Keep;
+        EXPECT_EQ(ReadLine(bytes, c.Keep, TLongLine::Stop).Text, c.Expected) << "keep " << c.Keep;
+    }
+}
+
+TEST(ReadAnsiLine, KeepsWholeUtf8CharactersOnly)
+{
+    TCodePageScope utf8(65001);
+    ExpectCuts({
+        {u"ab\u00E9", 3, "ab"},                      // é takes two bytes, one is left
+        {u"ab\u00E9", 4, "ab\xC3\xA9"},
+        {u"a\u20AC", 2, "a"},                        // € takes three
+        {u"a\u20AC", 3, "a"},
+        {u"a\u20AC", 4, "a\xE2\x82\xAC"},
+        {u"a\U0001F600b", 4, "a"},                   // a surrogate pair is one character of four bytes
+        {u"a\U0001F600b", 5, "a\xF0\x9F\x98\x80"},
+        {u"a\u00E9b", 2, "a"},                       // nothing after a character that was left out
+        {u"\u00E9\u00E9\u00E9", 5, "\xC3\xA9\xC3\xA9"},  // a run of several, cut between two of them
+        {u"ab", 2, "ab"},
+    });
+}
+
+TEST(ReadAnsiLine, KeepsWholeDoubleByteCharactersOnly)
+{
+    TCodePageScope doubleByte(std::make_unique<TTestDoubleByteCodePage>());
+    ExpectCuts({
+        {u"a\u3042", 2, "a"},
+        {u"a\u3042", 3, "a\x82\xA0"},
+        {u"\u3042\u30A2", 3, "\x82\xA0"},
+        {u"\u3042\u30A2b", 4, "\x82\xA0\x83\x41"},
+        {u"\u3042b\u30A2", 4, "\x82\xA0" "b"},
+    });
+}
+
+TEST(ReadAnsiLine, ASingleByteCodePageCutsAtTheByteAsBefore)
+{
+    TCodePageScope westernEuropean(1252);
+    ExpectCuts({{u"ab\u00E9c", 3, "ab\xE9"}, {u"ab\u00E9c", 2, "ab"}});
+}
+
+// Every form of the ASCII copy reads the same lines: runs shorter and longer than a vector step, line
+// ends at every position of a step, non-ASCII characters and LFs within steps.
+TEST(ReadAnsiLine, EveryVectorPathReadsTheSameLines)
+{
+    std::u16string text;
+    for (int k = 0; k < 300; ++k) {
+        text += std::u16string(static_cast<size_t>(k % 37), static_cast<char16_t>(u'a' + k % 26));
+        if (k % 5 == 0)
+            text += u"\u00E9";
+        if (k % 7 == 0)
+            text += u"\n";
+        text += k % 3 == 0 ? u"\r\n" : u"\r";
+    }
+    const std::string bytes = Utf16LeBytes(text, false);
+    auto readAll = [&] {
+        TMemorySource source(bytes.data(), bytes.size());
+        TWideReader reader(source, bytes.size());
+        std::vector<std::string> lines;
+        while (!reader.AtEnd())
+            lines.emplace_back(reader.ReadAnsiLine(20, TLongLine::ReadOn).Text);
+        return lines;
+    };
+    TCodePageScope westernEuropean(1252);
+    const TVectorPath best = BestVectorPath();
+    SelectVectorPath(TVectorPath::Scalar);
+    const std::vector<std::string> expected = readAll();
+    ASSERT_EQ(expected.size(), 300u);
+    EXPECT_EQ(expected[1], "b");
+    EXPECT_EQ(expected[0], "\xE9");
+    EXPECT_EQ(expected[5], "fffff\xE9");
+    EXPECT_EQ(expected[36], std::string(20, 'k'));  // 36 units, of which 20 are kept
+    for (const TVectorPath path : {TVectorPath::Sse2, TVectorPath::Avx2}) {
+        SelectVectorPath(path);
+        EXPECT_EQ(readAll(), expected) << static_cast<int>(ActiveVectorPath());
+    }
+    SelectVectorPath(best);
+    EXPECT_EQ(ActiveVectorPath(), best);
 }
 
 struct TParseCase {

@@ -96,6 +96,21 @@ TEST(Loader, ValuesKeepLeadingBlanksAndLoseTrailingOnes)
     EXPECT_EQ(props[6], Text(1, 0, 5, std::string(99999, 'v')));
 }
 
+TEST(Loader, AValueCutAtItsLimitKeepsWholeUtf8Characters)
+{
+    SelectCodePage(65001);
+    const std::string before(99998, 'v');
+    std::unique_ptr<TLocalization> tree;
+    // The limit falls inside the two bytes of \u00E9: the character is left out, and what follows with it.
+    EXPECT_NO_THROW(tree = LoadLines({"0001-0000-0000-0:" + before + "\xC3\xA9zz", "0001-0000-0001-0:" + before + "z\xC3\xA9"}));
+    SelectCodePage(1252);
+    ASSERT_TRUE(tree);
+    const auto props = Flatten(*tree);
+    ASSERT_EQ(props.size(), 3u);
+    EXPECT_EQ(props[1], Text(1, 0, 0, before));
+    EXPECT_EQ(props[2], Text(1, 0, 1, before + "z"));
+}
+
 TEST(Loader, NumbersMayStartAgainInANewSubmoduleOrModule)
 {
     const auto tree = LoadLines({"0001-0001-0005-0:a", "0001-0002-0000-0:b", "0001-0002-0001-0:c", "0002-0000-0000-0:d",

@@ -38,6 +38,38 @@ INSTANTIATE_TEST_SUITE_P(
                     TLocaleCase{"C.UTF-8", 0x0409}, TLocaleCase{"POSIX", 0x0409}, TLocaleCase{"", 0x0409},
                     TLocaleCase{"xx_YY", 0x0409}));
 
+struct TPathCase {
+    const char* Path;
+    const char* Directory;  // NormalizeDirectory
+    const char* FileName;   // ExtractFileName
+};
+
+class PathTest : public testing::TestWithParam<TPathCase> {};
+
+TEST_P(PathTest, NormalisesTheDirectoryAndFindsTheFileName)
+{
+    EXPECT_EQ(NormalizeDirectory(GetParam().Path), GetParam().Directory) << GetParam().Path;
+    EXPECT_EQ(ExtractFileName(GetParam().Path), GetParam().FileName) << GetParam().Path;
+}
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathTest,
+    testing::Values(TPathCase{"C:\\Lang", "C:\\Lang\\", "Lang"}, TPathCase{"C:\\Lang\\", "C:\\Lang\\", ""},
+                    TPathCase{"", "\\", ""}, TPathCase{"C:", "C:\\", ""}, TPathCase{"C:de.lng", "C:de.lng\\", "de.lng"},
+                    // "/" is a separator too, but only "\\" ends a directory as the search wants it.
+                    TPathCase{"C:/Lang/", "C:/Lang/\\", ""}, TPathCase{"C:/Lang/de.lng", "C:/Lang/de.lng\\", "de.lng"},
+                    TPathCase{"de.lng", "de.lng\\", "de.lng"}));
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathTest,
+    testing::Values(TPathCase{"/lang", "/lang/", "lang"}, TPathCase{"/lang/", "/lang/", ""}, TPathCase{"", "/", ""},
+                    TPathCase{"/", "/", ""}, TPathCase{"lang/de.lng", "lang/de.lng/", "de.lng"},
+                    // "\\" and ":" are characters of a name here.
+                    TPathCase{"lang/a\\b:c.lng", "lang/a\\b:c.lng/", "a\\b:c.lng"},
+                    TPathCase{"de.lng", "de.lng/", "de.lng"}));
+#endif
+
 #ifndef _WIN32
 
 TEST(UserLanguage, TakesTheFirstSetLocaleVariable)

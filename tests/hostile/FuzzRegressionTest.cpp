@@ -1,4 +1,5 @@
 // Inputs the fuzz targets found, each reduced to the fault it showed.
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include "CodePage.h"
@@ -22,7 +23,7 @@ std::u16string SplitPair(std::u16string_view between)
 // surrogate pair: one character, converted as one.
 TEST(FuzzRegression, LfsBetweenTheHalvesOfASurrogatePairAreDroppedBeforeConversion)
 {
-    SelectCodePage(1252);
+    TCodePageGuard westernEuropean(1252);
     const std::string pairAnsi = ActiveCodePage().ToAnsi(u"\U0001F600");
     for (const char16_t* between : {u"", u"\n", u"\n\n"}) {
         SCOPED_TRACE(std::u16string_view(between).size());
@@ -40,7 +41,7 @@ TEST(FuzzRegression, LfsBetweenTheHalvesOfASurrogatePairAreDroppedBeforeConversi
 // language name against a small buffer.
 TEST(FuzzRegression, ASurrogatePairSplitByLfsAcrossTheBufferIsOneCharacter)
 {
-    SelectCodePage(1252);
+    TCodePageGuard westernEuropean(1252);
     const std::string pairAnsi = ActiveCodePage().ToAnsi(u"\U0001F600");
     for (const char16_t* between : {u"", u"\n", u"\n\n"}) {
         for (size_t padding = 0; padding < 40; ++padding) {

@@ -68,6 +68,11 @@ TEST_F(HostileCli, ListCompareAndCheckChangeNothingAndEnd)
         {{"compare", FDir.Text(), "--cmp", "broken.lng"}, kTrouble},
         {{"check", FDir.Text()}, kTrouble},  // broken.lng fails to load
         {{"check", FDir.Text(), "--format", "json"}, kTrouble},
+        // lint takes a file that fails to load as a finding, not as trouble.
+        {{"lint", FDir.Text()}, kFound},
+        {{"lint", FDir.Text(), "--lang", "broken.lng", "--lang", "0x040C", "--format", "sarif"}, kFound},
+        {{"lint", FDir.Text(), "--lang", "german.lng", "--format", "github", "--checks", "+untranslated"}, kFound},
+        {{"lint", FDir.Text(), "--lang", "german.lng", "--format", "json", "--fail-on", "never"}, kNothingFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 2 ? c.args[2] + " " + c.args[3] : ""));
@@ -75,6 +80,38 @@ TEST_F(HostileCli, ListCompareAndCheckChangeNothingAndEnd)
         EXPECT_EQ(result.ExitCode, c.exitCode) << result.Err;
     }
     EXPECT_EQ(SnapshotDirectory(FDir.Text()), before);
+}
+
+// Texts of 99,999 characters made of what the checks parse: every format of lint ends soon and writes valid
+// UTF-8, however many findings such a text gives.
+TEST(HostileCliLint, LongTextsOfPercentAndAmpersand)
+{
+    TempDir dir;
+    std::vector<std::string> reference, comparison;
+    const char* patterns[] = {"%", "%1$", "%*", "%d", "&", "&&", "%1$d%d", "%\x1B[2J&"};
+    int p = 0;
+    for (const char* pattern : patterns) {
+        std::string text;
+        while (text.size() < 99999)
+            text += pattern;
+        text.resize(99999);
+        char key[32];
+        std::snprintf(key, sizeof key, "0001-0000-%04d-0:", p++);
+        reference.push_back(std::string(key) + "%d &File");
+        comparison.push_back(key + text);
+    }
+    WriteLng(dir.File("english.lng"), "English", 0x0409, reference);
+    WriteLng(dir.File("german.lng"), "Deutsch", 0x0407, comparison);
+    for (const char* format : {"text", "json", "sarif", "github"}) {
+        TCliRun run;
+        run.Args = {"lint", dir.Text(), "--format", format, "--checks", "+untranslated"};
+        run.TimeoutSeconds = 120;
+        const TCliResult result = RunCli(run);
+        EXPECT_FALSE(result.TimedOut) << format;
+        EXPECT_EQ(result.ExitCode, kFound) << format << ": " << result.Err;
+        EXPECT_TRUE(IsValidUtf8(result.Out)) << format;
+        EXPECT_FALSE(result.Out.empty()) << format;
+    }
 }
 
 TEST_F(HostileCli, ListShowsOnlyTheUsableFiles)
@@ -94,7 +131,7 @@ TEST_F(HostileCli, AFileThatFailsToLoadIsNamedInTheMessage)
     const TCliResult result = Run({"compare", FDir.Text(), "--cmp", "broken.lng"});
     EXPECT_EQ(result.ExitCode, kTrouble);
     EXPECT_EQ(result.Out, "");
-    EXPECT_EQ(result.Err, "error: Invalid property number in line 6!\n");
+    EXPECT_EQ(result.Err, "error: " + FDir.File("broken.lng") + ":6: Invalid property number in line 6!\n");
 }
 
 TEST_F(HostileCli, ADirectoryThatIsAFileOrMissingIsTrouble)

@@ -2,6 +2,7 @@
 // bounded memory, and answers huge files, devices, FIFOs, vanishing files and undecodable paths with a
 // result or a clear message, never by blocking.
 #include "HostileSupport.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include "CodePage.h"
@@ -23,7 +24,7 @@ constexpr uint64_t kOneGiB = uint64_t{1} << 30;
 
 class HostileCore : public ::testing::Test {
 protected:
-    void SetUp() override { SelectCodePage(1252); }
+    TCodePageGuard FWesternEuropean{1252};
     TempDir FDir;
 };
 

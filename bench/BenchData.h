@@ -1,0 +1,25 @@
+// The generated data that the benchmarks run on, written into a directory of the caller's choice:
+//   - a pair of 1,000,000 entries: reference.lng (English) and comparison.lng (Deutsch), the comparison
+//     lacking about 2% of the reference's keys and holding about 1% more;
+//   - a set of 40 languages of 50,000 entries each, every one but the reference lacking and adding keys in
+//     the same way;
+//   - a directory of 2,000 small files for the scan.
+// The same seed gives the same bytes on every run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace quorvale::bench {
+
+// Writes reference.lng and comparison.lng into `dir`; `modules` x 100 x 100 entries (100 gives 1,000,000).
+void WritePair(const std::filesystem::path& dir, int modules = 100);
+
+// Writes `languages` files of `modules` x 100 x 50 entries into `dir` (10 modules give 50,000), the first
+// of them English (United States).
+void WriteCheckSet(const std::filesystem::path& dir, int languages = 40, int modules = 10);
+
+// Writes `files` small files of 50 entries each into `dir`.
+void WriteScanDirectory(const std::filesystem::path& dir, int files = 2000);
+
+} // namespace quorvale::bench

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""The speed goals, measured as whole processes next to the floor of merely reading the same files.
+
+    bench/process_bench.py BUILD_DIR [--runs N] [--single-core] [--keep DIR] [--cli PATH] [--refresh PATH]
+
+BUILD_DIR holds quorvale-cli (src/cli), quorvale_benchtool (bench) and, where the window is built,
+quorvale_refresh_bench (bench); --cli and --refresh time other builds of those two. The data is generated
+into a temporary directory (or DIR, kept for the next run): a pair of 1,000,000 entries, 40 languages of
+50,000 entries and a directory of 2,000 files. Each floor and its command are timed side by side: the two
+run in turn, N times after a warm-up (warm page cache), and each line gives the median times and the median
+of the pairs' ratios, next to its goal. --single-core runs every command on processor 0 only.
+"""
+
+import argparse
+import os
+import statistics
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def time_once(command):
+    start = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def side_by_side(floor, ours, runs):
+    """Runs the two commands in turn, floor then ours, after a warm-up of each; returns the median times
+    and the median of the ratios of each pair (which holds when the machine's speed drifts)."""
+    for _ in range(2):
+        time_once(floor)
+        time_once(ours)
+    floors, ourses = [], []
+    for _ in range(runs):
+        floors.append(time_once(floor))
+        ourses.append(time_once(ours))
+    ratios = [o / f for f, o in zip(floors, ourses)]
+    return statistics.median(floors), statistics.median(ourses), statistics.median(ratios)
+
+
+def peak_memory_kib(command):
+    """The largest resident size of one run of `command`, in KiB, as GNU time reports it."""
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    return int(result.stderr.strip().splitlines()[-1])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build_dir")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--single-core", action="store_true")
+    parser.add_argument("--keep", help="generate the data here and keep it")
+    parser.add_argument("--cli", help="the quorvale-cli to time")
+    parser.add_argument("--refresh", help="the quorvale_refresh_bench to time")
+    options = parser.parse_args()
+
+    build = os.path.abspath(options.build_dir)
+    cli = options.cli or os.path.join(build, "src", "cli", "quorvale-cli")
+    tool = os.path.join(build, "bench", "quorvale_benchtool")
+    refresh = options.refresh or os.path.join(build, "bench", "quorvale_refresh_bench")
+    pin = ["taskset", "-c", "0"] if options.single_core else []
+
+    # The generated texts are Western European: one code page for every run, whatever the locale says.
+    os.environ["QUORVALE_CODEPAGE"] = "1252"
+    data = options.keep or tempfile.mkdtemp(prefix="quorvale-process-bench.")
+    try:
+        if not os.path.isdir(os.path.join(data, "scan")):
+            print("Generating the data in", data, flush=True)
+            subprocess.run([tool, "generate", data], check=True)
+        pair = os.path.join(data, "pair")
+        pair_files = [os.path.join(pair, n) for n in ("reference.lng", "comparison.lng")]
+        check = os.path.join(data, "check")
+        check_files = sorted(os.path.join(check, n) for n in os.listdir(check))
+        scan = os.path.join(data, "scan")
+        pair_bytes = sum(os.path.getsize(f) for f in pair_files)
+        check_bytes = sum(os.path.getsize(f) for f in check_files)
+
+        def run(floor, command):
+            return side_by_side(pin + floor, pin + command, options.runs)
+
+        compare = [cli, "compare", pair, "--ref", "reference.lng", "--cmp", "comparison.lng", "--only", "missing"]
+        rows = []
+        rows.append(("compare, 1M pair, --only missing", "cat of both files", *run(["cat"] + pair_files, compare),
+                     4.0))
+        rows.append(("check, 40 x 50,000 entries", "cat of all the files",
+                     *run(["cat"] + check_files, [cli, "check", check]), 4.0))
+        rows.append(("list, 2,000 files", "open each, read 512 bytes", *run([tool, "heads", scan], [cli, "list", scan]),
+                     1.5))
+
+        print()
+        print("Whole processes, medians of %d runs%s, warm page cache:" %
+              (options.runs, ", on processor 0 only" if options.single_core else ""))
+        print("%-34s %-28s %9s %9s %7s %7s  %s" % ("command", "floor", "floor", "quorvale", "ratio", "goal", ""))
+        for what, against, floor, ours, ratio, goal in rows:
+            print("%-34s %-28s %7.1fms %7.1fms %6.2fx %6.1fx  %s" %
+                  (what, against, floor * 1e3, ours * 1e3, ratio, goal, "met" if ratio <= goal else "NOT MET"))
+
+        if os.path.exists(refresh):
+            env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+            out = subprocess.run(pin + [refresh, pair, str(options.runs)], env=env, check=True, text=True,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+            figures = dict(line.split() for line in out.splitlines() if line.strip())
+            median = float(figures["refresh_median_s"])
+            print("%-34s %-28s %9s %7.1fms %7s %6.0fms  %s" %
+                  ("window Refresh, 1M pair", "(click to filled lists)", "", median * 1e3, "", 250,
+                   "met" if median < 0.25 else "NOT MET"))
+            print("  first Refresh of the process: %.1f ms" % (float(figures["refresh_first_s"]) * 1e3))
+        else:
+            print("window Refresh: not measured (%s is not built)" % refresh)
+
+        peak = peak_memory_kib(pin + compare) * 1024
+        print("peak memory of compare: %.1f MB for %.1f MB of files (%.2fx): %s" %
+              (peak / 1e6, pair_bytes / 1e6, peak / pair_bytes, "met" if peak < pair_bytes else "NOT MET"))
+        print("data: pair %.1f MB, check set %.1f MB in %d files" % (pair_bytes / 1e6, check_bytes / 1e6,
+                                                                      len(check_files)))
+    finally:
+        if not options.keep:
+            shutil.rmtree(data, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,111 @@
+// The main window on Win32 and the common controls: the directory to examine, the reference and the
+// comparison language, and the result of their comparison on the two pages "Missing Items" and
+// "Unnecessary Items". The window lays out its controls and forwards their notifications; what happens
+// then is the window model's (MainFormModel.h). Texts in the controls are the ANSI code page.
+#pragma once
+
+#include "MainFormModel.h"
+#include "Quorvale.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorvale::win32 {
+
+// The controls' identifiers. CloseButton is IDCANCEL, so that the Escape key clicks it.
+enum : int {
+    kDirectoryEdit = 1001,
+    kSelDirButton,
+    kComboBox1,
+    kComboBox2,
+    kAboutButton,
+    kRefreshButton,
+    kPageControl,
+    kMissingItemsListBox,
+    kUnnecessaryItemsListBox,
+    kLabel1,
+    kLabel2,
+    kLabel3,
+    kCopyMissingMenuItem,
+    kRescanTimer,
+    kCloseButton = IDCANCEL,
+};
+
+// The program's own directory (ending with a backslash) and its arguments after its name.
+model::TStartup StartupFromCommandLine(int argc, char** argv);
+
+class TMainForm : private model::IMainFormView {
+public:
+    // Creates the window, hidden (FormCreate). `startup` stands in for the program's own directory and
+    // arguments; `userLangID` for the user's default language.
+    explicit TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID = std::nullopt);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // FormShow: the directory text from the start-up, the layout, then the window appears.
+    void Show(int showCommand = SW_SHOWNORMAL);
+    // Ends the message loop when the window is destroyed (the program's main window does).
+    void SetQuitOnDestroy(bool quit) { FQuitOnDestroy = quit; }
+
+    // The window, none once it is destroyed, and its controls.
+    HWND Handle() const { return FHandle; }
+    HWND Control(int id) const { return FHandle != nullptr ? GetDlgItem(FHandle, id) : nullptr; }
+    HMENU MissingListPopupMenu() const { return FPopupMenu; }
+    const model::TMainFormModel& Model() const { return *FModel; }
+    const std::vector<uint8_t>& IconData() const { return FIconData; }
+    bool Busy() const { return FBusy; }
+
+    // The DPI that the layout and FormResize use; the screen's unless set.
+    int ScreenDpi() const { return FScreenDpi; }
+    void SetScreenDpi(int dpi) { FScreenDpi = dpi; }
+    void FormResize();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void Command(int id, int code);
+    void ShowPage(int page);
+    HWND LanguageBox(model::TLanguageBox box) const;
+    template <class Handler>
+    void Guard(Handler&& handler);
+
+    // The view that the model drives.
+    std::string DirectoryText() const override;
+    void SetDirectoryText(const std::string& path) override;
+    void SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries) override;
+    void SetLanguageSelection(model::TLanguageBox box, int index) override;
+    int LanguageSelection(model::TLanguageBox box) const override;
+    void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
+    void SetPageCaption(model::TItemPage page, const std::string& caption) override;
+    std::vector<int> SelectedItems(model::TItemPage page) const override;
+    void SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll) override;
+    void SetClipboardText(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void StartRescanTimer(int milliseconds) override;
+    void StopRescanTimer() override;
+    void ShowWarning(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void SetBusy(bool busy) override;
+    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
+    void ShowAbout(const model::TAboutTexts& texts) override;
+    void Close() override;
+
+    model::TStartup FStartup;
+    std::optional<uint16_t> FUserLangID;
+    std::unique_ptr<model::TMainFormModel> FModel;
+    HWND FHandle = nullptr;
+    HMENU FPopupMenu = nullptr;
+    TFont FFont;
+    std::vector<uint8_t> FIconData;  // the program's icon, which the About box shows
+    int FScreenDpi = 96;
+    bool FBusy = false;
+    bool FQuitOnDestroy = false;
+};
+
+} // namespace quorvale::win32

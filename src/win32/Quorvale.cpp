@@ -1,0 +1,119 @@
+#include "Quorvale.h"
+
+#include "Application.h"
+#include "MainFormModel.h"
+#include "WinText.h"
+
+namespace quorvale::win32 {
+
+namespace {
+
+TMessageBoxAnswer& MessageBoxAnswer()
+{
+    static TMessageBoxAnswer answer;
+    return answer;
+}
+
+TModalHook& ModalHook()
+{
+    static TModalHook hook;
+    return hook;
+}
+
+int CALLBACK FoundFont(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+} // namespace
+
+std::vector<uint8_t> ProgramIconData()
+{
+    const HMODULE module = GetModuleHandleA(nullptr);
+    const HRSRC resource = FindResourceA(module, "PROGRAMICON", MAKEINTRESOURCEA(10));  // 10: RT_RCDATA
+    if (resource == nullptr)
+        return {};
+    const HGLOBAL loaded = LoadResource(module, resource);
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr)
+        return {};
+    const auto* begin = static_cast<const uint8_t*>(bytes);
+    return std::vector<uint8_t>(begin, begin + SizeofResource(module, resource));
+}
+
+int ScreenDpi()
+{
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+bool FontInstalled(const char* family)
+{
+    LOGFONTA wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(wanted.lfFaceName, family, LF_FACESIZE);
+    bool found = false;
+    const HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExA(screen, &wanted, FoundFont, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+TFont CreateDesignFont(int pixelHeight, int dpi, bool bold, const char* family)
+{
+    LOGFONTA font{};
+    if (FontInstalled(family)) {
+        lstrcpynA(font.lfFaceName, family, LF_FACESIZE);
+    } else {
+        NONCLIENTMETRICSA metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        lstrcpynA(font.lfFaceName, metrics.lfMessageFont.lfFaceName, LF_FACESIZE);
+    }
+    font.lfHeight = -model::ScaleToDpi(pixelHeight, dpi);
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    return TFont(CreateFontIndirectA(&font));
+}
+
+int ShowMessageBox(HWND owner, const std::string& text, UINT icon)
+{
+    const UINT type = MB_OK | icon;
+    if (const TMessageBoxAnswer& answer = MessageBoxAnswer())
+        return answer(owner, text, type);
+    return MessageBoxA(owner, Utf8ToAnsi(text).c_str(), model::kApplicationTitle, type);
+}
+
+void SetMessageBoxAnswer(TMessageBoxAnswer answer)
+{
+    MessageBoxAnswer() = std::move(answer);
+}
+
+void SetModalHook(TModalHook hook)
+{
+    ModalHook() = std::move(hook);
+}
+
+void CallModalHook(HWND window)
+{
+    if (const TModalHook& hook = ModalHook())
+        hook(window);
+}
+
+int RunMessageLoop(HWND mainWindow)
+{
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace quorvale::win32

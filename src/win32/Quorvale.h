@@ -1,0 +1,62 @@
+// The application's side of the Win32 window: the program's resources, the design font and DPI, the modal
+// boxes and the message loop. Every text handed to Windows here is in the ANSI code page.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace quorvale::win32 {
+
+// A GDI object (font, bitmap, ...) with its single owner; deleted when it goes.
+struct TGdiObjectDeleter {
+    void operator()(HGDIOBJ object) const noexcept
+    {
+        if (object != nullptr)
+            DeleteObject(object);
+    }
+};
+using TFont = std::unique_ptr<std::remove_pointer_t<HFONT>, TGdiObjectDeleter>;
+
+// The program's own icon as the bytes of its .ico file (the resource PROGRAMICON); empty when it is
+// missing.
+std::vector<uint8_t> ProgramIconData();
+
+// The screen's logical DPI (LOGPIXELSY).
+int ScreenDpi();
+
+// Whether a font family is installed.
+bool FontInstalled(const char* family);
+
+// A font whose characters are `pixelHeight` pixels high at 96 DPI, scaled to `dpi`: `family` where it is
+// installed, else the system's message font family; bold when asked. The windows' own font is "MS Sans
+// Serif" at 8 points, 11 pixels at 96 DPI.
+TFont CreateDesignFont(int pixelHeight, int dpi, bool bold = false, const char* family = "MS Sans Serif");
+inline constexpr int kDesignFontHeight = 11;
+
+// A modal message box owned by `owner`, titled "Quorvale", with an OK button and `icon` (MB_ICONWARNING,
+// MB_ICONERROR), showing `text` (UTF-8). Returns the button pressed.
+int ShowMessageBox(HWND owner, const std::string& text, UINT icon);
+
+// For tests: while an answer is set, ShowMessageBox shows nothing and returns what the answer gives for
+// the box's owner, text (UTF-8) and type. An empty answer restores the real box.
+using TMessageBoxAnswer = std::function<int(HWND owner, const std::string& text, UINT type)>;
+void SetMessageBoxAnswer(TMessageBoxAnswer answer);
+
+// For tests: while a hook is set, each modal window of the program's own (the About box, the folder
+// picker) hands itself to it once it is up, inside its modal loop; the hook answers it as a user would
+// (a click, a key, a close), usually by posting. No timer runs and nothing is polled.
+using TModalHook = std::function<void(HWND window)>;
+void SetModalHook(TModalHook hook);
+void CallModalHook(HWND window);
+
+// The message loop of the main window until it is destroyed: keyboard navigation and the Escape key go
+// through IsDialogMessage. Returns the exit code of WM_QUIT.
+int RunMessageLoop(HWND mainWindow);
+
+} // namespace quorvale::win32

@@ -1,0 +1,20 @@
+// Texts between the window model (UTF-8) and the Win32 controls, which take 8-bit text in the program's
+// ANSI code page.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace quorvale::win32 {
+
+// UTF-8 as the program's code page; characters the code page lacks become look-alikes or "?".
+std::string Utf8ToAnsi(const std::string& utf8);
+
+// Text of the program's code page as UTF-8.
+std::string AnsiToUtf8(const std::string& ansi);
+
+// The whole text of a window or control, as it holds it (ANSI).
+std::string WindowTextA(HWND window);
+
+} // namespace quorvale::win32

@@ -1,0 +1,29 @@
+// The program's main block on Win32: the start-up check, the common controls, the main window and its
+// message loop until it closes.
+#include "Application.h"
+#include "Main.h"
+#include "Quorvale.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+int main(int argc, char* argv[])
+{
+    using namespace quorvale;
+    if (!model::CheckStartup([](const std::string& text) { win32::ShowMessageBox(nullptr, text, MB_ICONERROR); }))
+        return 1;
+    OleInitialize(nullptr);  // the shell's folder browser needs COM on this thread
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    int code = 1;
+    model::RunReported(
+        [&] {
+            win32::TMainForm form(win32::StartupFromCommandLine(argc, argv));
+            form.SetQuitOnDestroy(true);
+            form.Show();
+            code = win32::RunMessageLoop(form.Handle());
+        },
+        [](const std::string& text) { win32::ShowMessageBox(nullptr, text, MB_ICONERROR); });
+    OleUninitialize();
+    return code;
+}

@@ -1,0 +1,542 @@
+// The Win32 window driven in-process as a user drives it: messages to its controls (BM_CLICK, a pick in a
+// drop-down list, EN_CHANGE), the controls read back, the clipboard read back, and the modal windows
+// answered through the program's test seams (the message box answer, the modal hook).
+#include "Dirselct.h"
+#include "Info.h"
+#include "Main.h"
+#include "Quorvale.h"
+#include "TestFiles.h"
+#include "WinText.h"
+#include "WindowsSupport.h"
+
+#include "Application.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+using namespace quorvale;
+using namespace quorvale::win32;
+using quorvale::test::TempDir;
+using quorvale::test::WriteLng;
+
+namespace {
+
+constexpr uint16_t kGerman = 0x0407;
+
+std::string DirText(const TempDir& dir)
+{
+    return dir.Text() + "\\";
+}
+
+// English has entries 1-1-1, 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
+void WriteEnglishAndGerman(const TempDir& dir)
+{
+    WriteLng(dir.File("en.lng"), "English", 0x0409,
+             {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
+}
+
+using TLines = std::vector<std::string>;
+const TLines kEnglishMissingInGerman = {"0001-0001-0001-0:Open", "0002-0001-0001-0:Help"};
+const TLines kGermanUnnecessary = {"0003-0001-0001-0:Extra"};
+const TLines kNoMissing = {"No missing items found."};
+const TLines kNoUnnecessary = {"No unnecessary items found."};
+
+TLines ComboTexts(HWND combo)
+{
+    TLines texts;
+    const auto count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.pop_back();
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TLines ListLines(HWND list)
+{
+    TLines lines;
+    const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.pop_back();
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+// A control's place in its parent's client area: left, top, width, height.
+std::vector<long> Place(HWND control)
+{
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return "(clipboard closed)";
+    if (const HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text = bytes;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void PutOnClipboard(const std::string& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+}
+
+// Dispatches what is queued, as the program's message loop does.
+void PumpMessages(HWND mainWindow)
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+class Win32Window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::UseSystemCodePage();
+        SetMessageBoxAnswer([this](HWND owner, const std::string& text, UINT type) {
+            const char* kind = (type & MB_ICONMASK) == MB_ICONWARNING ? "warning"
+                               : (type & MB_ICONMASK) == MB_ICONERROR ? "error"
+                                                                       : "other";
+            const bool busy = Form && Form->Busy();
+            const bool owned = Form && owner == Form->Handle();
+            Boxes.push_back(std::string(kind) + ": " + text + (busy ? " (busy)" : "") + (owned ? "" : " (not owned)"));
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetMessageBoxAnswer({});
+        SetModalHook({});
+    }
+
+    void Show(const std::string& programDirectory, std::vector<std::string> arguments = {}, uint16_t user = kGerman)
+    {
+        Form = std::make_unique<TMainForm>(model::TStartup{programDirectory, std::move(arguments)}, user);
+        Form->Show(SW_SHOWNOACTIVATE);
+    }
+    HWND Control(int id) const { return Form->Control(id); }
+    TLines Missing() const { return ListLines(Control(kMissingItemsListBox)); }
+    TLines Unnecessary() const { return ListLines(Control(kUnnecessaryItemsListBox)); }
+    int Selected(int combo) const { return static_cast<int>(SendMessageA(Control(combo), CB_GETCURSEL, 0, 0)); }
+    std::string DirectoryText() const { return WindowTextA(Control(kDirectoryEdit)); }
+
+    // A user's pick in a drop-down list: the selection, then the notification that the list sends for it.
+    void Pick(int combo, int index)
+    {
+        SendMessageA(Control(combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(Control(combo)));
+    }
+    void Click(int button) { SendMessageA(Control(button), BM_CLICK, 0, 0); }
+    // The popup menu about to open, as TrackPopupMenu announces it; whether Copy is then enabled.
+    bool CopyEnabledOnPopup()
+    {
+        SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form->MissingListPopupMenu()), 0);
+        return (GetMenuState(Form->MissingListPopupMenu(), kCopyMissingMenuItem, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    TLines Boxes;
+};
+
+TEST_F(Win32Window, IsCreatedWithItsDesign)
+{
+    TempDir dir;
+    Show(DirText(dir));
+    char caption[64] = {};
+    GetWindowTextA(Form->Handle(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Quorvale");
+    RECT client;
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, 435);
+    EXPECT_EQ(client.bottom, 350);
+    ASSERT_EQ(Form->ScreenDpi(), 96) << "the design places below are those at 96 DPI";
+    EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250, 21}));
+    EXPECT_EQ(Place(Control(kSelDirButton)), (std::vector<long>{314, 8, 23, 21}));
+    EXPECT_EQ(Place(Control(kComboBox1))[0], 128);
+    EXPECT_EQ(Place(Control(kComboBox1))[1], 40);
+    EXPECT_EQ(Place(Control(kComboBox2))[1], 64);
+    EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{435 - 75 - 8, 8, 75, 23}));
+    EXPECT_EQ(Place(Control(kRefreshButton)), (std::vector<long>{435 - 75 - 8, 36, 75, 23}));
+    EXPECT_EQ(Place(Control(kAboutButton)), (std::vector<long>{435 - 75 - 8, 64, 75, 23}));
+    EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, 350 - 96 - 8}));
+    EXPECT_EQ(WindowTextA(Control(kLabel1)), "Directory:");
+    EXPECT_EQ(WindowTextA(Control(kLabel2)), "Reference language:");
+    EXPECT_EQ(WindowTextA(Control(kLabel3)), "Comparision language:");
+    EXPECT_EQ(Place(Control(kLabel3))[1], 67);
+    EXPECT_EQ(WindowTextA(Control(kCloseButton)), "Close");
+    EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(IsWindowVisible(Control(kMissingItemsListBox)));
+    EXPECT_FALSE(IsWindowVisible(Control(kUnnecessaryItemsListBox)));
+
+    // MS Sans Serif at 8 points: the test run installs Wine's fonts into its prefix.
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kDirectoryEdit), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, -11);
+    // Labels are as wide as their texts: "Comparision language:" ends before the list that follows it.
+    EXPECT_LT(Place(Control(kLabel3))[0] + Place(Control(kLabel3))[2], 128);
+
+    char menuText[32] = {};
+    GetMenuStringA(Form->MissingListPopupMenu(), kCopyMissingMenuItem, menuText, sizeof menuText, MF_BYCOMMAND);
+    EXPECT_STREQ(menuText, "&Copy Item");
+    EXPECT_FALSE(Form->IconData().empty());
+}
+
+TEST_F(Win32Window, StartsOnTheArgumentAfterTheProgramDirectoryWithThePreferredLanguages)
+{
+    TempDir program;
+    TempDir argument;
+    WriteEnglishAndGerman(argument);
+    Show(DirText(program), {argument.Text(), "ignored"});
+    EXPECT_EQ(DirectoryText(), argument.Text());
+    EXPECT_EQ(ComboTexts(Control(kComboBox1)), (TLines{"Deutsch (0x0407, de.lng)", "English (0x0409, en.lng)"}));
+    EXPECT_EQ(ComboTexts(Control(kComboBox2)), ComboTexts(Control(kComboBox1)));
+    EXPECT_EQ(Selected(kComboBox1), 1);  // English, the reference
+    EXPECT_EQ(Selected(kComboBox2), 0);  // German, the user's language
+    EXPECT_EQ(Missing(), kEnglishMissingInGerman);
+    EXPECT_EQ(Unnecessary(), kGermanUnnecessary);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(Form->Busy());
+}
+
+TEST_F(Win32Window, PreselectsByPrimaryLanguageAndFallsBackToEnglish)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir), {}, 0x0C07);  // German (Austria): Deutsch by its primary language
+    EXPECT_EQ(Selected(kComboBox2), 0);
+    Show(DirText(dir), {}, 0x040C);  // French: none, so English
+    EXPECT_EQ(Selected(kComboBox2), 1);
+    EXPECT_EQ(Missing(), kNoMissing);
+
+    TempDir none;
+    WriteLng(none.File("es.lng"), "Espanol", 0x0C0A);
+    Show(DirText(none), {}, 0x040C);
+    EXPECT_EQ(Selected(kComboBox1), -1);
+    EXPECT_EQ(Selected(kComboBox2), -1);
+    EXPECT_TRUE(Missing().empty());
+    EXPECT_TRUE(Unnecessary().empty());
+    EXPECT_FALSE(CopyEnabledOnPopup());
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(Win32Window, TheSameTextSetAgainIsNoChange)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    Pick(kComboBox2, 1);
+    // The edit control reports EN_CHANGE for this too; a rescan would select German again.
+    SetWindowTextA(Control(kDirectoryEdit), DirText(dir).c_str());
+    EXPECT_EQ(Selected(kComboBox2), 1);
+    EXPECT_EQ(Missing(), kNoMissing);
+}
+
+TEST_F(Win32Window, AUsersPickComparesAndRefreshRestoresThePreferredLanguages)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    WriteLng(dir.File("fr.lng"), "Francais", 0x040C, {"0001-0001-0001-0:Ouvrir"});
+    Show(DirText(dir));  // Deutsch, English, Francais
+    // The program's own selection compares nothing.
+    SendMessageA(Control(kComboBox2), CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(Missing(), kEnglishMissingInGerman);
+    Pick(kComboBox2, 1);
+    EXPECT_EQ(Missing(), kNoMissing);
+    EXPECT_EQ(Unnecessary(), kNoUnnecessary);
+    Pick(kComboBox2, 2);
+    EXPECT_EQ(Missing(), (TLines{"0001-0001-0002-0:Close", "0002-0001-0001-0:Help"}));
+    Pick(kComboBox1, 0);
+    EXPECT_EQ(Missing(), (TLines{"0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"}));
+
+    WriteLng(dir.File("it.lng"), "Italiano", 0x0410);
+    Click(kRefreshButton);
+    EXPECT_EQ(ComboTexts(Control(kComboBox1)).size(), 4u);
+    EXPECT_EQ(Selected(kComboBox1), 1);
+    EXPECT_EQ(Selected(kComboBox2), 0);
+    EXPECT_EQ(Missing(), kEnglishMissingInGerman);
+    EXPECT_EQ(Unnecessary(), kGermanUnnecessary);
+}
+
+TEST_F(Win32Window, TypingRescansAndANonDirectoryEmptiesEverythingSilently)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SetWindowTextA(Control(kDirectoryEdit), (dir.Text() + "x").c_str());
+    EXPECT_EQ(SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0), 0);
+    EXPECT_TRUE(Missing().empty());
+    EXPECT_TRUE(Unnecessary().empty());
+    SetWindowTextA(Control(kDirectoryEdit), dir.Text().c_str());
+    EXPECT_EQ(Missing(), kEnglishMissingInGerman);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(Win32Window, TextsAreInTheAnsiCodePage)
+{
+    TempDir dir;
+    WriteLng(dir.File("es.lng"), "Espa\xC3\xB1ol", 0x0C0A, {"0001-0001-0001-0:A\xC3\xB1o"});
+    WriteLng(dir.File("en.lng"), "English", 0x0409, {});
+    Show(DirText(dir), {}, 0x0C0A);
+    EXPECT_EQ(ComboTexts(Control(kComboBox1))[1], test::Ansi("Espa\xC3\xB1ol (0x0C0A, es.lng)"));
+    EXPECT_EQ(Unnecessary(), TLines{test::Ansi("0001-0001-0001-0:A\xC3\xB1o")});
+}
+
+TEST_F(Win32Window, CopyFollowsTheSelectionAndPutsTheLineOnTheClipboard)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    PutOnClipboard("before");
+    EXPECT_FALSE(CopyEnabledOnPopup());  // lines, none selected
+    SendMessageA(Control(kMissingItemsListBox), LB_SETCURSEL, 1, 0);
+    EXPECT_TRUE(CopyEnabledOnPopup());
+    SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(kCopyMissingMenuItem, 0), 0);
+    EXPECT_EQ(ClipboardText(), "0002-0001-0001-0:Help");
+
+    // A placeholder line is copied like any other.
+    Pick(kComboBox2, 1);
+    EXPECT_FALSE(CopyEnabledOnPopup());  // the new lines have no selection
+    SendMessageA(Control(kMissingItemsListBox), LB_SETCURSEL, 0, 0);
+    EXPECT_TRUE(CopyEnabledOnPopup());
+    SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(kCopyMissingMenuItem, 0), 0);
+    EXPECT_EQ(ClipboardText(), "No missing items found.");
+}
+
+TEST_F(Win32Window, TheSecondPageShowsTheUnnecessaryItems)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SendMessageA(Control(kPageControl), TCM_SETCURSEL, 1, 0);
+    NMHDR change{Control(kPageControl), static_cast<UINT_PTR>(kPageControl), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(Form->Handle(), WM_NOTIFY, kPageControl, reinterpret_cast<LPARAM>(&change));
+    EXPECT_FALSE(IsWindowVisible(Control(kMissingItemsListBox)));
+    EXPECT_TRUE(IsWindowVisible(Control(kUnnecessaryItemsListBox)));
+}
+
+TEST_F(Win32Window, AFailedLoadIsReportedAndTheWindowStaysUsable)
+{
+    TempDir program;
+    WriteLng(program.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:Open"});
+    WriteLng(program.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-7:Offnen"});
+    TempDir argument;
+    WriteEnglishAndGerman(argument);
+    Show(DirText(program), {argument.Text()});
+    EXPECT_EQ(Boxes, TLines{"error: Invalid property type in line 5!"});
+    EXPECT_EQ(Missing(), kEnglishMissingInGerman);  // the argument still applied
+
+    std::filesystem::remove(argument.File("de.lng"));
+    Pick(kComboBox2, 0);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].rfind("error: Cannot open file \"", 0), 0u) << Boxes[1];
+    EXPECT_TRUE(Missing().empty());
+    EXPECT_TRUE(Unnecessary().empty());
+    EXPECT_FALSE(Form->Busy());
+}
+
+TEST_F(Win32Window, AnEmptiedFileWarnsWithTheBusyCursorOn)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    test::WriteBytes(dir.File("de.lng"),
+                     test::LngBytes({"Localization[V1.0]", "0000-0000-0000-0:Deutsch", "0000-0000-0001-1:0x0407"}));
+    Pick(kComboBox2, 0);
+    EXPECT_EQ(Boxes, TLines{"warning: Comparison language file is empty! (busy)"});
+    EXPECT_EQ(Missing(), kNoMissing);
+    EXPECT_EQ(Unnecessary(), kNoUnnecessary);
+    EXPECT_FALSE(Form->Busy());
+}
+
+TEST_F(Win32Window, FormResizeKeepsTheMarginsOfTheScreensDpi)
+{
+    TempDir dir;
+    Show(DirText(dir));
+    struct TCase {
+        int Dpi, M8, M16;
+    };
+    for (const TCase c : {TCase{96, 8, 16}, TCase{120, 10, 20}, TCase{144, 12, 24}, TCase{100, 8, 16}}) {
+        Form->SetScreenDpi(c.Dpi);
+        RECT frame{0, 0, 600, 420};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_EXSTYLE)));
+        SetWindowPos(Form->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{600 - 75 - c.M8, 8, 75, 23})) << c.Dpi;
+        EXPECT_EQ(Place(Control(kAboutButton))[0], 600 - 75 - c.M8) << c.Dpi;
+        EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 600 - c.M16, 420 - 96 - c.M8})) << c.Dpi;
+        EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250, 21})) << c.Dpi;
+        SetWindowPos(Form->Handle(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The window keeps its smallest outer size.
+    MINMAXINFO limits{};
+    SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, 440);
+    EXPECT_EQ(limits.ptMinTrackSize.y, 250);
+}
+
+TEST_F(Win32Window, TheCloseButtonAndEscapeClose)
+{
+    TempDir dir;
+    Show(DirText(dir));
+    Click(kCloseButton);
+    EXPECT_FALSE(IsWindow(Form->Handle()));
+    EXPECT_EQ(Form->Handle(), nullptr);
+
+    Show(DirText(dir));
+    const HWND window = Form->Handle();
+    SetFocus(Control(kDirectoryEdit));
+    PostMessageA(Control(kDirectoryEdit), WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessages(window);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+struct TAboutWay {
+    const char* Name;
+    std::function<void(HWND box)> Close;
+};
+
+class Win32AboutBox : public Win32Window, public testing::WithParamInterface<TAboutWay> {};
+
+TEST_P(Win32AboutBox, ShowsTheProgramsTextsAndIconAndClosesEveryWay)
+{
+    TempDir dir;
+    Show(DirText(dir));
+    TLines texts;
+    std::vector<long> copyrightPlace, iconPlace;
+    bool iconShown = false;
+    bool disabledOwner = false;
+    int opened = 0;
+    SetModalHook([&](HWND box) {
+        ++opened;
+        texts = {WindowTextA(box), WindowTextA(GetDlgItem(box, kInfoProgramLabel)),
+                 WindowTextA(GetDlgItem(box, kInfoVersionLabel)), WindowTextA(GetDlgItem(box, kInfoCopyrightLabel)),
+                 WindowTextA(GetDlgItem(box, kInfoOKButton))};
+        copyrightPlace = Place(GetDlgItem(box, kInfoCopyrightLabel));
+        iconPlace = Place(GetDlgItem(box, kInfoIconImage));
+        iconShown = SendDlgItemMessageA(box, kInfoIconImage, STM_GETICON, 0, 0) != 0;
+        disabledOwner = !IsWindowEnabled(Form->Handle());
+        GetParam().Close(box);
+    });
+    Click(kAboutButton);  // returns once the box is closed
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(texts, (TLines{"About Quorvale", "Quorvale", "Version 1.1", model::kCopyrightLine, "&OK"}));
+    EXPECT_EQ(copyrightPlace, (std::vector<long>{40, 80, 217, 17}));
+    EXPECT_EQ(iconPlace, (std::vector<long>{8, 8, 32, 32}));
+    EXPECT_TRUE(iconShown);
+    EXPECT_TRUE(disabledOwner);
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Win32AboutBox,
+    testing::Values(TAboutWay{"OKButton", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }},
+                    TAboutWay{"Enter", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 0); }},
+                    TAboutWay{"Escape", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }},
+                    TAboutWay{"CloseBox", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    [](const testing::TestParamInfo<TAboutWay>& way) { return std::string(way.param.Name); });
+
+TEST_F(Win32Window, ACopyrightOfTwoLinesMovesItsLabelUp)
+{
+    std::vector<long> place;
+    SetModalHook([&](HWND box) {
+        place = Place(GetDlgItem(box, kInfoCopyrightLabel));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ShowInfoForm(nullptr, "Info", "P", "V", "Line one\r\nLine two", ProgramIconData());
+    EXPECT_EQ(place, (std::vector<long>{40, 72, 217, 33}));
+    ShowInfoForm(nullptr, "Info", "P", "V", "Line one\nLine two", ProgramIconData());
+    EXPECT_EQ(place, (std::vector<long>{40, 80, 217, 17}));
+}
+
+TEST_F(Win32Window, TheFolderPickerOpensOnTheDirectoryAndACancelChangesNothing)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    Pick(kComboBox2, 1);
+    std::string title, status;
+    int opened = 0;
+    SetModalHook([&](HWND browser) {
+        ++opened;
+        char text[MAX_PATH + 1] = {};
+        GetDlgItemTextA(browser, 0x3742, text, sizeof text);  // the browser's prompt
+        title = text;
+        PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+    });
+    Click(kSelDirButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(title, model::kSelectDirectoryPrompt);
+    EXPECT_EQ(DirectoryText(), DirText(dir));
+    EXPECT_EQ(Selected(kComboBox2), 1);  // no rescan
+}
+
+TEST_F(Win32Window, AFolderConfirmedInThePickerBecomesTheDirectory)
+{
+    TempDir start;
+    TempDir chosen;
+    WriteEnglishAndGerman(chosen);
+    Show(DirText(start));
+    // The picker opens with the directory selected; confirming it at once returns that folder.
+    std::string status;
+    SetModalHook([&](HWND browser) {
+        char text[MAX_PATH + 1] = {};
+        GetDlgItemTextA(browser, 0x3743, text, sizeof text);  // the status line under the prompt
+        status = text;
+        PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    });
+    std::string directory = DirText(chosen);
+    ASSERT_TRUE(BrowseForDirectory(Form->Handle(), model::kSelectDirectoryPrompt, directory));
+    EXPECT_EQ(directory, chosen.Text());
+    EXPECT_EQ(status, chosen.Text());
+
+    Click(kSelDirButton);  // opened on the start directory and confirmed
+    EXPECT_EQ(DirectoryText(), start.Text());
+}
+
+TEST(RemoveTrailingBackslash, TakesAtMostOneBackslash)
+{
+    EXPECT_EQ(RemoveTrailingBackslash("C:\\Tools\\"), "C:\\Tools");
+    EXPECT_EQ(RemoveTrailingBackslash("C:\\"), "C:");
+    EXPECT_EQ(RemoveTrailingBackslash("C:\\Tools\\\\"), "C:\\Tools\\");
+    EXPECT_EQ(RemoveTrailingBackslash("C:\\Tools"), "C:\\Tools");
+    EXPECT_EQ(RemoveTrailingBackslash(""), "");
+}
+
+} // namespace
