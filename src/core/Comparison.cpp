@@ -157,6 +157,8 @@ std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationLi
         warn(kComparisonEmptyWarning);
     else
         CompareTrees(*reference, *comparison, result.Missing, result.Unnecessary);
+    if (hooks.Loaded)
+        hooks.Loaded(*reference, *comparison);
     FreeLocalization(reference);
     FreeLocalization(comparison);
     return result;

@@ -20,6 +20,8 @@ struct TComparisonHooks {
     std::function<void(const std::string& message)> Warning;  // a modal warning, in UTF-8, shown at once
     std::function<void()> BeginBusy;                          // show the busy cursor
     std::function<void()> EndBusy;                            // restore the normal cursor
+    // Both trees once loaded (and walked), before they are freed: for a face that looks further at them.
+    std::function<void(const TLocalization& reference, const TLocalization& comparison)> Loaded;
 };
 
 inline constexpr char kReferenceEmptyWarning[] = "Reference language file is empty!";

@@ -232,6 +232,14 @@ std::string PathForDisplay(const std::string& path)
     return out;
 }
 
+bool DirectoryExists(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string ExpandFileName(const std::string& path)
 {
     char buffer[MAX_PATH * 4];
@@ -275,6 +283,12 @@ uint16_t GetUserDefaultLangID()
 }
 
 std::string PathForDisplay(const std::string& path) { return SanitizeUtf8(path); }
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 std::string ExpandFileName(const std::string& path)
 {

@@ -115,6 +115,9 @@ uint16_t LangIdFromLocaleName(const std::string& name);
 // system's bytes with invalid UTF-8 replaced.
 std::string PathForDisplay(const std::string& path);
 
+// Whether `path` names a directory (following symbolic links); false for the empty text.
+bool DirectoryExists(const std::string& path);
+
 // The absolute form of `path`, for messages: relative paths are resolved against the working directory.
 std::string ExpandFileName(const std::string& path);
 

@@ -22,12 +22,19 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QShowEvent>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QAbstractListModel>
+#include <QStyle>
+#include <QWindow>
+#include <QFontMetrics>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace quorvale::gui {
 
@@ -66,13 +73,96 @@ int Scaled(int value, int dpi)
     return model::ScaleToDpi(value, dpi);
 }
 
-QListView* MakeItemList(QWidget* page, const char* name, QStringListModel* model)
+constexpr const char* kPageSheetNames[model::kItemPageCount] = {"MissingItemsTabSheet", "UnnecessaryItemsTabSheet",
+                                                                "SuspiciousItemsTabSheet"};
+constexpr const char* kPageListNames[model::kItemPageCount] = {"MissingItemsListBox", "UnnecessaryItemsListBox",
+                                                               "SuspiciousItemsListBox"};
+constexpr const char* kPageCaptions[model::kItemPageCount] = {"Missing Items", "Unnecessary Items",
+                                                              "Suspicious Items"};
+
+} // namespace
+
+// The lines of one page. Every row is as wide as the widest line, so that the list can keep its rows of one
+// size (tens of thousands of lines fill at once) and still show each line whole, with a horizontal scroll
+// bar where it is wider than the page; the whole line is also its tooltip.
+class TItemLinesModel : public QAbstractListModel {
+public:
+    TItemLinesModel(QListView* view) : QAbstractListModel(view), FView(view) {}
+
+    void SetLines(QStringList lines)
+    {
+        beginResetModel();
+        FLines = std::move(lines);
+        FRowSize = RowSize();
+        endResetModel();
+    }
+    const QStringList& Lines() const { return FLines; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(FLines.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= FLines.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return FLines[index.row()];
+        case Qt::SizeHintRole:
+            return FRowSize;
+        default:
+            return {};
+        }
+    }
+
+private:
+    // Measuring every line of a million would take a second: the widest line in pixels is among the
+    // longest in characters, so only those are measured.
+    QSize RowSize() const
+    {
+        constexpr qsizetype kMeasured = 64;
+        std::vector<qsizetype> lengths;
+        lengths.reserve(static_cast<size_t>(FLines.size()));
+        for (const QString& line : FLines)
+            lengths.push_back(line.size());
+        qsizetype threshold = 0;
+        if (static_cast<qsizetype>(lengths.size()) > kMeasured) {
+            std::nth_element(lengths.begin(), lengths.begin() + (kMeasured - 1), lengths.end(), std::greater<>());
+            threshold = lengths[kMeasured - 1];
+        }
+        const QFontMetrics metrics(FView->font());
+        int widest = 0;
+        qsizetype measured = 0;
+        for (const QString& line : FLines) {
+            if (line.size() < threshold || measured >= kMeasured * 2)
+                continue;
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+            ++measured;
+        }
+        // The item's own margins, as the view's style draws them.
+        const int margin = 2 * (FView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FView) + 1) + 4;
+        return QSize(widest + margin, metrics.height() + 4);
+    }
+
+    QListView* FView;
+    QStringList FLines;
+    QSize FRowSize;
+};
+
+namespace {
+
+QListView* MakeItemList(QWidget* page, const char* name, TItemLinesModel*& model)
 {
     auto* list = new QListView(page);
     list->setObjectName(QLatin1String(name));
+    model = new TItemLinesModel(list);
     list->setModel(model);
-    list->setUniformItemSizes(true);  // tens of thousands of lines fill at once
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);  // tens of thousands of lines fill at once; each row is as wide as the widest
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,88 +200,164 @@ void TMainForm::CreateControls()
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     const int dpi = ScreenDpi();
-    const auto place = [dpi](QWidget* control, int left, int top, int width, int height) {
-        control->setGeometry(Scaled(left, dpi), Scaled(top, dpi), Scaled(width, dpi), Scaled(height, dpi));
-    };
-    const auto makeLabel = [&](const char* name, const char* text, int left, int top) {
+    const auto makeLabel = [&](const char* name, const char* text) {
         auto* label = new QLabel(QString::fromLatin1(text), this);
         label->setObjectName(QLatin1String(name));
-        label->move(Scaled(left, dpi), Scaled(top, dpi));
-        label->adjustSize();
         return label;
     };
-    const auto makeButton = [&](const char* name, const char* text, int top, int width, int height) {
+    const auto makeButton = [&](const char* name, const char* text) {
         auto* button = new QPushButton(QString::fromLatin1(text), this);
         button->setObjectName(QLatin1String(name));
         button->setAutoDefault(false);
-        place(button, 0, top, width, height);
+        button->setMinimumWidth(Scaled(75, dpi));
         return button;
     };
 
-    Label1 = makeLabel("Label1", "Directory:", 8, 11);
-    Label2 = makeLabel("Label2", "Reference language:", 8, 43);
-    Label3 = makeLabel("Label3", "Comparision language:", 8, 67);
+    // The access keys of the labels lead to their fields.
+    Label1 = makeLabel("Label1", "&Directory:");
+    Label2 = makeLabel("Label2", "&Reference language:");
+    Label3 = makeLabel("Label3", "C&omparison language:");
 
     DirectoryEdit = new QLineEdit(QStringLiteral("DirectoryEdit"), this);
     DirectoryEdit->setObjectName(QStringLiteral("DirectoryEdit"));
-    place(DirectoryEdit, 64, 8, 250, 21);
+    DirectoryEdit->setMinimumWidth(Scaled(120, dpi));
+    Label1->setBuddy(DirectoryEdit);
 
     SelDirButton = new QPushButton(QStringLiteral("..."), this);
     SelDirButton->setObjectName(QStringLiteral("SelDirButton"));
     SelDirButton->setAutoDefault(false);
-    place(SelDirButton, 314, 8, 23, 21);
+    SelDirButton->setFixedWidth(Scaled(23, dpi));
 
-    // Drop-down lists limited to their entries: a QComboBox that is not editable.
-    ComboBox1 = new QComboBox(this);
+    // Drop-down lists limited to their entries: a QComboBox that is not editable. Its popup is as wide as
+    // the longest entry (SetLanguageEntries) and shows at most 20 at once, with a scroll bar beyond; the
+    // wheel turns it only while it has the focus.
+    for (QComboBox** combo : {&ComboBox1, &ComboBox2}) {
+        *combo = new QComboBox(this);
+        (*combo)->setMaxVisibleItems(20);
+        (*combo)->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        (*combo)->setMinimumContentsLength(12);
+        (*combo)->setFocusPolicy(Qt::StrongFocus);
+        (*combo)->installEventFilter(this);
+    }
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    place(ComboBox1, 128, 40, 209, 21);
-    ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    place(ComboBox2, 128, 64, 209, 21);
+    Label2->setBuddy(ComboBox1);
+    Label3->setBuddy(ComboBox2);
 
-    AboutButton = makeButton("AboutButton", "About...", 64, 75, 23);
-    RefreshButton = makeButton("RefreshButton", "Refresh", 36, 75, 23);
-    CloseButton = makeButton("CloseButton", "Close", 8, 75, 23);
+    CloseButton = makeButton("CloseButton", "Close");
+    RefreshButton = makeButton("RefreshButton", "&Refresh");
+    AboutButton = makeButton("AboutButton", "&About...");
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->move(Scaled(8, dpi), Scaled(96, dpi));
-    MissingItemsTabSheet = new QWidget;
-    MissingItemsTabSheet->setObjectName(QStringLiteral("MissingItemsTabSheet"));
-    UnnecessaryItemsTabSheet = new QWidget;
-    UnnecessaryItemsTabSheet->setObjectName(QStringLiteral("UnnecessaryItemsTabSheet"));
-    FMissingModel = new QStringListModel(this);
-    FUnnecessaryModel = new QStringListModel(this);
-    MissingItemsListBox = MakeItemList(MissingItemsTabSheet, "MissingItemsListBox", FMissingModel);
-    UnnecessaryItemsListBox = MakeItemList(UnnecessaryItemsTabSheet, "UnnecessaryItemsListBox", FUnnecessaryModel);
-    PageControl->addTab(MissingItemsTabSheet, QStringLiteral("Missing Items"));
-    PageControl->addTab(UnnecessaryItemsTabSheet, QStringLiteral("Unnecessary Items"));
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        FPageSheets[page] = new QWidget;
+        FPageSheets[page]->setObjectName(QLatin1String(kPageSheetNames[page]));
+        ItemLists[page] = MakeItemList(FPageSheets[page], kPageListNames[page], FPages[page]);
+        PageControl->addTab(FPageSheets[page], QLatin1String(kPageCaptions[page]));
+    }
+    MissingItemsTabSheet = FPageSheets[0];
+    UnnecessaryItemsTabSheet = FPageSheets[1];
+    SuspiciousItemsTabSheet = FPageSheets[2];
+    MissingItemsListBox = ItemLists[0];
+    UnnecessaryItemsListBox = ItemLists[1];
+    SuspiciousItemsListBox = ItemLists[2];
     PageControl->setCurrentIndex(0);
+
+    // What the pages show, or why they show nothing. A long text does not widen the window.
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setTextFormat(Qt::PlainText);
+    StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // Never shown: it holds the program's icon for the About box.
     IconImage = new TIconImage(this);
     IconImage->setObjectName(QStringLiteral("IconImage"));
-    place(IconImage, 368, 56, 32, 32);
+    IconImage->setGeometry(Scaled(368, dpi), Scaled(56, dpi), Scaled(32, dpi), Scaled(32, dpi));
     IconImage->SetIconData(ProgramIconData());
     IconImage->hide();
 
-    MissingListPopupMenu = new QMenu(this);
-    MissingListPopupMenu->setObjectName(QStringLiteral("MissingListPopupMenu"));
-    CopyMissingMenuItem = MissingListPopupMenu->addAction(QStringLiteral("&Copy Item"));
-    CopyMissingMenuItem->setObjectName(QStringLiteral("CopyMissingMenuItem"));
-    MissingItemsListBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MissingItemsListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        MissingListPopupMenu->popup(MissingItemsListBox->viewport()->mapToGlobal(at));
-    });
-    UnnecessaryItemsListBox->setContextMenuPolicy(Qt::NoContextMenu);
+    // The design's place of each control is its place at the designed size: the labels and fields on the
+    // left, the buttons in a column on the right, the pages below; the fields and the pages grow with the
+    // window. The label column is as wide as its longest label, so no label is cut.
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    auto* directoryRow = new QHBoxLayout;
+    directoryRow->setSpacing(0);
+    directoryRow->addWidget(DirectoryEdit, 1);
+    directoryRow->addWidget(SelDirButton);
+    fields->addLayout(directoryRow, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(ComboBox1, 1, 1);
+    fields->addWidget(Label3, 2, 0);
+    fields->addWidget(ComboBox2, 2, 1);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(3, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(CloseButton);
+    buttons->addWidget(RefreshButton);
+    buttons->addWidget(AboutButton);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addSpacing(Scaled(15, dpi));
+    top->addLayout(buttons);
+    auto* form = new QVBoxLayout(this);
+    form->addLayout(top);
+    form->addWidget(PageControl, 1);
+    form->addWidget(StatusLabel);
+    FFormLayout = form;
+    ApplyMargins();
 
+    // The popup menu of each page, with Ctrl+C on its list.
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        const auto which = static_cast<model::TItemPage>(page);
+        QListView* list = ItemLists[page];
+        QMenu* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")));
+        QAction* copy = menu->addAction(QStringLiteral("&Copy Item"));
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        list->addAction(copy);
+        QAction* copyAll = menu->addAction(QStringLiteral("Copy &All"));
+        ItemListPopupMenus[page] = menu;
+        CopyItemMenuItems[page] = copy;
+        CopyAllMenuItems[page] = copyAll;
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list, menu](const QPoint& at) {
+            menu->popup(list->viewport()->mapToGlobal(at));
+        });
+        connect(menu, &QMenu::aboutToShow, this, [this, which] {
+            RunHandler(this, [this, which] { FModel->ItemListPopupMenuPopup(which); });
+        });
+        // Ctrl+C reaches the action without the menu: the rule is applied first.
+        connect(copy, &QAction::triggered, this, [this, which] {
+            RunHandler(this, [this, which] { FModel->CopyItemsClick(which); });
+        });
+        connect(copyAll, &QAction::triggered, this, [this, which] {
+            RunHandler(this, [this, which] { FModel->CopyAllClick(which); });
+        });
+    }
+    MissingListPopupMenu = ItemListPopupMenus[0];
+    MissingListPopupMenu->setObjectName(QStringLiteral("MissingListPopupMenu"));
+    CopyMissingMenuItem = CopyItemMenuItems[0];
+    CopyMissingMenuItem->setObjectName(QStringLiteral("CopyMissingMenuItem"));
+
+    // Top to bottom: the fields, then the buttons from the top one down, then the pages.
     setTabOrder(DirectoryEdit, SelDirButton);
     setTabOrder(SelDirButton, ComboBox1);
     setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, AboutButton);
-    setTabOrder(AboutButton, RefreshButton);
-    setTabOrder(RefreshButton, CloseButton);
-    setTabOrder(CloseButton, PageControl);
+    setTabOrder(ComboBox2, CloseButton);
+    setTabOrder(CloseButton, RefreshButton);
+    setTabOrder(RefreshButton, AboutButton);
+    setTabOrder(AboutButton, PageControl);
+    setTabOrder(PageControl, MissingItemsListBox);
+    setTabOrder(MissingItemsListBox, UnnecessaryItemsListBox);
+    setTabOrder(UnnecessaryItemsListBox, SuspiciousItemsListBox);
+
+    RescanTimer.setSingleShot(true);
+    connect(&RescanTimer, &QTimer::timeout, this, [this] { RunHandler(this, [this] { FModel->RescanTimerElapsed(); }); });
 
     // Events. The text's change event fires on every real change, typed or set by the program; the
     // drop-down lists report only the user's picks (activated), never the program's own selections.
@@ -202,8 +368,32 @@ void TMainForm::CreateControls()
     connect(SelDirButton, &QPushButton::clicked, this, [this] { Handle(&TMainForm::SelDirButtonClick); });
     connect(AboutButton, &QPushButton::clicked, this, [this] { Handle(&TMainForm::AboutButtonClick); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { Handle(&TMainForm::CloseButtonClick); });
-    connect(MissingListPopupMenu, &QMenu::aboutToShow, this, [this] { Handle(&TMainForm::MissingListPopupMenuPopup); });
-    connect(CopyMissingMenuItem, &QAction::triggered, this, [this] { Handle(&TMainForm::CopyMissingMenuItemClick); });
+}
+
+// Margins of 8 and spacing of 6 pixels at 96 DPI, DPI x n div 96 elsewhere.
+void TMainForm::ApplyMargins()
+{
+    const int dpi = ScreenDpi();
+    const int m8 = dpi * 8 / 96;
+    FFormLayout->setContentsMargins(m8, m8, m8, m8);
+    FFormLayout->setSpacing(dpi * 6 / 96);
+}
+
+void TMainForm::SetScreenDpi(int dpi)
+{
+    FScreenDpi = dpi;
+    ApplyMargins();
+}
+
+// The wheel over a closed drop-down list that does not have the focus leaves the language as it is.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == ComboBox1 || watched == ComboBox2) &&
+        !static_cast<QWidget*>(watched)->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The cancel button: an Escape that no control takes for itself (an open drop-down list does) clicks
@@ -232,27 +422,51 @@ int TMainForm::ScreenDpi() const
 
 QStringList TMainForm::MissingItems() const
 {
-    return FMissingModel->stringList();
+    return FPages[0]->Lines();
 }
 
 QStringList TMainForm::UnnecessaryItems() const
 {
-    return FUnnecessaryModel->stringList();
+    return FPages[1]->Lines();
+}
+
+QStringList TMainForm::SuspiciousItems() const
+{
+    return FPages[2]->Lines();
+}
+
+void TMainForm::ShowThenScan()
+{
+    FScanWhenPainted = true;
+    show();
 }
 
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        ApplyMinimumOuterSize();
+    if (event->spontaneous())
+        return;
+    ApplyMinimumOuterSize();
+    if (!FScanWhenPainted) {
         Handle(&TMainForm::FormShow);
+        return;
     }
+    // The window system maps the window after this event: wait for it (a second at most), paint, then
+    // scan, so that the window and its busy cursor are on screen while the first comparison runs.
+    QTimer::singleShot(0, this, [this] { StartWhenPainted(100); });
 }
 
-void TMainForm::resizeEvent(QResizeEvent* event)
+void TMainForm::StartWhenPainted(int triesLeft)
 {
-    QWidget::resizeEvent(event);
-    Handle(&TMainForm::FormResize);
+    const QWindow* window = windowHandle();
+    if (triesLeft > 0 && window != nullptr && !window->isExposed()) {
+        QTimer::singleShot(10, this, [this, triesLeft] { StartWhenPainted(triesLeft - 1); });
+        return;
+    }
+    repaint();
+    FScanWhenPainted = false;
+    Handle(&TMainForm::FormShow);
+    emit Started();
 }
 
 // The window may not be made smaller than 440 x 250 with its frame; Qt limits the client area, so the
@@ -279,17 +493,6 @@ void TMainForm::FormShow()
     for (const QString& argument : startup.Arguments)
         paths.Arguments.push_back(CorePath(argument));
     FModel->FormShow(paths);
-    FormResize();
-}
-
-void TMainForm::FormResize()
-{
-    const model::TFormLayout layout =
-        model::FormResizeLayout(width(), height(), CloseButton->width(), PageControl->y(), ScreenDpi());
-    CloseButton->move(layout.ButtonLeft, CloseButton->y());
-    RefreshButton->move(layout.ButtonLeft, RefreshButton->y());
-    AboutButton->move(layout.ButtonLeft, AboutButton->y());
-    PageControl->resize(layout.PageControlWidth, layout.PageControlHeight);
 }
 
 void TMainForm::DirectoryEditChange()
@@ -360,6 +563,14 @@ void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<st
     QComboBox* combo = LanguageBox(box);
     combo->clear();
     combo->addItems(ToQStringList(entries));
+    // The popup as wide as the longest entry (never narrower than the list), with room for its scroll bar.
+    const QFontMetrics metrics(combo->view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    const int frame = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      Scaled(16, ScreenDpi());
+    combo->view()->setMinimumWidth(widest + frame);
 }
 
 // QComboBox reports only the user's picks (activated), so a selection set here starts no comparison.
@@ -375,26 +586,50 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
 
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
-    (page == model::TItemPage::Missing ? FMissingModel : FUnnecessaryModel)->setStringList(ToQStringList(lines));
+    FPages[static_cast<int>(page)]->SetLines(ToQStringList(lines));
 }
 
-int TMainForm::MissingSelection() const
+void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption)
 {
-    const QItemSelectionModel* selection = MissingItemsListBox->selectionModel();
+    PageControl->setTabText(static_cast<int>(page), QString::fromStdString(caption));
+}
+
+std::vector<int> TMainForm::SelectedItems(model::TItemPage page) const
+{
+    std::vector<int> rows;
+    const QItemSelectionModel* selection = ItemLists[static_cast<int>(page)]->selectionModel();
     if (selection == nullptr)
-        return -1;
-    const QModelIndexList selected = selection->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
+        return rows;
+    for (const QModelIndex& index : selection->selectedIndexes())
+        rows.push_back(index.row());
+    return rows;
 }
 
-void TMainForm::SetCopyItemEnabled(bool enabled)
+void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll)
 {
-    CopyMissingMenuItem->setEnabled(enabled);
+    CopyItemMenuItems[static_cast<int>(page)]->setEnabled(copySelected);
+    CopyAllMenuItems[static_cast<int>(page)]->setEnabled(copyAll);
 }
 
 void TMainForm::SetClipboardText(const std::string& text)
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TMainForm::SetStatusText(const std::string& text)
+{
+    StatusLabel->setText(QString::fromStdString(text));
+    StatusLabel->setToolTip(StatusLabel->text());
+}
+
+void TMainForm::StartRescanTimer(int milliseconds)
+{
+    RescanTimer.start(milliseconds);
+}
+
+void TMainForm::StopRescanTimer()
+{
+    RescanTimer.stop();
 }
 
 void TMainForm::ShowWarning(const std::string& text)

@@ -1,6 +1,7 @@
 // The main window on Qt: the directory to examine, the reference and the comparison language, and the
-// result of their comparison on the two pages "Missing Items" and "Unnecessary Items". The window lays out
-// its controls and forwards their events; what happens then is the window model's (MainFormModel.h).
+// result of their comparison on the pages "Missing Items", "Unnecessary Items" and "Suspicious Items", with
+// a status line under them. The window lays out its controls and forwards their events; what happens then
+// is the window model's (MainFormModel.h).
 #pragma once
 
 #include "Application.h"
@@ -9,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -16,18 +18,19 @@
 #include <optional>
 
 class QAction;
+class QLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
-class QStringListModel;
 class QTabWidget;
 
 namespace quorvale::gui {
 
 class TIconImage;
+class TItemLinesModel;
 
 // What the window takes from the program's start: its own directory (ending with the path separator) and
 // the command-line arguments after the program's name.
@@ -48,6 +51,10 @@ public:
     explicit TMainForm(std::optional<TStartup> startup = std::nullopt, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // The program's start: shows the window and lets it paint before the first scan and comparison run
+    // (show() alone runs them before the window appears), then emits Started.
+    void ShowThenScan();
+
     // The controls, as the window lays them out.
     QLabel* Label1;
     QLineEdit* DirectoryEdit;
@@ -64,15 +71,24 @@ public:
     QListView* MissingItemsListBox;
     QWidget* UnnecessaryItemsTabSheet;
     QListView* UnnecessaryItemsListBox;
+    QWidget* SuspiciousItemsTabSheet;
+    QListView* SuspiciousItemsListBox;
+    QLabel* StatusLabel;
     TIconImage* IconImage;
+    // Each page's popup menu with "&Copy Item" (the selected lines, also Ctrl+C) and "Copy &All", by page.
+    QListView* ItemLists[model::kItemPageCount];
+    QMenu* ItemListPopupMenus[model::kItemPageCount];
+    QAction* CopyItemMenuItems[model::kItemPageCount];
+    QAction* CopyAllMenuItems[model::kItemPageCount];
     QMenu* MissingListPopupMenu;
     QAction* CopyMissingMenuItem;
+    // The pause in typing after which a typed directory is scanned.
+    QTimer RescanTimer;
 
     // The event handlers. Events reach them through RunHandler, so that an error is reported and goes no
     // further; all but the form's own pass the event on to the model.
     void FormCreate();
     void FormShow();
-    void FormResize();
     void DirectoryEditChange();
     void ComboBoxChange();
     void RefreshButtonClick();
@@ -92,20 +108,28 @@ public:
     uint16_t CmpLangID() const { return FModel->CmpLangID(); }
     QStringList MissingItems() const;
     QStringList UnnecessaryItems() const;
+    QStringList SuspiciousItems() const;
 
-    // The DPI that FormResize computes its margins from; 0 (the default) takes the screen's logical DPI.
-    void SetScreenDpi(int dpi) { FScreenDpi = dpi; }
+    // The DPI that the margins are computed from (DPI x 8 div 96); 0 (the default) takes the screen's
+    // logical DPI. Takes effect at once.
+    void SetScreenDpi(int dpi);
     int ScreenDpi() const;
+
+signals:
+    // The first scan and comparison that ShowThenScan waited for are done.
+    void Started();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Handle(void (TMainForm::*handler)());
     void CreateControls();
+    void ApplyMargins();
     void ApplyMinimumOuterSize();
+    void StartWhenPainted(int triesLeft);
     QComboBox* LanguageBox(model::TLanguageBox box) const;
 
     // The view that the model drives.
@@ -115,9 +139,13 @@ private:
     void SetLanguageSelection(model::TLanguageBox box, int index) override;
     int LanguageSelection(model::TLanguageBox box) const override;
     void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
-    int MissingSelection() const override;
-    void SetCopyItemEnabled(bool enabled) override;
+    void SetPageCaption(model::TItemPage page, const std::string& caption) override;
+    std::vector<int> SelectedItems(model::TItemPage page) const override;
+    void SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll) override;
     void SetClipboardText(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void StartRescanTimer(int milliseconds) override;
+    void StopRescanTimer() override;
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void SetBusy(bool busy) override;
@@ -128,8 +156,10 @@ private:
     std::unique_ptr<model::TMainFormModel> FModel;
     std::optional<TStartup> FStartup;
     int FScreenDpi = 0;
-    QStringListModel* FMissingModel = nullptr;
-    QStringListModel* FUnnecessaryModel = nullptr;
+    bool FScanWhenPainted = false;
+    TItemLinesModel* FPages[model::kItemPageCount] = {};
+    QWidget* FPageSheets[model::kItemPageCount] = {};
+    QLayout* FFormLayout = nullptr;
 };
 
 } // namespace quorvale::gui

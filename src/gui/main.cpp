@@ -13,7 +13,11 @@ int main(int argc, char* argv[])
     quorvale::gui::SetupApplication(app);
     if (!quorvale::gui::CheckStartup())
         return 1;
+    // The busy cursor from the very start: the window is made, shown and painted, and the first directory
+    // is scanned and compared under it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     quorvale::gui::TMainForm form;
-    form.show();
+    QObject::connect(&form, &quorvale::gui::TMainForm::Started, [] { QApplication::restoreOverrideCursor(); });
+    form.ShowThenScan();
     return app.exec();
 }

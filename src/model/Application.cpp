@@ -2,15 +2,29 @@
 
 #include "CodePage.h"
 #include "Localization.h"
+#include "Platform.h"
 
 #include <cstdio>
 
 namespace quorvale::model {
 
+std::string FileLocationText(const std::string& fileName, uint64_t line)
+{
+    std::string text = PathForDisplay(ExtractFileName(fileName));
+    if (line > 0)
+        text += ", line " + std::to_string(line);
+    return text;
+}
+
 std::string CurrentErrorReportText()
 {
     try {
         throw;
+    } catch (const EFileError& error) {
+        std::string text = ErrorReportText(error.what());
+        if (!error.FileName.empty())
+            text += "\n" + FileLocationText(error.FileName, error.Line);
+        return text;
     } catch (const std::exception& error) {
         return ErrorReportText(error.what());
     } catch (...) {

@@ -5,6 +5,7 @@
 
 #include "QuorvaleVersion.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -15,7 +16,7 @@ inline constexpr char kApplicationTitle[] = "Quorvale";
 inline constexpr char kAboutCaption[] = "About Quorvale";
 inline constexpr char kProgramName[] = "Quorvale";
 inline constexpr char kVersionText[] = "Version " QUORVALE_DISPLAY_VERSION;
-inline constexpr char kCopyrightLine[] = "Copyright (c) 2026 the Quorvale developers";
+inline constexpr char kCopyrightLine[] = "(c) 2026 the Quorvale developers";
 inline constexpr char kSelectDirectoryPrompt[] = "Please select the directory containing the language files.";
 inline constexpr char kUnknownError[] = "An unknown error occurred";
 
@@ -23,9 +24,14 @@ inline constexpr char kUnknownError[] = "An unknown error occurred";
 // `text` (UTF-8) is already worded as the report shows it.
 using TErrorReport = std::function<void(const std::string& text)>;
 
+// Where an error about a file happened, as a person reads it: the file's name as the language lists show
+// it, and the line where known: "german.lng, line 12", or "german.lng".
+std::string FileLocationText(const std::string& fileName, uint64_t line);
+
 // The text that the report shows for the exception being handled: its message with a "." appended when
 // the last character sorts after "." (ErrorReportText), or kUnknownError for anything that is no
-// std::exception (worded the same way). Call it only inside a catch block.
+// std::exception (worded the same way). An error about a file (EFileError) names it on a second line,
+// FileLocationText. Call it only inside a catch block.
 std::string CurrentErrorReportText();
 
 // Runs one event handler. An error that leaves it is shown through `report` and goes no further, so that

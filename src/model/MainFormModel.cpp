@@ -2,18 +2,24 @@
 
 #include "Application.h"
 
+#include "Checks.h"
 #include "CodePage.h"
 #include "Comparison.h"
 #include "Platform.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace quorvale::model {
 
 namespace {
 
+constexpr const char* kPageNames[kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
+constexpr char kNoSuspiciousItems[] = "No suspicious items found.";
+
 // Item lines of the program's code page as UTF-8, with the placeholder line when there are none.
-std::vector<std::string> PageLines(const TStringList& lines, const char* placeholder)
+std::vector<std::string> ToPageLines(const TStringList& lines, const char* placeholder)
 {
     std::vector<std::string> out;
     if (lines.empty()) {
@@ -25,6 +31,40 @@ std::vector<std::string> PageLines(const TStringList& lines, const char* placeho
     for (const std::string& line : lines)
         out.push_back(codePage.ToUtf8(line));
     return out;
+}
+
+// A finding as the "Suspicious Items" page shows it: the item line, then the check and its message.
+std::string SuspiciousLine(const TSuspiciousItem& item)
+{
+    std::string line = ActiveCodePage().ToUtf8(item.ItemLine);
+    if (!line.empty())
+        line += "  ";
+    line += "[" + item.Check + "] " + item.Message;
+    return line;
+}
+
+// Whether any of `rows` is a line of a page of `count` lines.
+bool AnyLine(const std::vector<int>& rows, size_t count)
+{
+    return std::any_of(rows.begin(), rows.end(), [count](int row) { return row >= 0 && static_cast<size_t>(row) < count; });
+}
+
+// The lines of a page at `rows`, top to bottom, each row once, one per line.
+std::string JoinLines(const std::vector<std::string>& lines, std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::string text;
+    bool first = true;
+    for (const int row : rows) {
+        if (row < 0 || static_cast<size_t>(row) >= lines.size())
+            continue;
+        if (!first)
+            text += '\n';
+        text += lines[static_cast<size_t>(row)];
+        first = false;
+    }
+    return text;
 }
 
 } // namespace
@@ -45,7 +85,74 @@ int ScaleToDpi(int value, int dpi)
     return (value * dpi + 48) / 96;
 }
 
-TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID) : FView(view)
+namespace {
+
+// Finds the entries that findings point at, for findings that come in key order: the entries of one
+// submodule are sorted by number once, when the first finding in it arrives.
+class TEntryFinder {
+public:
+    explicit TEntryFinder(const TLocalization& tree) : FTree(tree) {}
+
+    const TProp* Find(int32_t module, int32_t submodule, int32_t prop)
+    {
+        if (!FHasSubmodule || module != FModule || submodule != FSubmodule) {
+            FHasSubmodule = true;
+            FModule = module;
+            FSubmodule = submodule;
+            FProps.clear();
+            for (const TModule& m : FTree.Modules) {
+                if (m.Number != module)
+                    continue;
+                for (const TSubmodule& sub : m.Submodules)
+                    if (sub.Number == submodule)
+                        for (const TProp& p : sub.Props)
+                            FProps.push_back(&p);
+                break;
+            }
+            std::stable_sort(FProps.begin(), FProps.end(),
+                             [](const TProp* a, const TProp* b) { return a->Number < b->Number; });
+        }
+        const auto at = std::lower_bound(FProps.begin(), FProps.end(), prop,
+                                         [](const TProp* p, int32_t number) { return static_cast<int32_t>(p->Number) < number; });
+        return at != FProps.end() && static_cast<int32_t>((*at)->Number) == prop ? *at : nullptr;
+    }
+
+private:
+    const TLocalization& FTree;
+    bool FHasSubmodule = false;
+    int32_t FModule = 0;
+    int32_t FSubmodule = 0;
+    std::vector<const TProp*> FProps;
+};
+
+} // namespace
+
+std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference, const TLocalization& comparison)
+{
+    // The two lists have pages of their own.
+    const TCheckSet checks = TCheckSet::Defaults().Remove(TCheck::Missing).Remove(TCheck::Unnecessary);
+    TEntryFinder inReference(reference);
+    TEntryFinder inComparison(comparison);
+    std::vector<TSuspiciousItem> items;
+    for (const TFinding& finding : CheckPair(reference, comparison, checks)) {
+        TSuspiciousItem item;
+        item.Check = CheckInfo(finding.Check).Name;
+        item.Message = finding.Message;
+        if (finding.HasKey) {
+            TEntryFinder& finder = finding.Side == TSide::Reference ? inReference : inComparison;
+            if (const TProp* prop = finder.Find(finding.Module, finding.Submodule, finding.Prop)) {
+                const std::string value = prop->PropType == 0 ? std::string(prop->Text())
+                                                              : std::to_string(prop->IntValue().value_or(0));
+                item.ItemLine = ItemLine(finding.Module, finding.Submodule, finding.Prop, prop->PropType, value);
+            }
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID, TPairCheck check)
+    : FView(view), FCheck(std::move(check))
 {
     FRefLangID = kEnglishUnitedStates;
     FCmpLangID = userLangID ? *userLangID : GetUserDefaultLangID();
@@ -62,13 +169,27 @@ void TMainFormModel::Handle(Body&& body)
     RunReported(std::forward<Body>(body), [this](const std::string& text) { FView.ShowError(text); });
 }
 
+void TMainFormModel::SetText(const std::string& path)
+{
+    // The window reports the change before SetDirectoryText returns: it is the program's, not typed.
+    const bool outer = FSettingText;
+    FSettingText = true;
+    try {
+        FView.SetDirectoryText(path);
+    } catch (...) {
+        FSettingText = outer;
+        throw;
+    }
+    FSettingText = outer;
+}
+
 void TMainFormModel::FormShow(const TStartup& startup)
 {
     // Each change of the text reaches DirectoryEditChange, which reports its own failure; the show goes on.
     Handle([&] {
-        FView.SetDirectoryText(startup.ProgramDirectory);
+        SetText(startup.ProgramDirectory);
         if (!startup.Arguments.empty())
-            FView.SetDirectoryText(startup.Arguments.front());
+            SetText(startup.Arguments.front());
     });
 }
 
@@ -76,9 +197,33 @@ void TMainFormModel::DirectoryEditChange()
 {
     Handle([this] {
         std::string directory = FView.DirectoryText();
+        if (FScanned && directory == FDirectory) {
+            // Typed back to the text of the last scan: nothing is left to do.
+            if (!FSettingText)
+                FView.StopRescanTimer();
+            return;
+        }
+        if (FSettingText)
+            Rescan(std::move(directory));
+        else
+            FView.StartRescanTimer(kTypingPause);
+    });
+}
+
+void TMainFormModel::RescanTimerElapsed()
+{
+    Handle([this] {
+        std::string directory = FView.DirectoryText();
         if (FScanned && directory == FDirectory)
             return;
-        Rescan(std::move(directory));
+        FTyped = true;
+        try {
+            Rescan(std::move(directory));
+        } catch (...) {
+            FTyped = false;
+            throw;
+        }
+        FTyped = false;
     });
 }
 
@@ -89,6 +234,7 @@ void TMainFormModel::RefreshButtonClick()
 
 void TMainFormModel::Rescan(std::string directory)
 {
+    FView.StopRescanTimer();
     FDirectory = std::move(directory);
     FScanned = true;
     FreeAvailableLocalizations(FAvailable);
@@ -106,39 +252,132 @@ void TMainFormModel::Rescan(std::string directory)
     const TAvailableLocalization* comparison = FindLocalizationByLangID(*FAvailable, FCmpLangID);
     FView.SetLanguageSelection(TLanguageBox::Reference, IndexOfLocalization(*FAvailable, reference));
     FView.SetLanguageSelection(TLanguageBox::Comparison, IndexOfLocalization(*FAvailable, comparison));
-    CompareLanguages();
+    Compare();
 }
 
 void TMainFormModel::ComboBoxChange()
 {
-    Handle([this] { CompareLanguages(); });
+    Handle([this] { Compare(); });
 }
 
 void TMainFormModel::CompareLanguages()
 {
-    FMissing.clear();
-    FUnnecessary.clear();
+    Compare();
+}
+
+void TMainFormModel::Compare()
+{
+    for (std::vector<std::string>& lines : FLines)
+        lines.clear();
+    FCompared = false;
     ShowPages();
 
     static const TAvailableLocalizationList kNoCatalogue;
+    const TAvailableLocalizationList& available = FAvailable ? *FAvailable : kNoCatalogue;
+    const int referenceIndex = FView.LanguageSelection(TLanguageBox::Reference);
+    const int comparisonIndex = FView.LanguageSelection(TLanguageBox::Comparison);
+    std::vector<std::string> warnings;
+    std::vector<TSuspiciousItem> suspicious;
     TComparisonHooks hooks;
-    hooks.Warning = [this](const std::string& text) { FView.ShowWarning(text); };
+    hooks.Warning = [this, &warnings](const std::string& text) {
+        // While typing, a box would take the keys that follow: the status line says it instead.
+        if (FTyped)
+            warnings.push_back(text);
+        else
+            FView.ShowWarning(text);
+    };
     hooks.BeginBusy = [this] { FView.SetBusy(true); };
     hooks.EndBusy = [this] { FView.SetBusy(false); };
-    const std::optional<TComparisonResult> result =
-        quorvale::CompareLanguages(FAvailable ? *FAvailable : kNoCatalogue, FView.LanguageSelection(TLanguageBox::Reference),
-                                   FView.LanguageSelection(TLanguageBox::Comparison), hooks);
-    if (!result)
+    if (FCheck)
+        hooks.Loaded = [this, &suspicious](const TLocalization& reference, const TLocalization& comparison) {
+            suspicious = FCheck(reference, comparison);
+        };
+    std::optional<TComparisonResult> result;
+    try {
+        result = quorvale::CompareLanguages(available, referenceIndex, comparisonIndex, hooks);
+    } catch (...) {
+        // The pages stay empty; the status line says which file failed and why until the next comparison.
+        std::string report = CurrentErrorReportText();
+        const size_t secondLine = report.find('\n');
+        if (secondLine != std::string::npos)
+            report = report.substr(secondLine + 1) + ": " + report.substr(0, secondLine);
+        ShowStatus("Not compared: " + report);
+        if (!FTyped)
+            throw;
         return;
-    FMissing = PageLines(result->Missing, kNoMissingItems);
-    FUnnecessary = PageLines(result->Unnecessary, kNoUnnecessaryItems);
+    }
+    if (!result) {
+        ShowStatus(ScanStatus());
+        return;
+    }
+    PageLines(TItemPage::Missing) = ToPageLines(result->Missing, kNoMissingItems);
+    PageLines(TItemPage::Unnecessary) = ToPageLines(result->Unnecessary, kNoUnnecessaryItems);
+    if (FCheck) {
+        std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
+        lines.reserve(suspicious.size());
+        for (const TSuspiciousItem& item : suspicious)
+            lines.push_back(SuspiciousLine(item));
+        if (lines.empty())
+            lines.emplace_back(kNoSuspiciousItems);
+    }
+    FCompared = true;
     ShowPages();
+    std::string status = PathForDisplay(ExtractFileName(available[static_cast<size_t>(referenceIndex)].FileName)) +
+                         " \u2192 " +
+                         PathForDisplay(ExtractFileName(available[static_cast<size_t>(comparisonIndex)].FileName));
+    for (const std::string& warning : warnings)
+        status += ": " + warning;
+    ShowStatus(std::move(status));
+}
+
+// Why a comparison did not run: no directory, no file in it, or no file of a preferred language.
+std::string TMainFormModel::ScanStatus() const
+{
+    if (FDirectory.empty())
+        return "No directory given.";
+    const std::string shown = PathForDisplay(FDirectory);
+    if (!DirectoryExists(FDirectory))
+        return "No such directory: " + shown;
+    if (!FAvailable || FAvailable->empty())
+        return "No usable .lng file in " + shown;
+    std::string missing;
+    const auto wanted = [&](TLanguageBox box, const char* side, uint16_t langID) {
+        if (FView.LanguageSelection(box) >= 0)
+            return;
+        if (!missing.empty())
+            missing += "; ";
+        missing += std::string("no file of the ") + side + " language " + LangIDText(langID);
+    };
+    wanted(TLanguageBox::Reference, "reference", FRefLangID);
+    wanted(TLanguageBox::Comparison, "comparison", FCmpLangID);
+    if (missing.empty())
+        return {};
+    missing[0] = static_cast<char>(missing[0] - 'a' + 'A');
+    return missing + ": choose one above.";
 }
 
 void TMainFormModel::ShowPages()
 {
-    FView.SetItemLines(TItemPage::Missing, FMissing);
-    FView.SetItemLines(TItemPage::Unnecessary, FUnnecessary);
+    for (int page = 0; page < kItemPageCount; ++page) {
+        const auto which = static_cast<TItemPage>(page);
+        const std::vector<std::string>& lines = FLines[page];
+        FView.SetItemLines(which, lines);
+        std::string caption = kPageNames[page];
+        if (FCompared && (which != TItemPage::Suspicious || FCheck)) {
+            // A page that holds only its placeholder line counts nothing.
+            const bool placeholder = lines.size() == 1 && (lines[0] == kNoMissingItems ||
+                                                          lines[0] == kNoUnnecessaryItems ||
+                                                          lines[0] == kNoSuspiciousItems);
+            caption += " (" + std::to_string(placeholder ? 0 : lines.size()) + ")";
+        }
+        FView.SetPageCaption(which, caption);
+    }
+}
+
+void TMainFormModel::ShowStatus(std::string text)
+{
+    FStatus = std::move(text);
+    FView.SetStatusText(FStatus);
 }
 
 void TMainFormModel::SelDirButtonClick()
@@ -146,7 +385,7 @@ void TMainFormModel::SelDirButtonClick()
     Handle([this] {
         std::string directory = FView.DirectoryText();
         if (FView.BrowseForDirectory(kSelectDirectoryPrompt, directory))
-            FView.SetDirectoryText(directory);
+            SetText(directory);
     });
 }
 
@@ -160,17 +399,34 @@ void TMainFormModel::CloseButtonClick()
     Handle([this] { FView.Close(); });
 }
 
-void TMainFormModel::MissingListPopupMenuPopup()
+void TMainFormModel::ItemListPopupMenuPopup(TItemPage page)
 {
-    Handle([this] { FView.SetCopyItemEnabled(!FMissing.empty() && FView.MissingSelection() >= 0); });
+    Handle([this, page] {
+        const size_t count = Lines(page).size();
+        FView.SetCopyEnabled(page, AnyLine(FView.SelectedItems(page), count), count > 0);
+    });
 }
 
-void TMainFormModel::CopyMissingMenuItemClick()
+void TMainFormModel::CopyItemsClick(TItemPage page)
 {
-    Handle([this] {
-        const int selected = FView.MissingSelection();
-        if (selected >= 0 && static_cast<size_t>(selected) < FMissing.size())
-            FView.SetClipboardText(FMissing[static_cast<size_t>(selected)]);
+    Handle([this, page] {
+        const std::vector<int> selected = FView.SelectedItems(page);
+        const std::vector<std::string>& lines = Lines(page);
+        if (!AnyLine(selected, lines.size()))
+            return;
+        FView.SetClipboardText(JoinLines(lines, selected));
+    });
+}
+
+void TMainFormModel::CopyAllClick(TItemPage page)
+{
+    Handle([this, page] {
+        const std::vector<std::string>& lines = Lines(page);
+        if (lines.empty())
+            return;
+        std::vector<int> rows(lines.size());
+        std::iota(rows.begin(), rows.end(), 0);
+        FView.SetClipboardText(JoinLines(lines, rows));
     });
 }
 

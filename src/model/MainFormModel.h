@@ -10,6 +10,7 @@
 #include "Localization.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ namespace quorvale::model {
 // The two drop-down lists: ComboBox1 holds the reference language, ComboBox2 the comparison language.
 enum class TLanguageBox { Reference, Comparison };
 
-// The two result pages.
-enum class TItemPage { Missing, Unnecessary };
+// The result pages: the two lists of the comparison, and the findings of the checks on the same pair.
+enum class TItemPage { Missing, Unnecessary, Suspicious };
+inline constexpr int kItemPageCount = 3;
 
 // The texts of the About box.
 struct TAboutTexts {
@@ -56,14 +58,23 @@ public:
     virtual void SetLanguageSelection(TLanguageBox box, int index) = 0;
     virtual int LanguageSelection(TLanguageBox box) const = 0;
 
-    // The result pages: their lines, replaced as a whole, and the selected line of "Missing Items" (-1 for
-    // none).
+    // The result pages: their lines, replaced as a whole, their tab captions, and the selected lines of a
+    // page (positions, in any order; none when nothing is selected).
     virtual void SetItemLines(TItemPage page, const std::vector<std::string>& lines) = 0;
-    virtual int MissingSelection() const = 0;
+    virtual void SetPageCaption(TItemPage page, const std::string& caption) = 0;
+    virtual std::vector<int> SelectedItems(TItemPage page) const = 0;
 
-    // The popup menu's "&Copy Item".
-    virtual void SetCopyItemEnabled(bool enabled) = 0;
+    // The popup menu of a page: "&Copy" (the selected lines) and "Copy &All".
+    virtual void SetCopyEnabled(TItemPage page, bool copySelected, bool copyAll) = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+
+    // The status line under the pages: what the pages show, or why they show nothing.
+    virtual void SetStatusText(const std::string& text) = 0;
+
+    // A one-shot timer for the pause in typing: Start (re)starts it, so that it runs out `milliseconds` after
+    // the last call, and the window then calls RescanTimerElapsed; Stop cancels it.
+    virtual void StartRescanTimer(int milliseconds) = 0;
+    virtual void StopRescanTimer() = 0;
 
     // Modal boxes owned by the window, titled kApplicationTitle with an OK button: a warning (warning icon)
     // and the error report (error icon). They return when the box is closed.
@@ -97,6 +108,21 @@ TFormLayout FormResizeLayout(int clientWidth, int clientHeight, int closeButtonW
 // A length designed at 96 DPI, at `dpi`, rounded to the nearest pixel.
 int ScaleToDpi(int value, int dpi);
 
+// One finding of the checks on a pair of loaded files, for the "Suspicious Items" page.
+struct TSuspiciousItem {
+    std::string ItemLine;  // the entry's item line (program's code page); empty for a finding about a file
+    std::string Check;     // the check's name: "placeholder", "accelerator", ...
+    std::string Message;   // UTF-8
+};
+
+// Looks at a pair of loaded files (reference, comparison) for suspicious items, in key order.
+using TPairCheck = std::function<std::vector<TSuspiciousItem>(const TLocalization& reference,
+                                                              const TLocalization& comparison)>;
+
+// The program's checks for that page: every check on by default, except the two lists that have pages of
+// their own; each finding with the item line of the entry it points at.
+std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference, const TLocalization& comparison);
+
 // The window's logic. Construction stands for FormCreate (the preferred languages: 1033 for the reference,
 // the user's default language for the comparison; no catalogue yet); destruction for FormDestroy.
 //
@@ -104,11 +130,18 @@ int ScaleToDpi(int value, int dpi);
 // ShowError and goes no further. The handlers are reentrant in the one way the window needs: FormShow,
 // SelDirButtonClick and Refresh set the directory text, and the window's report of that change runs
 // DirectoryEditChange inside them.
+//
+// A text that the user types is scanned once typing pauses (kTypingPause after the last change), and what
+// goes wrong in that scan is said on the status line only: a box opening under the typing hands would
+// swallow the keys that follow. A text set by the program (start, folder picker) and Refresh scan at once.
 class TMainFormModel {
 public:
+    static constexpr int kTypingPause = 300;  // milliseconds
 
-    // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default).
-    explicit TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID = std::nullopt);
+    // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default);
+    // `check` finds the suspicious items of a compared pair (none: that page stays empty).
+    explicit TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID = std::nullopt,
+                            TPairCheck check = CheckSuspiciousItems);
     ~TMainFormModel();
     TMainFormModel(const TMainFormModel&) = delete;
     TMainFormModel& operator=(const TMainFormModel&) = delete;
@@ -116,8 +149,11 @@ public:
     // The window is about to be shown: the program's directory, then the first argument if there is one,
     // become the directory text. The window lays itself out afterwards.
     void FormShow(const TStartup& startup);
-    // The directory text changed: rescan and compare. A text equal to the one last handled is ignored.
+    // The directory text changed. Set by the program: rescan and compare at once; typed: once typing
+    // pauses. A text equal to the one last scanned is ignored.
     void DirectoryEditChange();
+    // The typing pause is over: rescan and compare the text as it stands now.
+    void RescanTimerElapsed();
     // The user picked an entry in either drop-down list: compare.
     void ComboBoxChange();
     // Rescan the directory text as it stands and compare, whether or not it changed.
@@ -126,11 +162,17 @@ public:
     void SelDirButtonClick();
     void AboutButtonClick();
     void CloseButtonClick();
-    // The popup menu of "Missing Items" is about to open: Copy is enabled exactly when the page holds a
-    // line and one is selected.
-    void MissingListPopupMenuPopup();
-    // Puts the selected line of "Missing Items" on the clipboard; nothing when none is selected.
-    void CopyMissingMenuItemClick();
+    // The popup menu of a page is about to open: Copy is enabled exactly when the page holds a line and one
+    // is selected, Copy All when it holds a line.
+    void ItemListPopupMenuPopup(TItemPage page);
+    // Puts the selected lines of a page on the clipboard, top to bottom, one per line (a single line without
+    // a line break); nothing when none is selected.
+    void CopyItemsClick(TItemPage page);
+    // Puts every line of a page on the clipboard, one per line.
+    void CopyAllClick(TItemPage page);
+    // The same for "Missing Items", by the design's names.
+    void MissingListPopupMenuPopup() { ItemListPopupMenuPopup(TItemPage::Missing); }
+    void CopyMissingMenuItemClick() { CopyItemsClick(TItemPage::Missing); }
 
     // Compares the entries selected in the two drop-down lists and fills both pages: the item lines, and a
     // placeholder line on a page left empty. Nothing is shown when either list has no selection or a file
@@ -141,15 +183,23 @@ public:
     const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
     uint16_t RefLangID() const { return FRefLangID; }
     uint16_t CmpLangID() const { return FCmpLangID; }
-    // The lines of both pages as the window shows them.
-    const std::vector<std::string>& MissingItems() const { return FMissing; }
-    const std::vector<std::string>& UnnecessaryItems() const { return FUnnecessary; }
+    // The lines of the pages as the window shows them.
+    const std::vector<std::string>& Lines(TItemPage page) const { return FLines[static_cast<int>(page)]; }
+    const std::vector<std::string>& MissingItems() const { return Lines(TItemPage::Missing); }
+    const std::vector<std::string>& UnnecessaryItems() const { return Lines(TItemPage::Unnecessary); }
+    const std::string& StatusText() const { return FStatus; }
 
 private:
     template <class Body>
     void Handle(Body&& body);
+    void SetText(const std::string& path);
     void Rescan(std::string directory);
+    void Compare();
     void ShowPages();
+    void ShowStatus(std::string text);
+    std::string ScanStatus() const;
+
+    std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
 
     IMainFormView& FView;
     std::unique_ptr<TAvailableLocalizationList> FAvailable;
@@ -157,8 +207,12 @@ private:
     uint16_t FCmpLangID = 0;
     bool FScanned = false;       // FDirectory holds the text of a scan
     std::string FDirectory;      // the directory text that the last scan was made for
-    std::vector<std::string> FMissing;
-    std::vector<std::string> FUnnecessary;
+    TPairCheck FCheck;
+    std::vector<std::string> FLines[kItemPageCount];
+    bool FCompared = false;      // the pages show a comparison (with a count on each tab)
+    std::string FStatus;
+    bool FSettingText = false;   // the program is setting the directory text: a change scans at once
+    bool FTyped = false;         // the scan running was started by typing: reports go to the status line
 };
 
 } // namespace quorvale::model

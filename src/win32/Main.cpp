@@ -238,6 +238,14 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         Command(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_TIMER:
+        if (wParam == kRescanTimer) {
+            KillTimer(FHandle, kRescanTimer);  // one shot
+            if (FModel)
+                FModel->RescanTimerElapsed();
+            return 0;
+        }
+        break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == kPageControl && header->code == TCN_SELCHANGE)
@@ -357,9 +365,24 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
     return static_cast<int>(SendMessageA(LanguageBox(box), CB_GETCURSEL, 0, 0));  // CB_ERR is -1
 }
 
+// The list box of a page; none for "Suspicious Items", which this window does not show yet.
+static int PageListID(model::TItemPage page)
+{
+    switch (page) {
+    case model::TItemPage::Missing:
+        return kMissingItemsListBox;
+    case model::TItemPage::Unnecessary:
+        return kUnnecessaryItemsListBox;
+    default:
+        return 0;
+    }
+}
+
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
-    const HWND list = Control(page == model::TItemPage::Missing ? kMissingItemsListBox : kUnnecessaryItemsListBox);
+    if (PageListID(page) == 0)
+        return;
+    const HWND list = Control(PageListID(page));
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     size_t bytes = 0;
@@ -372,14 +395,46 @@ void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::strin
     InvalidateRect(list, nullptr, TRUE);
 }
 
-int TMainForm::MissingSelection() const
+void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption)
 {
-    return static_cast<int>(SendDlgItemMessageA(FHandle, kMissingItemsListBox, LB_GETCURSEL, 0, 0));  // LB_ERR is -1
+    if (PageListID(page) == 0)
+        return;
+    std::string text = Utf8ToAnsi(caption);
+    TCITEMA tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = text.data();
+    SendDlgItemMessageA(FHandle, kPageControl, TCM_SETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
 }
 
-void TMainForm::SetCopyItemEnabled(bool enabled)
+// The list boxes select one line at a time.
+std::vector<int> TMainForm::SelectedItems(model::TItemPage page) const
 {
-    EnableMenuItem(FPopupMenu, kCopyMissingMenuItem, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    if (PageListID(page) == 0)
+        return {};
+    const auto selected = static_cast<int>(SendDlgItemMessageA(FHandle, PageListID(page), LB_GETCURSEL, 0, 0));
+    if (selected < 0)  // LB_ERR
+        return {};
+    return {selected};
+}
+
+// Only "Missing Items" has a popup menu here, with "&Copy Item" alone.
+void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool)
+{
+    if (page == model::TItemPage::Missing)
+        EnableMenuItem(FPopupMenu, kCopyMissingMenuItem, MF_BYCOMMAND | (copySelected ? MF_ENABLED : MF_GRAYED));
+}
+
+// This window has no status line yet: what the model says there is not shown.
+void TMainForm::SetStatusText(const std::string&) {}
+
+void TMainForm::StartRescanTimer(int milliseconds)
+{
+    SetTimer(FHandle, kRescanTimer, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void TMainForm::StopRescanTimer()
+{
+    KillTimer(FHandle, kRescanTimer);
 }
 
 void TMainForm::SetClipboardText(const std::string& text)

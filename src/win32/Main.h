@@ -31,6 +31,7 @@ enum : int {
     kLabel2,
     kLabel3,
     kCopyMissingMenuItem,
+    kRescanTimer,
     kCloseButton = IDCANCEL,
 };
 
@@ -81,9 +82,13 @@ private:
     void SetLanguageSelection(model::TLanguageBox box, int index) override;
     int LanguageSelection(model::TLanguageBox box) const override;
     void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
-    int MissingSelection() const override;
-    void SetCopyItemEnabled(bool enabled) override;
+    void SetPageCaption(model::TItemPage page, const std::string& caption) override;
+    std::vector<int> SelectedItems(model::TItemPage page) const override;
+    void SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll) override;
     void SetClipboardText(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void StartRescanTimer(int milliseconds) override;
+    void StopRescanTimer() override;
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void SetBusy(bool busy) override;

@@ -2,8 +2,10 @@
 #include "GuiTest.h"
 
 #include "IconUtils.h"
+#include "Application.h"
 #include "Info.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -17,8 +19,8 @@ class InfoTest : public QObject {
 private slots:
     void programsOwnCall()
     {
-        const auto form = CreateInfoForm("About Quorvale", "Quorvale", "Version 1.1",
-                                         "Copyright (c) 2026 the Quorvale developers", ProgramIconData());
+        const auto form = CreateInfoForm("About Quorvale", "Quorvale", "Version 1.1", quorvale::model::kCopyrightLine,
+                                         ProgramIconData());
         QCOMPARE(form->windowTitle(), QStringLiteral("About Quorvale"));
         QCOMPARE(form->ProgramLabel->text(), QStringLiteral("Quorvale"));
         QCOMPARE(form->VersionLabel->text(), QStringLiteral("Version 1.1"));
@@ -38,6 +40,21 @@ private slots:
         QVERIFY(form->OKButton->isDefault());
         QCOMPARE(form->IconImage->pixmap().size(), QSize(32, 32));
         QVERIFY(form->ProgramLabel->alignment() & Qt::AlignHCenter);
+    }
+
+    // The program's own lines fit their labels whole, in the font the box shows them in (this test also
+    // runs at 144 DPI).
+    void programsTextsFitTheirLabels()
+    {
+        const auto form = CreateInfoForm(quorvale::model::kAboutCaption, quorvale::model::kProgramName,
+                                         quorvale::model::kVersionText, quorvale::model::kCopyrightLine,
+                                         ProgramIconData());
+        form->show();
+        for (QLabel* label : {form->ProgramLabel, form->VersionLabel, form->CopyrightLabel}) {
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(), qPrintable(label->text()));
+            QVERIFY2(metrics.height() <= label->contentsRect().height(), qPrintable(label->text()));
+        }
     }
 
     void copyrightLabelPlace_data()

@@ -20,7 +20,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QLayout>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -97,23 +100,77 @@ private slots:
         QCOMPARE(form.RefLangID(), uint16_t{0x0409});
         QCOMPARE(form.CmpLangID(), uint16_t{0x0407});
         QCOMPARE(form.Available(), nullptr);
-        QCOMPARE(form.DirectoryEdit->geometry(), QRect(64, 8, 250, 21));
-        QCOMPARE(form.SelDirButton->geometry(), QRect(314, 8, 23, 21));
-        QCOMPARE(form.ComboBox1->geometry(), QRect(128, 40, 209, 21));
-        QCOMPARE(form.ComboBox2->geometry(), QRect(128, 64, 209, 21));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Directory:"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Reference language:"));
-        QCOMPARE(form.Label3->text(), QStringLiteral("Comparision language:"));
-        QCOMPARE(form.Label3->pos(), QPoint(8, 67));
+        QCOMPARE(form.Label1->text(), QStringLiteral("&Directory:"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("&Reference language:"));
+        QCOMPARE(form.Label3->text(), QStringLiteral("C&omparison language:"));
+        QCOMPARE(form.Label1->buddy(), form.DirectoryEdit);
+        QCOMPARE(form.Label2->buddy(), form.ComboBox1);
+        QCOMPARE(form.Label3->buddy(), form.ComboBox2);
+        QCOMPARE(form.RefreshButton->text(), QStringLiteral("&Refresh"));
+        QCOMPARE(form.AboutButton->text(), QStringLiteral("&About..."));
+        QCOMPARE(form.PageControl->count(), 3);
         QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Missing Items"));
         QCOMPARE(form.PageControl->tabText(1), QStringLiteral("Unnecessary Items"));
+        QCOMPARE(form.PageControl->tabText(2), QStringLiteral("Suspicious Items"));
         QCOMPARE(form.PageControl->currentIndex(), 0);
         QCOMPARE(form.CloseButton->text(), QStringLiteral("Close"));
         QCOMPARE(form.CopyMissingMenuItem->text(), QStringLiteral("&Copy Item"));
         QCOMPARE(form.font().pointSize(), 8);
         QVERIFY(form.IconImage->isHidden());
         QVERIFY(form.IconImage->IconData().startsWith(QByteArray("\0\0\1\0\2\0", 6)));
-        QCOMPARE(form.UnnecessaryItemsListBox->contextMenuPolicy(), Qt::NoContextMenu);
+        for (int page = 0; page < 3; ++page) {
+            QCOMPARE(form.ItemLists[page]->contextMenuPolicy(), Qt::CustomContextMenu);
+            QCOMPARE(form.ItemLists[page]->textElideMode(), Qt::ElideNone);
+            QCOMPARE(form.CopyAllMenuItems[page]->text(), QStringLiteral("Copy &All"));
+            QCOMPARE(form.CopyItemMenuItems[page]->shortcut(), QKeySequence(QKeySequence::Copy));
+        }
+        for (QComboBox* box : {form.ComboBox1, form.ComboBox2})
+            QCOMPARE(box->maxVisibleItems(), 20);
+    }
+
+    // At the designed size: no label cut or under its field, the fields side by side with their labels,
+    // the buttons in a column on the right in the designed order, the pages and the status line below.
+    void laidOutAtTheDesignedSize()
+    {
+        TempDir dir;
+        const auto form = ShowForm(DirText(dir));
+        QVERIFY(form->layout()->minimumSize().width() <= 435);
+        for (QLabel* label : {form->Label1, form->Label2, form->Label3})
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        const auto sideBySide = [](QWidget* label, QWidget* field) {
+            return label->geometry().right() < field->geometry().left() &&
+                   label->geometry().center().y() >= field->geometry().top() &&
+                   label->geometry().center().y() <= field->geometry().bottom();
+        };
+        QVERIFY(sideBySide(form->Label1, form->DirectoryEdit));
+        QVERIFY(sideBySide(form->Label2, form->ComboBox1));
+        QVERIFY(sideBySide(form->Label3, form->ComboBox2));
+        QCOMPARE(form->SelDirButton->geometry().left(), form->DirectoryEdit->geometry().right() + 1);
+        QCOMPARE(form->ComboBox1->geometry().right(), form->SelDirButton->geometry().right());
+        QCOMPARE(form->ComboBox2->geometry().right(), form->SelDirButton->geometry().right());
+        QVERIFY(form->CloseButton->y() < form->RefreshButton->y());
+        QVERIFY(form->RefreshButton->y() < form->AboutButton->y());
+        QVERIFY(form->CloseButton->geometry().left() > form->SelDirButton->geometry().right());
+        QCOMPARE(form->CloseButton->width(), form->AboutButton->width());
+        QVERIFY(form->CloseButton->width() >= 75);
+        QVERIFY(form->PageControl->y() > form->ComboBox2->geometry().bottom());
+        QVERIFY(form->StatusLabel->y() > form->PageControl->geometry().bottom());
+    }
+
+    // Tab goes top to bottom: the fields, the buttons from the top one down, the pages.
+    void tabOrderRunsTopToBottom()
+    {
+        TempDir dir;
+        const auto form = ShowForm(DirText(dir));
+        const QList<QWidget*> expected = {form->DirectoryEdit, form->SelDirButton, form->ComboBox1, form->ComboBox2,
+                                          form->CloseButton, form->RefreshButton, form->AboutButton, form->PageControl};
+        QWidget* at = form->DirectoryEdit;
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            at = at->nextInFocusChain();
+            while (at->focusPolicy() == Qt::NoFocus || !at->isVisible())
+                at = at->nextInFocusChain();
+            QCOMPARE(at->objectName(), expected[i]->objectName());
+        }
     }
 
     void showScansTheProgramDirectoryThenTheArgument()
@@ -205,7 +262,8 @@ private slots:
         QCOMPARE(form->UnnecessaryItems(), kNoUnnecessary);
     }
 
-    void typingRescansAtEveryKeystroke()
+    // The scan waits for a pause in typing: keys typed in a row scan once, at the end.
+    void typingRescansWhenTypingPauses()
     {
         TempDir start;
         TempDir target;
@@ -213,24 +271,46 @@ private slots:
         TModalWatcher watcher;
         const auto form = ShowForm(DirText(start));
         form->DirectoryEdit->clear();
+        QCOMPARE(form->ComboBox1->count(), 0);
         const QString path = QString::fromStdString(target.Text());
-        for (qsizetype i = 0; i < path.size(); ++i) {
-            QTest::keyClicks(form->DirectoryEdit, path.mid(i, 1));
-            if (i + 1 < path.size()) {
-                QCOMPARE(form->ComboBox1->count(), 0);
-                QVERIFY(form->MissingItems().isEmpty());
-            }
-        }
+        QTest::keyClicks(form->DirectoryEdit, path);
         QCOMPARE(form->DirectoryEdit->text(), path);
-        QCOMPARE(form->ComboBox1->count(), 2);
+        QVERIFY(form->RescanTimer.isActive());
+        QCOMPARE(form->RescanTimer.interval(), 300);
+        QCOMPARE(form->ComboBox1->count(), 0);
+        QTRY_COMPARE(form->ComboBox1->count(), 2);
         QCOMPARE(form->MissingItems(), kEnglishMissingInGerman);
+        QCOMPARE(form->StatusLabel->text(), QStringLiteral("en.lng \u2192 de.lng"));
         // Deleting the last character leaves a name of no directory: everything empties, silently.
         QTest::keyClick(form->DirectoryEdit, Qt::Key_Backspace);
-        QCOMPARE(form->ComboBox1->count(), 0);
+        QTRY_COMPARE(form->ComboBox1->count(), 0);
         QCOMPARE(form->ComboBox2->count(), 0);
         QVERIFY(form->MissingItems().isEmpty());
         QVERIFY(form->UnnecessaryItems().isEmpty());
+        QCOMPARE(form->StatusLabel->text(), QStringLiteral("No such directory: ") + path.chopped(1));
         QVERIFY(watcher.Seen.isEmpty());
+    }
+
+    // A pause on a directory whose file fails to load opens no box: the typing goes on, key for key.
+    void noKeystrokeLostWithAnErrorOnTheWay()
+    {
+        TempDir broken;
+        WriteLng(broken.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:Open"});
+        WriteLng(broken.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-7:Offnen"});
+        std::filesystem::create_directory(broken.File("lang"));
+        WriteLng(broken.File("lang/en.lng"), "English", 0x0409, {"0001-0001-0001-0:Open"});
+        WriteLng(broken.File("lang/de.lng"), "Deutsch", 0x0407, {"0002-0001-0001-0:Extra"});
+        TModalWatcher watcher;
+        const auto form = ShowForm(QStringLiteral("/nowhere/"));
+        form->DirectoryEdit->clear();
+        QTest::keyClicks(form->DirectoryEdit, QString::fromStdString(broken.Text()));
+        QTRY_VERIFY(form->StatusLabel->text().startsWith(QStringLiteral("Not compared: de.lng, line 5: ")));
+        QTest::keyClicks(form->DirectoryEdit, QStringLiteral("/lang"));
+        QCOMPARE(form->DirectoryEdit->text(), QString::fromStdString(broken.Text()) + QStringLiteral("/lang"));
+        QTRY_COMPARE(form->MissingItems(), QStringList{"0001-0001-0001-0:Open"});
+        QVERIFY(watcher.Seen.isEmpty());
+        QCOMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (1)"));
+        QCOMPARE(form->PageControl->tabText(1), QStringLiteral("Unnecessary Items (1)"));
     }
 
     void userPicksCompareAndRefreshRestoresThePreferred()
@@ -327,15 +407,20 @@ private slots:
         TempDir dir;
         const auto form = ShowForm(DirText(dir));
         form->SetScreenDpi(dpi);
-        const QRect edit = form->DirectoryEdit->geometry();
-        const QRect combo = form->ComboBox1->geometry();
+        const int editWidth = form->DirectoryEdit->width();
+        const int comboWidth = form->ComboBox1->width();
         form->resize(600, 420);
-        QCOMPARE(form->CloseButton->geometry(), QRect(600 - 75 - m8, 8, 75, 23));
-        QCOMPARE(form->RefreshButton->geometry(), QRect(600 - 75 - m8, 36, 75, 23));
-        QCOMPARE(form->AboutButton->geometry(), QRect(600 - 75 - m8, 64, 75, 23));
-        QCOMPARE(form->PageControl->geometry(), QRect(8, 96, 600 - m16, 420 - 96 - m8));
-        QCOMPARE(form->DirectoryEdit->geometry(), edit);
-        QCOMPARE(form->ComboBox1->geometry(), combo);
+        QTRY_COMPARE(form->CloseButton->geometry().right() + 1, 600 - m8);
+        QCOMPARE(form->CloseButton->y(), m8);
+        QCOMPARE(form->RefreshButton->x(), form->CloseButton->x());
+        QCOMPARE(form->AboutButton->x(), form->CloseButton->x());
+        QCOMPARE(form->PageControl->x(), m8);
+        QCOMPARE(form->PageControl->width(), 600 - m16);
+        QCOMPARE(form->StatusLabel->geometry().bottom() + 1, 420 - m8);
+        // The fields take the new width, up to the buttons' column.
+        QVERIFY(form->DirectoryEdit->width() > editWidth + 100);
+        QVERIFY(form->ComboBox1->width() > comboWidth + 100);
+        QCOMPARE(form->ComboBox2->geometry().right(), form->SelDirButton->geometry().right());
     }
 
     void shownLayoutKeepsMarginsOfEightAt96()
@@ -344,8 +429,8 @@ private slots:
         const auto form = ShowForm(DirText(dir));
         form->SetScreenDpi(96);
         form->resize(500, 300);
-        QCOMPARE(form->CloseButton->geometry().right() + 1, 500 - 8);
-        QCOMPARE(form->PageControl->geometry().bottom() + 1, 300 - 8);
+        QTRY_COMPARE(form->CloseButton->geometry().right() + 1, 500 - 8);
+        QCOMPARE(form->StatusLabel->geometry().bottom() + 1, 300 - 8);
         QVERIFY(form->minimumWidth() > 0 && form->minimumWidth() <= 440);
         QVERIFY(form->minimumHeight() > 0 && form->minimumHeight() <= 250);
     }
@@ -363,7 +448,7 @@ private slots:
         QCOMPARE(watcher.Seen.size(), 1);
         QCOMPARE(watcher.Seen[0].Title, QStringLiteral("Quorvale"));
         QCOMPARE(watcher.Seen[0].Icon, QMessageBox::Critical);
-        QCOMPARE(watcher.Seen[0].Text, QStringLiteral("Invalid property type in line 5!"));
+        QCOMPARE(watcher.Seen[0].Text, QStringLiteral("Invalid property type in line 5!\nde.lng, line 5"));
         QVERIFY(!watcher.Seen[0].BusyCursor);
         // The argument was still applied and compared.
         QCOMPARE(form.MissingItems(), kEnglishMissingInGerman);
@@ -384,7 +469,10 @@ private slots:
         const QString text = watcher.Seen[0].Text;
         QVERIFY2(text.startsWith(QStringLiteral("Cannot open file \"")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("fr.lng")), qPrintable(text));
-        QVERIFY2(text.endsWith(QLatin1Char('.')), qPrintable(text));  // the report's "." after the reason
+        // The report's "." after the reason, then the file on a second line.
+        QVERIFY2(text.endsWith(QStringLiteral(".\nfr.lng")), qPrintable(text));
+        QVERIFY2(form->StatusLabel->text().startsWith(QStringLiteral("Not compared: fr.lng: Cannot open file")),
+                 qPrintable(form->StatusLabel->text()));
         QVERIFY(form->MissingItems().isEmpty());
         QVERIFY(form->UnnecessaryItems().isEmpty());
         QCOMPARE(form->ComboBox1->count(), 3);  // the catalogue as the last scan left it
@@ -472,6 +560,121 @@ private slots:
         QCOMPARE(watcher.Seen[0].ClassName, QStringLiteral("quorvale::gui::TDirectoryDialog"));
         QCOMPARE(changes.count(), 0);
         QCOMPARE(form->DirectoryEdit->text(), DirText(dir));
+    }
+
+    // The popup of a drop-down list is as wide as its longest entry and shows 20 entries at most.
+    void languagePopupFitsItsEntries()
+    {
+        TempDir dir;
+        const std::string longName(60, 'W');
+        for (int i = 0; i < 30; ++i)
+            WriteLng(dir.File("l" + std::to_string(i) + ".lng"), i == 7 ? longName : "Lang" + std::to_string(i),
+                     0x0401 + static_cast<unsigned>(i));
+        const auto form = ShowForm(DirText(dir));
+        QCOMPARE(form->ComboBox1->count(), 30);
+        QString longest;
+        for (int i = 0; i < form->ComboBox1->count(); ++i)
+            if (form->ComboBox1->itemText(i).size() > longest.size())
+                longest = form->ComboBox1->itemText(i);
+        form->ComboBox1->showPopup();
+        QAbstractItemView* view = form->ComboBox1->view();
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(view->viewport()->width() >= view->fontMetrics().horizontalAdvance(longest));
+        QVERIFY(form->ComboBox1->width() < view->fontMetrics().horizontalAdvance(longest));  // the field did not grow
+        const int rowHeight = view->sizeHintForRow(0);
+        QVERIFY(view->viewport()->height() <= 21 * rowHeight);
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        form->ComboBox1->hidePopup();
+    }
+
+    // The wheel over a closed drop-down list turns it only while the list has the focus.
+    void wheelTurnsOnlyAFocusedList()
+    {
+        TempDir dir;
+        WriteEnglishAndGerman(dir);
+        const auto form = ShowForm(DirText(dir));
+        QApplication::setActiveWindow(form.get());
+        form->DirectoryEdit->setFocus();
+        const int before = form->ComboBox2->currentIndex();
+        const auto wheel = [&] {
+            const QPointF at(5, 5);
+            QWheelEvent event(at, form->ComboBox2->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form->ComboBox2, &event);
+        };
+        wheel();
+        QCOMPARE(form->ComboBox2->currentIndex(), before);
+        QCOMPARE(form->MissingItems(), kEnglishMissingInGerman);
+        form->ComboBox2->setFocus();
+        QTRY_VERIFY(form->ComboBox2->hasFocus());
+        wheel();
+        QVERIFY(form->ComboBox2->currentIndex() != before);
+        QCOMPARE(form->MissingItems(), kNoMissing);  // the pick compared
+    }
+
+    // A line wider than its page is shown whole: no "...", a horizontal scroll bar, the line as tooltip.
+    void longLinesAreShownWhole()
+    {
+        TempDir dir;
+        const std::string longText(400, 'x');
+        WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:short", "0001-0001-0002-0:" + longText});
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0009-0001-0001-0:kurz"});
+        const auto form = ShowForm(DirText(dir));
+        const QString line = QStringLiteral("0001-0001-0002-0:") + QString::fromStdString(longText);
+        QCOMPARE(form->MissingItems().value(1), line);
+        QListView* list = form->MissingItemsListBox;
+        const QModelIndex index = list->model()->index(1, 0);
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(), line);
+        QTRY_VERIFY(list->horizontalScrollBar()->maximum() > 0);
+        // Every row is as wide as the widest line, the first (short) one too.
+        QVERIFY(list->visualRect(list->model()->index(0, 0)).width() >= list->fontMetrics().horizontalAdvance(line));
+    }
+
+    // Several selected lines copy as lines, top to bottom, by the menu and by Ctrl+C; Copy All takes every line.
+    void copySelectedLinesAndAll()
+    {
+        TempDir dir;
+        WriteEnglishAndGerman(dir);
+        const auto form = ShowForm(DirText(dir));
+        QListView* list = form->MissingItemsListBox;
+        list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+        QVERIFY(CopyEnabledOnPopup(*form));
+        QGuiApplication::clipboard()->clear();
+        form->CopyMissingMenuItem->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0001-0001-0001-0:Open\n0002-0001-0001-0:Help"));
+
+        // Ctrl+C on the unnecessary list, which has its own menu now.
+        QListView* other = form->UnnecessaryItemsListBox;
+        form->PageControl->setCurrentIndex(1);
+        QApplication::setActiveWindow(form.get());
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        other->selectionModel()->select(other->model()->index(0, 0), QItemSelectionModel::Select);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(other, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0003-0001-0001-0:Extra"));
+
+        QGuiApplication::clipboard()->clear();
+        form->CopyAllMenuItems[0]->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0001-0001-0001-0:Open\n0002-0001-0001-0:Help"));
+    }
+
+    // The program's start: the window is on screen under the busy cursor before the first scan, which
+    // then runs once it has painted.
+    void showThenScanPaintsFirst()
+    {
+        TempDir dir;
+        WriteEnglishAndGerman(dir);
+        TMainForm form(TStartup{DirText(dir), {}});
+        QSignalSpy started(&form, &TMainForm::Started);
+        form.ShowThenScan();
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.ComboBox1->count(), 0);  // not scanned yet
+        QVERIFY(started.wait(5000));
+        QCOMPARE(form.MissingItems(), kEnglishMissingInGerman);
+        QCOMPARE(form.StatusLabel->text(), QStringLiteral("en.lng \u2192 de.lng"));
+        QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Missing Items (2)"));
     }
 
     void aboutButtonShowsTheAboutBox()

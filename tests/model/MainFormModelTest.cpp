@@ -31,9 +31,14 @@ public:
     std::string Directory = "DirectoryEdit";
     std::vector<std::string> Entries[2];
     int Selection[2] = {-1, -1};
-    std::vector<std::string> Lines[2];
-    int MissingSelected = -1;
-    bool CopyEnabled = true;
+    std::vector<std::string> Lines[kItemPageCount];
+    std::string Captions[kItemPageCount];
+    std::vector<int> Selected[kItemPageCount];
+    bool CopyEnabled[kItemPageCount] = {true, true, true};
+    bool CopyAllEnabled[kItemPageCount] = {true, true, true};
+    std::string Status;
+    int TimerRunningFor = 0;           // milliseconds of the running typing timer; 0 when stopped
+    int TimerStarts = 0;
     std::string Clipboard;
     bool Busy = false;
     int Scans = 0;                     // refills of the reference list
@@ -46,7 +51,7 @@ public:
     // Makes ShowAbout fail, to see the error report catch what a window throws.
     bool AboutFails = false;
 
-    // The user's own actions.
+    // The user's own actions. Typing reports the change; the scan waits for the typing timer.
     void Type(const std::string& text)
     {
         const bool changed = text != Directory;
@@ -54,19 +59,38 @@ public:
         if (changed || ReportsUnchangedText)
             Report();
     }
+    // The typing pause: the timer runs out, if it runs.
+    void Pause()
+    {
+        if (TimerRunningFor == 0)
+            return;
+        TimerRunningFor = 0;
+        Model->RescanTimerElapsed();
+    }
+    void TypeAndPause(const std::string& text)
+    {
+        Type(text);
+        Pause();
+    }
     void Pick(TLanguageBox box, int index)
     {
         Selection[Slot(box)] = index;
         Model->ComboBoxChange();
     }
-    bool CopyEnabledOnPopup()
+    bool CopyEnabledOnPopup(TItemPage page = TItemPage::Missing)
     {
-        Model->MissingListPopupMenuPopup();
-        return CopyEnabled;
+        Model->ItemListPopupMenuPopup(page);
+        return CopyEnabled[static_cast<int>(page)];
     }
 
     std::string DirectoryText() const override { return Directory; }
-    void SetDirectoryText(const std::string& path) override { Type(path); }
+    void SetDirectoryText(const std::string& path) override
+    {
+        const bool changed = path != Directory;
+        Directory = path;
+        if (changed || ReportsUnchangedText)
+            Report();
+    }
     void SetLanguageEntries(TLanguageBox box, const std::vector<std::string>& entries) override
     {
         Entries[Slot(box)] = entries;
@@ -78,12 +102,23 @@ public:
     int LanguageSelection(TLanguageBox box) const override { return Selection[Slot(box)]; }
     void SetItemLines(TItemPage page, const std::vector<std::string>& lines) override
     {
-        Lines[page == TItemPage::Missing ? 0 : 1] = lines;
-        if (page == TItemPage::Missing)
-            MissingSelected = -1;
+        Lines[static_cast<int>(page)] = lines;
+        Selected[static_cast<int>(page)].clear();
     }
-    int MissingSelection() const override { return MissingSelected; }
-    void SetCopyItemEnabled(bool enabled) override { CopyEnabled = enabled; }
+    void SetPageCaption(TItemPage page, const std::string& caption) override { Captions[static_cast<int>(page)] = caption; }
+    std::vector<int> SelectedItems(TItemPage page) const override { return Selected[static_cast<int>(page)]; }
+    void SetCopyEnabled(TItemPage page, bool copySelected, bool copyAll) override
+    {
+        CopyEnabled[static_cast<int>(page)] = copySelected;
+        CopyAllEnabled[static_cast<int>(page)] = copyAll;
+    }
+    void SetStatusText(const std::string& text) override { Status = text; }
+    void StartRescanTimer(int milliseconds) override
+    {
+        TimerRunningFor = milliseconds;
+        ++TimerStarts;
+    }
+    void StopRescanTimer() override { TimerRunningFor = 0; }
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     void ShowWarning(const std::string& text) override { Box("warning: " + text); }
     void ShowError(const std::string& text) override { Box("error: " + text); }
@@ -295,7 +330,7 @@ TEST(MainFormModel, TheSameLanguageOnBothSidesShowsThePlaceholders)
     EXPECT_EQ(window.Unnecessary(), kNoUnnecessary);
 }
 
-TEST(MainFormModel, TypingRescansAtEveryKeystrokeAndANonDirectoryEmptiesEverythingSilently)
+TEST(MainFormModel, EachTypingPauseRescansAndANonDirectoryEmptiesEverythingSilently)
 {
     TempDir start;
     TempDir target;
@@ -304,7 +339,7 @@ TEST(MainFormModel, TypingRescansAtEveryKeystrokeAndANonDirectoryEmptiesEverythi
     window.Show(DirText(start));
     const std::string path = target.Text();
     for (size_t i = 1; i <= path.size(); ++i) {
-        window.View.Type(path.substr(0, i));
+        window.View.TypeAndPause(path.substr(0, i));
         if (i < path.size()) {
             ASSERT_TRUE(window.View.Entries[0].empty()) << path.substr(0, i);
             ASSERT_EQ(window.Missing(), kNothing);
@@ -312,14 +347,103 @@ TEST(MainFormModel, TypingRescansAtEveryKeystrokeAndANonDirectoryEmptiesEverythi
     }
     EXPECT_EQ(window.View.Scans, 1 + static_cast<int>(path.size()));
     EXPECT_EQ(window.Missing(), kEnglishMissingInGerman);
-    window.View.Type(path.substr(0, path.size() - 1));
+    window.View.TypeAndPause(path.substr(0, path.size() - 1));
     EXPECT_TRUE(window.View.Entries[0].empty());
     EXPECT_TRUE(window.View.Entries[1].empty());
     EXPECT_EQ(window.Reference(), -1);
     EXPECT_EQ(window.Missing(), kNothing);
     EXPECT_EQ(window.Unnecessary(), kNothing);
     EXPECT_TRUE(window.View.Boxes.empty());
+    EXPECT_EQ(window.View.Status, "No such directory: " + path.substr(0, path.size() - 1));
 }
+
+TEST(MainFormModel, TypedTextIsScannedOnceTypingPauses)
+{
+    TempDir start;
+    TempDir target;
+    WriteEnglishAndGerman(target);
+    TWindow window(kGerman, false);
+    window.Show(DirText(start));
+    EXPECT_EQ(window.View.Scans, 1);  // a text set by the program: at once
+    EXPECT_EQ(window.View.TimerStarts, 0);
+    const std::string path = target.Text();
+    for (size_t i = 1; i <= path.size(); ++i)
+        window.View.Type(path.substr(0, i));
+    // Every keystroke restarts the pause; nothing is scanned meanwhile.
+    EXPECT_EQ(window.View.TimerStarts, static_cast<int>(path.size()));
+    EXPECT_EQ(window.View.TimerRunningFor, TMainFormModel::kTypingPause);
+    EXPECT_EQ(window.View.Scans, 1);
+    window.View.Pause();
+    EXPECT_EQ(window.View.Scans, 2);
+    EXPECT_EQ(window.Missing(), kEnglishMissingInGerman);
+
+    // Typed away and back to the scanned text before the pause ends: no scan is left to do.
+    window.View.Type(path + "x");
+    window.View.Type(path);
+    EXPECT_EQ(window.View.TimerRunningFor, 0);
+    window.View.Pause();
+    EXPECT_EQ(window.View.Scans, 2);
+}
+
+TEST(MainFormModel, RefreshAndAPickScanAtOnceAndEndTheTypingPause)
+{
+    TempDir start;
+    TempDir target;
+    WriteEnglishAndGerman(target);
+    TWindow window(kGerman, false);
+    window.Show(DirText(start));
+    window.View.Type(target.Text());
+    window.Model.RefreshButtonClick();
+    EXPECT_EQ(window.View.Scans, 2);
+    EXPECT_EQ(window.View.TimerRunningFor, 0);
+    EXPECT_EQ(window.Missing(), kEnglishMissingInGerman);
+
+    window.View.Type(DirText(start));
+    window.View.PickerAnswer = [&](const std::string&) { return std::optional<std::string>(target.Text() + "/."); };
+    window.Model.SelDirButtonClick();
+    EXPECT_EQ(window.View.Scans, 3);
+    EXPECT_EQ(window.View.TimerRunningFor, 0);
+    EXPECT_EQ(window.View.Directory, target.Text() + "/.");
+}
+
+// A directory on the way whose file fails to load: while typing, no box takes the keys that follow; the
+// status line says what failed, and the typing goes on to its end.
+TEST(MainFormModel, AnErrorOnTheTypedWayGoesToTheStatusLineAndNothingTypedIsLost)
+{
+    TempDir broken;
+    WriteLng(broken.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:Open"});
+    WriteLng(broken.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-7:Offnen"});
+    std::filesystem::create_directory(broken.File("lang"));
+    WriteLng(broken.File("lang/en.lng"), "English", 0x0409,
+             {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
+    WriteLng(broken.File("lang/de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
+    TWindow window(kGerman, false);
+    window.Show(DirText(broken) + "nowhere");
+    std::string typed = broken.Text();
+    window.View.TypeAndPause(typed);  // the pause falls on the broken directory
+    EXPECT_TRUE(window.View.Boxes.empty());
+    EXPECT_EQ(window.View.Status, "Not compared: de.lng, line 5: Invalid property type in line 5!");
+    EXPECT_EQ(window.Missing(), kNothing);
+    EXPECT_EQ(window.View.Captions[0], "Missing Items");
+    for (const char c : std::string("/lang")) {
+        typed += c;
+        window.View.Type(typed);
+    }
+    window.View.Pause();
+    EXPECT_EQ(window.View.Directory, broken.Text() + "/lang");
+    EXPECT_EQ(window.Missing(), kEnglishMissingInGerman);
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 de.lng");
+    EXPECT_TRUE(window.View.Boxes.empty());
+
+    // The same failure with the text set by the program is a box as well, with the file on a second line.
+    window.View.PickerAnswer = [&](const std::string&) { return std::optional<std::string>(broken.Text()); };
+    window.Model.SelDirButtonClick();
+    window.View.Boxes.erase(window.View.Boxes.begin());  // the picker itself
+    EXPECT_EQ(window.View.Boxes, std::vector<std::string>{"error: Invalid property type in line 5!\nde.lng, line 5"});
+    EXPECT_EQ(window.View.Status, "Not compared: de.lng, line 5: Invalid property type in line 5!");
+}
+
+
 
 TEST(MainFormModel, PicksCompareAndRefreshRestoresThePreferredLanguages)
 {
@@ -369,14 +493,14 @@ TEST(MainFormModel, CopyIsEnabledOnlyForASelectedLineAndCopiesIt)
     EXPECT_FALSE(window.View.CopyEnabledOnPopup());  // lines, none selected
     window.Model.CopyMissingMenuItemClick();
     EXPECT_EQ(window.View.Clipboard, "");
-    window.View.MissingSelected = 1;
+    window.View.Selected[0] = {1};
     EXPECT_TRUE(window.View.CopyEnabledOnPopup());
     window.Model.CopyMissingMenuItemClick();
     EXPECT_EQ(window.View.Clipboard, "0002-0001-0001-0:Help");
 
     // A placeholder line is copied like any other.
     window.View.Pick(TLanguageBox::Comparison, 1);
-    window.View.MissingSelected = 0;
+    window.View.Selected[0] = {0};
     EXPECT_TRUE(window.View.CopyEnabledOnPopup());
     window.Model.CopyMissingMenuItemClick();
     EXPECT_EQ(window.View.Clipboard, "No missing items found.");
@@ -389,7 +513,7 @@ TEST(MainFormModel, CopyIsDisabledOnAnEmptyPage)
     TWindow window(0x040C);
     window.Show(DirText(dir));
     EXPECT_EQ(window.Missing(), kNothing);
-    window.View.MissingSelected = 0;  // a stale selection the window might still report
+    window.View.Selected[0] = {0};  // a stale selection the window might still report
     EXPECT_FALSE(window.View.CopyEnabledOnPopup());
     window.Model.CopyMissingMenuItemClick();
     EXPECT_EQ(window.View.Clipboard, "");
@@ -405,7 +529,7 @@ TEST(MainFormModel, AFailedComparisonIsReportedAndTheShowGoesOn)
     TWindow window;
     window.Show(DirText(program), {argument.Text()});
     // Shown after the busy cursor has ended; the argument is still applied and compared.
-    EXPECT_EQ(window.View.Boxes, std::vector<std::string>{"error: Invalid property type in line 5!"});
+    EXPECT_EQ(window.View.Boxes, std::vector<std::string>{"error: Invalid property type in line 5!\nde.lng, line 5"});
     EXPECT_EQ(window.View.Scans, 2);
     EXPECT_EQ(window.Missing(), kEnglishMissingInGerman);
     EXPECT_FALSE(window.View.Busy);
@@ -424,7 +548,9 @@ TEST(MainFormModel, AFailedLoadLeavesThePagesEmptyAndTheWindowUsable)
     const std::string& box = window.View.Boxes[0];
     EXPECT_EQ(box.rfind("error: Cannot open file \"", 0), 0u) << box;
     EXPECT_NE(box.find("fr.lng"), std::string::npos) << box;
-    EXPECT_EQ(box.back(), '.') << box;  // the report's "." after the system's reason
+    // The report's "." after the system's reason, then the file on a line of its own.
+    EXPECT_EQ(box.substr(box.size() - 8), ".\nfr.lng") << box;
+    EXPECT_EQ(window.View.Status.rfind("Not compared: fr.lng: Cannot open file \"", 0), 0u) << window.View.Status;
     EXPECT_EQ(window.Missing(), kNothing);
     EXPECT_EQ(window.Unnecessary(), kNothing);
     EXPECT_EQ(window.View.Entries[0].size(), 3u);  // the catalogue as the last scan left it
@@ -551,3 +677,181 @@ TEST(ScaleToDpi, RoundsToTheNearestPixel)
 }
 
 } // namespace
+
+// What the status line and the tab captions say after a scan of each kind of directory.
+struct TSaying {
+    const char* Name;
+    std::vector<std::pair<const char*, unsigned>> Languages;  // one file each, named after the language
+    bool Exists;
+    std::string Status;  // with DIR for the directory's text
+    std::vector<std::string> Captions;
+};
+
+class MainFormSaying : public testing::TestWithParam<TSaying> {};
+
+TEST_P(MainFormSaying, StatusLineAndCaptions)
+{
+    const TSaying& c = GetParam();
+    TempDir dir;
+    for (const auto& [name, id] : c.Languages)
+        WriteLng(dir.File(std::string(name) + ".lng"), name, id,
+                 {"0001-0001-0001-0:" + std::string(name), id == 0x0409 ? "0001-0001-0002-0:Only" : "0009-0001-0001-0:X"});
+    TWindow window(kGerman);
+    const std::string text = c.Exists ? DirText(dir) : dir.File("missing");
+    window.Show(text);
+    std::string status = c.Status;
+    if (const size_t at = status.find("DIR"); at != std::string::npos)
+        status.replace(at, 3, text);
+    EXPECT_EQ(window.View.Status, status);
+    EXPECT_EQ(std::vector<std::string>(window.View.Captions, window.View.Captions + kItemPageCount), c.Captions);
+    EXPECT_TRUE(window.View.Boxes.empty());
+}
+
+const std::vector<std::string> kPlainCaptions = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainFormSaying,
+    testing::Values(
+        TSaying{"Compared", {{"English", 0x0409}, {"Deutsch", 0x0407}}, true, "English.lng \u2192 Deutsch.lng",
+                {"Missing Items (1)", "Unnecessary Items (1)", "Suspicious Items (0)"}},
+        TSaying{"NoSuchDirectory", {}, false, "No such directory: DIR", kPlainCaptions},
+        TSaying{"NoUsableFile", {}, true, "No usable .lng file in DIR", kPlainCaptions},
+        TSaying{"NoReference", {{"Deutsch", 0x0407}}, true,
+                "No file of the reference language 0x0409: choose one above.", kPlainCaptions},
+        TSaying{"Neither", {{"Francais", 0x040C}}, true,
+                "No file of the reference language 0x0409; no file of the comparison language 0x0407: choose one above.",
+                kPlainCaptions}),
+    [](const testing::TestParamInfo<TSaying>& param) { return std::string(param.param.Name); });
+
+TEST(MainFormModel, APlaceholderCountsNothingAndTheLastErrorStaysUntilTheNextComparison)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    WriteLng(dir.File("fr.lng"), "Francais", 0x040C, {"0001-0001-0001-0:Ouvrir"});
+    TWindow window;
+    window.Show(DirText(dir));
+    window.View.Pick(TLanguageBox::Comparison, 1);  // English against English
+    EXPECT_EQ(window.View.Captions[0], "Missing Items (0)");
+    EXPECT_EQ(window.View.Captions[1], "Unnecessary Items (0)");
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 en.lng");
+
+    std::filesystem::remove(dir.File("fr.lng"));
+    window.View.Pick(TLanguageBox::Comparison, 2);
+    EXPECT_EQ(window.View.Status.rfind("Not compared: fr.lng: Cannot open file", 0), 0u) << window.View.Status;
+    EXPECT_EQ(window.View.Captions[0], "Missing Items");
+    // Opening a menu or copying leaves it in place.
+    window.Model.ItemListPopupMenuPopup(TItemPage::Missing);
+    window.Model.CopyAllClick(TItemPage::Unnecessary);
+    EXPECT_EQ(window.View.Status.rfind("Not compared: fr.lng", 0), 0u);
+    window.View.Pick(TLanguageBox::Comparison, 0);
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 de.lng");
+    EXPECT_EQ(window.View.Captions[0], "Missing Items (2)");
+}
+
+TEST(MainFormModel, EveryPageCopiesItsSelectedLinesInOrderAndAll)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    TWindow window;
+    window.Show(DirText(dir));
+    struct TCase {
+        std::vector<int> Selected;
+        bool Enabled;
+        const char* Copied;  // nullptr: the clipboard is left alone
+    };
+    const TCase cases[] = {
+        {{}, false, nullptr},
+        {{1}, true, "0002-0001-0001-0:Help"},
+        {{1, 0}, true, "0001-0001-0001-0:Open\n0002-0001-0001-0:Help"},
+        {{0, 0, 7}, true, "0001-0001-0001-0:Open"},  // a row twice, and one the page no longer has
+        {{7}, false, nullptr},
+    };
+    for (const TCase& c : cases) {
+        window.View.Clipboard = "before";
+        window.View.Selected[0] = c.Selected;
+        EXPECT_EQ(window.View.CopyEnabledOnPopup(), c.Enabled);
+        EXPECT_TRUE(window.View.CopyAllEnabled[0]);
+        window.Model.CopyItemsClick(TItemPage::Missing);
+        EXPECT_EQ(window.View.Clipboard, c.Copied ? c.Copied : "before");
+    }
+    window.Model.CopyAllClick(TItemPage::Missing);
+    EXPECT_EQ(window.View.Clipboard, "0001-0001-0001-0:Open\n0002-0001-0001-0:Help");
+    window.View.Selected[1] = {0};
+    EXPECT_TRUE(window.View.CopyEnabledOnPopup(TItemPage::Unnecessary));
+    window.Model.CopyItemsClick(TItemPage::Unnecessary);
+    EXPECT_EQ(window.View.Clipboard, "0003-0001-0001-0:Extra");
+
+    // A page without lines (no comparison) offers neither.
+    window.View.Pick(TLanguageBox::Reference, -1);
+    window.View.Selected[2] = {0};
+    EXPECT_FALSE(window.View.CopyEnabledOnPopup(TItemPage::Suspicious));
+    EXPECT_FALSE(window.View.CopyAllEnabled[2]);
+    window.View.Clipboard = "before";
+    window.Model.CopyAllClick(TItemPage::Suspicious);
+    window.Model.CopyItemsClick(TItemPage::Suspicious);
+    EXPECT_EQ(window.View.Clipboard, "before");
+}
+
+TEST(MainFormModel, TheSuspiciousPageShowsTheFindingsOfTheComparedPair)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    WriteLng(dir.File("fr.lng"), "Francais", 0x040C, {"0001-0001-0002-0:Fermer"});
+    std::vector<std::pair<std::string, std::string>> checked;  // the language names of each checked pair
+    TFakeView view;
+    TMainFormModel model(view, kGerman, [&](const TLocalization& reference, const TLocalization& comparison) {
+        checked.emplace_back(reference.LangName, comparison.LangName);
+        std::vector<TSuspiciousItem> found;
+        if (comparison.LangName == "Deutsch") {
+            found.push_back({"0001-0001-0002-0:Schliessen", "accelerator", "the access key is missing"});
+            found.push_back({"", "type", "a file-level finding"});
+        }
+        return found;
+    });
+    view.Model = &model;
+    model.FormShow(TStartup{DirText(dir), {}});
+    EXPECT_EQ(view.Lines[2], (std::vector<std::string>{"0001-0001-0002-0:Schliessen  [accelerator] the access key is missing",
+                                                       "[type] a file-level finding"}));
+    EXPECT_EQ(view.Captions[2], "Suspicious Items (2)");
+    view.Selected[2] = {0};
+    model.CopyItemsClick(TItemPage::Suspicious);
+    EXPECT_EQ(view.Clipboard, "0001-0001-0002-0:Schliessen  [accelerator] the access key is missing");
+
+    view.Pick(TLanguageBox::Comparison, 2);
+    EXPECT_EQ(view.Lines[2], std::vector<std::string>{"No suspicious items found."});
+    EXPECT_EQ(view.Captions[2], "Suspicious Items (0)");
+    EXPECT_EQ(checked, (std::vector<std::pair<std::string, std::string>>{{"English", "Deutsch"}, {"English", "Francais"}}));
+
+    // No comparison, no findings.
+    view.Pick(TLanguageBox::Reference, -1);
+    EXPECT_TRUE(view.Lines[2].empty());
+    EXPECT_EQ(view.Captions[2], "Suspicious Items");
+    EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST(MainFormModel, TheProgramsChecksFillTheSuspiciousPageWithItemLines)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409,
+             {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files", "0001-0001-0003-0:Same", "0001-0001-0004-0:Gone"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+             {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien", "0001-0001-0003-0:Same", "0001-0001-0005-0:Neu"});
+    TWindow window;
+    window.Show(DirText(dir));
+    const std::vector<std::string>& lines = window.View.Lines[2];
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("0001-0001-0001-0:Offnen  [accelerator] ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u) << lines[1];
+    EXPECT_EQ(window.View.Captions[2], "Suspicious Items (2)");
+    // The two lists keep their own pages: neither shows up here.
+    EXPECT_EQ(window.Missing(), std::vector<std::string>{"0001-0001-0004-0:Gone"});
+    EXPECT_EQ(window.Unnecessary(), std::vector<std::string>{"0001-0001-0005-0:Neu"});
+}
+
+TEST(FileLocationText, NamesTheFileAsTheListsShowItAndTheLineWhereKnown)
+{
+    const std::string path = std::string("some") + kPathDelimiter + "dir" + kPathDelimiter + "german.lng";
+    EXPECT_EQ(FileLocationText(path, 12), "german.lng, line 12");
+    EXPECT_EQ(FileLocationText(path, 0), "german.lng");
+    EXPECT_EQ(FileLocationText("german.lng", 1), "german.lng, line 1");
+}
