@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,6 +16,45 @@ namespace quorvale::win32 {
 namespace {
 
 constexpr char kWindowClass[] = "QuorvaleMainForm";
+
+// Per page, in the order of model::TItemPage: its list box, its tab's name before the model gives it one, and
+// its popup menu's two items.
+constexpr int kPageLists[model::kItemPageCount] = {kMissingItemsListBox, kUnnecessaryItemsListBox,
+                                                   kSuspiciousItemsListBox};
+constexpr const char* kPageNames[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
+constexpr int kCopyItems[model::kItemPageCount] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem,
+                                                   kCopySuspiciousMenuItem};
+constexpr int kCopyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem,
+                                                      kCopyAllSuspiciousMenuItem};
+
+// The status line names the compared pair as "reference → comparison". Where the code page has no such
+// arrow, it becomes "->" rather than a question mark.
+std::string ArrowsInCodePage(const std::string& utf8)
+{
+    static const std::string arrow = "\u2192";
+    if (utf8.find(arrow) == std::string::npos || AnsiToUtf8(Utf8ToAnsi(arrow)) == arrow)
+        return utf8;
+    std::string text;
+    size_t from = 0;
+    for (size_t at = utf8.find(arrow); at != std::string::npos; at = utf8.find(arrow, from)) {
+        text.append(utf8, from, at - from).append("->");
+        from = at + arrow.size();
+    }
+    return text.append(utf8, from, std::string::npos);
+}
+
+// Line breaks as the clipboard's text takes them: CR LF.
+std::string WithCrLf(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            result += '\r';
+        result += text[i];
+    }
+    return result;
+}
 
 void RegisterWindowClass(WNDPROC procedure)
 {
@@ -95,8 +135,9 @@ TMainForm::~TMainForm()
     FQuitOnDestroy = false;
     if (FHandle != nullptr)
         DestroyWindow(FHandle);
-    if (FPopupMenu != nullptr)
-        DestroyMenu(FPopupMenu);
+    for (const HMENU menu : FPopupMenus)
+        if (menu != nullptr)
+            DestroyMenu(menu);
 }
 
 void TMainForm::Show(int showCommand)
@@ -142,30 +183,51 @@ void TMainForm::CreateControls()
 
     const HWND pages = make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl, s(8), s(96), s(200),
                             s(100));
-    TCITEMA tab{};
-    tab.mask = TCIF_TEXT;
-    tab.pszText = const_cast<char*>("Missing Items");
-    SendMessageA(pages, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tab));
-    tab.pszText = const_cast<char*>("Unnecessary Items");
-    SendMessageA(pages, TCM_INSERTITEMA, 1, reinterpret_cast<LPARAM>(&tab));
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        TCITEMA tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = const_cast<char*>(kPageNames[page]);
+        SendMessageA(pages, TCM_INSERTITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
+    }
 
-    // The pages' list boxes lie over the page control's display area, above it in the Z order.
-    for (const int id : {kMissingItemsListBox, kUnnecessaryItemsListBox}) {
-        const HWND list = make(WS_EX_CLIENTEDGE, "LISTBOX", "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+    // The pages' list boxes lie over the page control's display area, above it in the Z order. A click
+    // selects one line, Shift and Ctrl extend the selection.
+    for (const int id : kPageLists) {
+        const HWND list = make(WS_EX_CLIENTEDGE, "LISTBOX", "",
+                               LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
                                id, 0, 0, 10, 10);
         SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     ShowPage(0);
 
-    FPopupMenu = CreatePopupMenu();
-    AppendMenuA(FPopupMenu, MF_STRING, kCopyMissingMenuItem, "&Copy Item");
+    // The status line under the pages, placed by FormResize; a text too long for it ends in an ellipsis.
+    make(0, "STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusLine, s(8), 0, s(100),
+         TextSize(FFont.get(), "Ag").cy);
+
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        FPopupMenus[page] = CreatePopupMenu();
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), "&Copy Item");
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), "Copy &All");
+    }
 }
 
 void TMainForm::ShowPage(int page)
 {
     SendDlgItemMessageA(FHandle, kPageControl, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
-    ShowWindow(Control(kMissingItemsListBox), page == 0 ? SW_SHOW : SW_HIDE);
-    ShowWindow(Control(kUnnecessaryItemsListBox), page == 1 ? SW_SHOW : SW_HIDE);
+    for (int each = 0; each < model::kItemPageCount; ++each)
+        ShowWindow(Control(kPageLists[each]), each == page ? SW_SHOW : SW_HIDE);
+}
+
+// The popup menu of a page's list at the mouse, or at the list's top left for the context-menu key.
+void TMainForm::ShowPopupMenu(int page, HWND list, LPARAM where)
+{
+    POINT at{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (where == -1) {
+        RECT place;
+        GetWindowRect(list, &place);
+        at = POINT{place.left, place.top};
+    }
+    TrackPopupMenu(FPopupMenus[page], TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr);
 }
 
 void TMainForm::FormResize()
@@ -190,13 +252,22 @@ void TMainForm::FormResize()
         MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&place), 2);
         SetWindowPos(button, nullptr, layout.ButtonLeft, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowPos(pages, nullptr, 0, 0, layout.PageControlWidth, layout.PageControlHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // Both list boxes fill the page control's display area.
-    RECT area{pagesPlace.left, pagesPlace.top, pagesPlace.left + layout.PageControlWidth,
-              pagesPlace.top + layout.PageControlHeight};
+    // The status line takes the bottom of the page control's place: as wide as the pages, its own height,
+    // m8 above the window's bottom edge, and m4 below the pages.
+    const HWND status = Control(kStatusLine);
+    RECT statusPlace;
+    GetWindowRect(status, &statusPlace);
+    const int statusHeight = statusPlace.bottom - statusPlace.top;
+    const int m4 = FScreenDpi * 4 / 96;
+    const int pagesBottom = pagesPlace.top + layout.PageControlHeight;
+    const int pagesHeight = std::max(0, layout.PageControlHeight - statusHeight - m4);
+    SetWindowPos(status, nullptr, pagesPlace.left, pagesBottom - statusHeight, layout.PageControlWidth, statusHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(pages, nullptr, 0, 0, layout.PageControlWidth, pagesHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The list boxes fill the page control's display area.
+    RECT area{pagesPlace.left, pagesPlace.top, pagesPlace.left + layout.PageControlWidth, pagesPlace.top + pagesHeight};
     SendMessageA(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    for (const int id : {kMissingItemsListBox, kUnnecessaryItemsListBox})
+    for (const int id : kPageLists)
         SetWindowPos(Control(id), HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_NOACTIVATE);
 }
@@ -253,22 +324,18 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) == Control(kMissingItemsListBox)) {
-            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (lParam == -1) {  // the context-menu key: at the list's top left
-                RECT place;
-                GetWindowRect(Control(kMissingItemsListBox), &place);
-                at = POINT{place.left, place.top};
+        for (int page = 0; page < model::kItemPageCount; ++page)
+            if (reinterpret_cast<HWND>(wParam) == Control(kPageLists[page])) {
+                ShowPopupMenu(page, reinterpret_cast<HWND>(wParam), lParam);
+                return 0;
             }
-            TrackPopupMenu(FPopupMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr);
-            return 0;
-        }
         break;
     case WM_INITMENUPOPUP:
-        if (reinterpret_cast<HMENU>(wParam) == FPopupMenu) {
-            FModel->MissingListPopupMenuPopup();
-            return 0;
-        }
+        for (int page = 0; page < model::kItemPageCount; ++page)
+            if (reinterpret_cast<HMENU>(wParam) == FPopupMenus[page] && FModel) {
+                FModel->ItemListPopupMenuPopup(static_cast<model::TItemPage>(page));
+                return 0;
+            }
         break;
     case WM_SETCURSOR:
         if (FBusy) {
@@ -319,10 +386,13 @@ void TMainForm::Command(int id, int code)
     case kCloseButton:  // a click, or the Escape key
         FModel->CloseButtonClick();
         break;
-    case kCopyMissingMenuItem:
-        FModel->CopyMissingMenuItemClick();
-        break;
     default:
+        for (int page = 0; page < model::kItemPageCount; ++page) {
+            if (id == kCopyItems[page])
+                FModel->CopyItemsClick(static_cast<model::TItemPage>(page));
+            else if (id == kCopyAllItems[page])
+                FModel->CopyAllClick(static_cast<model::TItemPage>(page));
+        }
         break;
     }
 }
@@ -365,23 +435,14 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
     return static_cast<int>(SendMessageA(LanguageBox(box), CB_GETCURSEL, 0, 0));  // CB_ERR is -1
 }
 
-// The list box of a page; none for "Suspicious Items", which this window does not show yet.
+// The list box of a page.
 static int PageListID(model::TItemPage page)
 {
-    switch (page) {
-    case model::TItemPage::Missing:
-        return kMissingItemsListBox;
-    case model::TItemPage::Unnecessary:
-        return kUnnecessaryItemsListBox;
-    default:
-        return 0;
-    }
+    return kPageLists[static_cast<int>(page)];
 }
 
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
-    if (PageListID(page) == 0)
-        return;
     const HWND list = Control(PageListID(page));
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
@@ -391,14 +452,30 @@ void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::strin
     SendMessageA(list, LB_INITSTORAGE, lines.size(), static_cast<LPARAM>(bytes));
     for (const std::string& line : lines)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToAnsi(line).c_str()));
+    // A horizontal scroll bar as wide as the longest line, so that no line is cut.
+    int widest = 0;
+    if (const HDC context = GetDC(list)) {
+        const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text.resize(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1);
+            const auto length = static_cast<int>(
+                SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data())));
+            SIZE size{};
+            if (length > 0 && GetTextExtentPoint32A(context, text.data(), length, &size))
+                widest = std::max(widest, static_cast<int>(size.cx));
+        }
+        SelectObject(context, old);
+        ReleaseDC(list, context);
+    }
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 4), 0);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
 
 void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption)
 {
-    if (PageListID(page) == 0)
-        return;
     std::string text = Utf8ToAnsi(caption);
     TCITEMA tab{};
     tab.mask = TCIF_TEXT;
@@ -406,26 +483,33 @@ void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption
     SendDlgItemMessageA(FHandle, kPageControl, TCM_SETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
 }
 
-// The list boxes select one line at a time.
+// The list boxes select several lines (LBS_EXTENDEDSEL).
 std::vector<int> TMainForm::SelectedItems(model::TItemPage page) const
 {
-    if (PageListID(page) == 0)
+    const HWND list = Control(PageListID(page));
+    const auto count = static_cast<int>(SendMessageA(list, LB_GETSELCOUNT, 0, 0));
+    if (count <= 0)  // none, or LB_ERR
         return {};
-    const auto selected = static_cast<int>(SendDlgItemMessageA(FHandle, PageListID(page), LB_GETCURSEL, 0, 0));
-    if (selected < 0)  // LB_ERR
-        return {};
-    return {selected};
+    std::vector<int> selected(static_cast<size_t>(count));
+    const auto got = static_cast<int>(
+        SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(selected.data())));
+    selected.resize(static_cast<size_t>(std::max(got, 0)));
+    return selected;
 }
 
-// Only "Missing Items" has a popup menu here, with "&Copy Item" alone.
-void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool)
+void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll)
 {
-    if (page == model::TItemPage::Missing)
-        EnableMenuItem(FPopupMenu, kCopyMissingMenuItem, MF_BYCOMMAND | (copySelected ? MF_ENABLED : MF_GRAYED));
+    const int index = static_cast<int>(page);
+    EnableMenuItem(FPopupMenus[index], static_cast<UINT>(kCopyItems[index]),
+                   MF_BYCOMMAND | (copySelected ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(FPopupMenus[index], static_cast<UINT>(kCopyAllItems[index]),
+                   MF_BYCOMMAND | (copyAll ? MF_ENABLED : MF_GRAYED));
 }
 
-// This window has no status line yet: what the model says there is not shown.
-void TMainForm::SetStatusText(const std::string&) {}
+void TMainForm::SetStatusText(const std::string& text)
+{
+    SetWindowTextA(Control(kStatusLine), Utf8ToAnsi(ArrowsInCodePage(text)).c_str());
+}
 
 void TMainForm::StartRescanTimer(int milliseconds)
 {
@@ -439,7 +523,7 @@ void TMainForm::StopRescanTimer()
 
 void TMainForm::SetClipboardText(const std::string& text)
 {
-    const std::string ansi = Utf8ToAnsi(text);
+    const std::string ansi = WithCrLf(Utf8ToAnsi(text));
     if (!OpenClipboard(FHandle))
         throw std::runtime_error("Cannot open clipboard");
     EmptyClipboard();

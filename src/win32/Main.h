@@ -1,7 +1,8 @@
 // The main window on Win32 and the common controls: the directory to examine, the reference and the
-// comparison language, and the result of their comparison on the two pages "Missing Items" and
-// "Unnecessary Items". The window lays out its controls and forwards their notifications; what happens
-// then is the window model's (MainFormModel.h). Texts in the controls are the ANSI code page.
+// comparison language, the result of their comparison on the pages "Missing Items", "Unnecessary Items" and
+// "Suspicious Items", and a status line under the pages. The window lays out its controls and forwards their
+// notifications; what happens then is the window model's (MainFormModel.h). Texts in the controls are the
+// ANSI code page.
 #pragma once
 
 #include "MainFormModel.h"
@@ -32,6 +33,13 @@ enum : int {
     kLabel3,
     kCopyMissingMenuItem,
     kRescanTimer,
+    kSuspiciousItemsListBox,
+    kStatusLine,
+    kCopyUnnecessaryMenuItem,
+    kCopySuspiciousMenuItem,
+    kCopyAllMissingMenuItem,
+    kCopyAllUnnecessaryMenuItem,
+    kCopyAllSuspiciousMenuItem,
     kCloseButton = IDCANCEL,
 };
 
@@ -55,7 +63,9 @@ public:
     // The window, none once it is destroyed, and its controls.
     HWND Handle() const { return FHandle; }
     HWND Control(int id) const { return FHandle != nullptr ? GetDlgItem(FHandle, id) : nullptr; }
-    HMENU MissingListPopupMenu() const { return FPopupMenu; }
+    // The popup menu of a page's list: "&Copy Item" (the selected lines) and "Copy &All".
+    HMENU PopupMenu(model::TItemPage page) const { return FPopupMenus[static_cast<int>(page)]; }
+    HMENU MissingListPopupMenu() const { return PopupMenu(model::TItemPage::Missing); }
     const model::TMainFormModel& Model() const { return *FModel; }
     const std::vector<uint8_t>& IconData() const { return FIconData; }
     bool Busy() const { return FBusy; }
@@ -71,6 +81,7 @@ private:
     void CreateControls();
     void Command(int id, int code);
     void ShowPage(int page);
+    void ShowPopupMenu(int page, HWND list, LPARAM where);
     HWND LanguageBox(model::TLanguageBox box) const;
     template <class Handler>
     void Guard(Handler&& handler);
@@ -100,7 +111,7 @@ private:
     std::optional<uint16_t> FUserLangID;
     std::unique_ptr<model::TMainFormModel> FModel;
     HWND FHandle = nullptr;
-    HMENU FPopupMenu = nullptr;
+    HMENU FPopupMenus[model::kItemPageCount] = {};
     TFont FFont;
     std::vector<uint8_t> FIconData;  // the program's icon, which the About box shows
     int FScreenDpi = 96;

@@ -162,11 +162,25 @@ protected:
                      reinterpret_cast<LPARAM>(Control(combo)));
     }
     void Click(int button) { SendMessageA(Control(button), BM_CLICK, 0, 0); }
-    // The popup menu about to open, as TrackPopupMenu announces it; whether Copy is then enabled.
-    bool CopyEnabledOnPopup()
+    // The popup menu of a page about to open, as TrackPopupMenu announces it; whether an item is then enabled.
+    bool EnabledOnPopup(model::TItemPage page, int item)
     {
-        SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form->MissingListPopupMenu()), 0);
-        return (GetMenuState(Form->MissingListPopupMenu(), kCopyMissingMenuItem, MF_BYCOMMAND) & MF_GRAYED) == 0;
+        SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form->PopupMenu(page)), 0);
+        return (GetMenuState(Form->PopupMenu(page), static_cast<UINT>(item), MF_BYCOMMAND) & MF_GRAYED) == 0;
+    }
+    bool CopyEnabledOnPopup() { return EnabledOnPopup(model::TItemPage::Missing, kCopyMissingMenuItem); }
+    // A click on a popup menu's item.
+    void MenuClick(int item) { SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(item, 0), 0); }
+    std::string StatusText() const { return WindowTextA(Control(kStatusLine)); }
+    std::string Caption(int page) const
+    {
+        char text[64] = {};
+        TCITEMA tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = text;
+        tab.cchTextMax = sizeof text;
+        SendMessageA(Control(kPageControl), TCM_GETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
+        return text;
     }
 
     std::unique_ptr<TMainForm> Form;
@@ -193,16 +207,24 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{435 - 75 - 8, 8, 75, 23}));
     EXPECT_EQ(Place(Control(kRefreshButton)), (std::vector<long>{435 - 75 - 8, 36, 75, 23}));
     EXPECT_EQ(Place(Control(kAboutButton)), (std::vector<long>{435 - 75 - 8, 64, 75, 23}));
-    EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, 350 - 96 - 8}));
+    // The status line along the bottom, m8 above the edge; the pages end m4 above it.
+    const long statusHeight = Place(Control(kStatusLine))[3];
+    EXPECT_GT(statusHeight, 0);
+    EXPECT_EQ(Place(Control(kStatusLine)), (std::vector<long>{8, 350 - 8 - statusHeight, 435 - 16, statusHeight}));
+    EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, 350 - 96 - 8 - statusHeight - 4}));
     EXPECT_EQ(WindowTextA(Control(kLabel1)), "Directory:");
     EXPECT_EQ(WindowTextA(Control(kLabel2)), "Reference language:");
     EXPECT_EQ(WindowTextA(Control(kLabel3)), "Comparision language:");
     EXPECT_EQ(Place(Control(kLabel3))[1], 67);
     EXPECT_EQ(WindowTextA(Control(kCloseButton)), "Close");
-    EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(Caption(2), "Suspicious Items");
     EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETCURSEL, 0, 0), 0);
     EXPECT_TRUE(IsWindowVisible(Control(kMissingItemsListBox)));
     EXPECT_FALSE(IsWindowVisible(Control(kUnnecessaryItemsListBox)));
+    EXPECT_FALSE(IsWindowVisible(Control(kSuspiciousItemsListBox)));
+    for (const int id : {kMissingItemsListBox, kUnnecessaryItemsListBox, kSuspiciousItemsListBox})
+        EXPECT_NE(GetWindowLongPtrA(Control(id), GWL_STYLE) & LBS_EXTENDEDSEL, 0) << id;
 
     // MS Sans Serif at 8 points: the test run installs Wine's fonts into its prefix.
     LOGFONTA font{};
@@ -212,9 +234,17 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     // Labels are as wide as their texts: "Comparision language:" ends before the list that follows it.
     EXPECT_LT(Place(Control(kLabel3))[0] + Place(Control(kLabel3))[2], 128);
 
-    char menuText[32] = {};
-    GetMenuStringA(Form->MissingListPopupMenu(), kCopyMissingMenuItem, menuText, sizeof menuText, MF_BYCOMMAND);
-    EXPECT_STREQ(menuText, "&Copy Item");
+    // Every page has its popup menu with both items.
+    const int copyItems[] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem, kCopySuspiciousMenuItem};
+    const int copyAllItems[] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem, kCopyAllSuspiciousMenuItem};
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        const HMENU menu = Form->PopupMenu(static_cast<model::TItemPage>(page));
+        char menuText[32] = {};
+        GetMenuStringA(menu, static_cast<UINT>(copyItems[page]), menuText, sizeof menuText, MF_BYCOMMAND);
+        EXPECT_STREQ(menuText, "&Copy Item") << page;
+        GetMenuStringA(menu, static_cast<UINT>(copyAllItems[page]), menuText, sizeof menuText, MF_BYCOMMAND);
+        EXPECT_STREQ(menuText, "Copy &All") << page;
+    }
     EXPECT_FALSE(Form->IconData().empty());
 }
 
@@ -294,17 +324,32 @@ TEST_F(Win32Window, AUsersPickComparesAndRefreshRestoresThePreferredLanguages)
     EXPECT_EQ(Unnecessary(), kGermanUnnecessary);
 }
 
-TEST_F(Win32Window, TypingRescansAndANonDirectoryEmptiesEverythingSilently)
+// Dispatches messages, as the program's loop does, until `done` holds or about two seconds have passed.
+template <class Done>
+bool PumpUntil(HWND mainWindow, Done done)
+{
+    for (int round = 0; round < 100; ++round) {
+        PumpMessages(mainWindow);
+        if (done())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+TEST_F(Win32Window, TypingRescansWhenTypingPausesAndANonDirectoryEmptiesEverythingSilently)
 {
     TempDir dir;
     WriteEnglishAndGerman(dir);
     Show(DirText(dir));
     SetWindowTextA(Control(kDirectoryEdit), (dir.Text() + "x").c_str());
-    EXPECT_EQ(SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0), 2) << "scanned before typing paused";
+    ASSERT_TRUE(PumpUntil(Form->Handle(), [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 0; }));
     EXPECT_TRUE(Missing().empty());
     EXPECT_TRUE(Unnecessary().empty());
+    EXPECT_EQ(WindowTextA(Control(kStatusLine)), "No such directory: " + dir.Text() + "x");
     SetWindowTextA(Control(kDirectoryEdit), dir.Text().c_str());
-    EXPECT_EQ(Missing(), kEnglishMissingInGerman);
+    EXPECT_TRUE(PumpUntil(Form->Handle(), [&] { return Missing() == kEnglishMissingInGerman; }));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -325,7 +370,7 @@ TEST_F(Win32Window, CopyFollowsTheSelectionAndPutsTheLineOnTheClipboard)
     Show(DirText(dir));
     PutOnClipboard("before");
     EXPECT_FALSE(CopyEnabledOnPopup());  // lines, none selected
-    SendMessageA(Control(kMissingItemsListBox), LB_SETCURSEL, 1, 0);
+    SendMessageA(Control(kMissingItemsListBox), LB_SETSEL, TRUE, 1);
     EXPECT_TRUE(CopyEnabledOnPopup());
     SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(kCopyMissingMenuItem, 0), 0);
     EXPECT_EQ(ClipboardText(), "0002-0001-0001-0:Help");
@@ -333,10 +378,110 @@ TEST_F(Win32Window, CopyFollowsTheSelectionAndPutsTheLineOnTheClipboard)
     // A placeholder line is copied like any other.
     Pick(kComboBox2, 1);
     EXPECT_FALSE(CopyEnabledOnPopup());  // the new lines have no selection
-    SendMessageA(Control(kMissingItemsListBox), LB_SETCURSEL, 0, 0);
+    SendMessageA(Control(kMissingItemsListBox), LB_SETSEL, TRUE, 0);
     EXPECT_TRUE(CopyEnabledOnPopup());
     SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(kCopyMissingMenuItem, 0), 0);
     EXPECT_EQ(ClipboardText(), "No missing items found.");
+}
+
+TEST_F(Win32Window, CopySelectedLinesAndCopyAllPutCrLfLinesOnTheClipboard)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    // Two lines selected at once, copied top to bottom.
+    SendMessageA(Control(kMissingItemsListBox), LB_SETSEL, TRUE, 1);
+    SendMessageA(Control(kMissingItemsListBox), LB_SETSEL, TRUE, 0);
+    EXPECT_TRUE(CopyEnabledOnPopup());
+    MenuClick(kCopyMissingMenuItem);
+    EXPECT_EQ(ClipboardText(), "0001-0001-0001-0:Open\r\n0002-0001-0001-0:Help");
+
+    // Copy All takes every line, with or without a selection.
+    SendMessageA(Control(kMissingItemsListBox), LB_SETSEL, FALSE, -1);
+    EXPECT_FALSE(CopyEnabledOnPopup());
+    EXPECT_TRUE(EnabledOnPopup(model::TItemPage::Missing, kCopyAllMissingMenuItem));
+    MenuClick(kCopyAllMissingMenuItem);
+    EXPECT_EQ(ClipboardText(), "0001-0001-0001-0:Open\r\n0002-0001-0001-0:Help");
+    MenuClick(kCopyAllUnnecessaryMenuItem);
+    EXPECT_EQ(ClipboardText(), "0003-0001-0001-0:Extra");
+    SendMessageA(Control(kUnnecessaryItemsListBox), LB_SETSEL, TRUE, 0);
+    EXPECT_TRUE(EnabledOnPopup(model::TItemPage::Unnecessary, kCopyUnnecessaryMenuItem));
+
+    // Nothing compared: both items are off and the clipboard keeps its text.
+    TempDir none;
+    Show(DirText(none));
+    PutOnClipboard("before");
+    EXPECT_FALSE(EnabledOnPopup(model::TItemPage::Missing, kCopyAllMissingMenuItem));
+    EXPECT_FALSE(EnabledOnPopup(model::TItemPage::Suspicious, kCopyAllSuspiciousMenuItem));
+    MenuClick(kCopyAllMissingMenuItem);
+    EXPECT_EQ(ClipboardText(), "before");
+}
+
+TEST_F(Win32Window, TheThirdPageShowsTheSuspiciousItemsWithTheirCount)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409,
+             {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files", "0001-0001-0003-0:Same"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+             {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien", "0001-0001-0003-0:Same"});
+    Show(DirText(dir));
+    const TLines lines = ListLines(Control(kSuspiciousItemsListBox));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("0001-0001-0001-0:Offnen  [accelerator] ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u) << lines[1];
+    EXPECT_EQ(Caption(0), "Missing Items (0)");
+    EXPECT_EQ(Caption(1), "Unnecessary Items (0)");
+    EXPECT_EQ(Caption(2), "Suspicious Items (2)");
+
+    // The third tab shows its list alone; its popup menu copies its lines.
+    SendMessageA(Control(kPageControl), TCM_SETCURSEL, 2, 0);
+    NMHDR change{Control(kPageControl), static_cast<UINT_PTR>(kPageControl), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(Form->Handle(), WM_NOTIFY, kPageControl, reinterpret_cast<LPARAM>(&change));
+    EXPECT_TRUE(IsWindowVisible(Control(kSuspiciousItemsListBox)));
+    EXPECT_FALSE(IsWindowVisible(Control(kMissingItemsListBox)));
+    EXPECT_FALSE(IsWindowVisible(Control(kUnnecessaryItemsListBox)));
+    EXPECT_FALSE(EnabledOnPopup(model::TItemPage::Suspicious, kCopySuspiciousMenuItem));
+    SendMessageA(Control(kSuspiciousItemsListBox), LB_SETSEL, TRUE, 1);
+    EXPECT_TRUE(EnabledOnPopup(model::TItemPage::Suspicious, kCopySuspiciousMenuItem));
+    MenuClick(kCopySuspiciousMenuItem);
+    EXPECT_EQ(ClipboardText(), lines[1]);
+    MenuClick(kCopyAllSuspiciousMenuItem);
+    EXPECT_EQ(ClipboardText(), lines[0] + "\r\n" + lines[1]);
+
+    // A pair without findings says so, and counts none.
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+             {"0001-0001-0001-0:&Offnen", "0001-0001-0002-0:%d Dateien", "0001-0001-0003-0:Same"});
+    Click(kRefreshButton);
+    EXPECT_EQ(ListLines(Control(kSuspiciousItemsListBox)), TLines{"No suspicious items found."});
+    EXPECT_EQ(Caption(2), "Suspicious Items (0)");
+}
+
+TEST_F(Win32Window, TheStatusLineNamesTheComparedPairOrWhyNothingIsShown)
+{
+    // The run's code page, 1252, has no arrow: the status line shows "->" in its place.
+    ASSERT_EQ(GetACP(), 1252u);
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    EXPECT_EQ(StatusText(), "en.lng -> de.lng");
+    EXPECT_EQ(Caption(0), "Missing Items (2)");
+    EXPECT_EQ(Caption(1), "Unnecessary Items (1)");
+
+    // A file that fails to load: the error box, then the status line says which file and why.
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-7:Offnen"});
+    Click(kRefreshButton);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(StatusText(), "Not compared: de.lng, line 5: Invalid property type in line 5!");
+    EXPECT_TRUE(Missing().empty());
+
+    // The next comparison replaces it.
+    Pick(kComboBox2, 1);
+    EXPECT_EQ(StatusText(), "en.lng -> en.lng");
+
+    // No usable file in the directory.
+    TempDir none;
+    Show(DirText(none));
+    EXPECT_EQ(StatusText().rfind("No usable .lng file in ", 0), 0u) << StatusText();
 }
 
 TEST_F(Win32Window, TheSecondPageShowsTheUnnecessaryItems)
@@ -359,7 +504,7 @@ TEST_F(Win32Window, AFailedLoadIsReportedAndTheWindowStaysUsable)
     TempDir argument;
     WriteEnglishAndGerman(argument);
     Show(DirText(program), {argument.Text()});
-    EXPECT_EQ(Boxes, TLines{"error: Invalid property type in line 5!"});
+    EXPECT_EQ(Boxes, TLines{"error: Invalid property type in line 5!\nde.lng, line 5"});
     EXPECT_EQ(Missing(), kEnglishMissingInGerman);  // the argument still applied
 
     std::filesystem::remove(argument.File("de.lng"));
@@ -390,9 +535,9 @@ TEST_F(Win32Window, FormResizeKeepsTheMarginsOfTheScreensDpi)
     TempDir dir;
     Show(DirText(dir));
     struct TCase {
-        int Dpi, M8, M16;
+        int Dpi, M4, M8, M16;
     };
-    for (const TCase c : {TCase{96, 8, 16}, TCase{120, 10, 20}, TCase{144, 12, 24}, TCase{100, 8, 16}}) {
+    for (const TCase c : {TCase{96, 4, 8, 16}, TCase{120, 5, 10, 20}, TCase{144, 6, 12, 24}, TCase{100, 4, 8, 16}}) {
         Form->SetScreenDpi(c.Dpi);
         RECT frame{0, 0, 600, 420};
         AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)), FALSE,
@@ -401,7 +546,11 @@ TEST_F(Win32Window, FormResizeKeepsTheMarginsOfTheScreensDpi)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{600 - 75 - c.M8, 8, 75, 23})) << c.Dpi;
         EXPECT_EQ(Place(Control(kAboutButton))[0], 600 - 75 - c.M8) << c.Dpi;
-        EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 600 - c.M16, 420 - 96 - c.M8})) << c.Dpi;
+        const long statusHeight = Place(Control(kStatusLine))[3];
+        EXPECT_EQ(Place(Control(kStatusLine)),
+                  (std::vector<long>{8, 420 - c.M8 - statusHeight, 600 - c.M16, statusHeight})) << c.Dpi;
+        EXPECT_EQ(Place(Control(kPageControl)),
+                  (std::vector<long>{8, 96, 600 - c.M16, 420 - 96 - c.M8 - statusHeight - c.M4})) << c.Dpi;
         EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250, 21})) << c.Dpi;
         SetWindowPos(Form->Handle(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
