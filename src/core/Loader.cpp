@@ -137,7 +137,8 @@ private:
 };
 
 static_assert(kPropValueLength < TLocalization::TBlock::kSize);
-static_assert(sizeof(TProp) == 16, "a million entries cost 16 MB of properties");
+// A text pointer and two 32-bit words: 16 bytes in a 64-bit program, 12 in a 32-bit one.
+static_assert(sizeof(TProp) == 8 + sizeof(const char*), "a million entries cost 16 MB of properties");
 static_assert(std::is_trivially_copyable_v<TProp> && std::is_trivially_destructible_v<TProp>);
 
 // The four digits of a canonical number field, or -1 when the field needs the full rules.
