@@ -166,18 +166,17 @@ void BM_DirectoryScan(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 2000));
 }
 
-// The lint of the same pair as BM_WholeComparison, with the default checks: load both, walk once running
-// the checks on every shared key, free.
+// The lint of the same pair as BM_WholeComparison, with the default checks: load both (in parallel, as
+// compare does), walk once running the checks on every shared key, free. Both are also measured in the CPU
+// time of the whole process, which counts the second loading thread too.
 void BM_LintPair(benchmark::State& state)
 {
     const auto& list = *Data().List;
     const auto reference = static_cast<size_t>(IndexOfLocalization(list, &Entry("English")));
     const size_t comparison[] = {static_cast<size_t>(IndexOfLocalization(list, &Entry("Deutsch")))};
-    TLintOptions options;
-    options.Parallel = false;
     size_t findings = 0;
     for (auto _ : state)
-        findings = LintCatalogue(list, reference, comparison, options).size();
+        findings = LintCatalogue(list, reference, comparison).size();
     state.counters["findings"] = static_cast<double>(findings);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
@@ -235,6 +234,8 @@ BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DirectoryScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LintManyLanguages)
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the built program: tools/run.sh BUILD_DIR [DIR]. The window where there is a display; else the
-# comparison on the command line, then the check of every language against the reference.
+# comparison on the command line, then the lint of every language against the reference.
 set -uo pipefail
 build=$1
 dir=${2:-examples}
@@ -21,7 +21,9 @@ fi
 status=$?
 [ "$status" -le 1 ] || exit "$status"
 echo
-"$cli" check "$dir"
+# Then the lint of every language, findings shown but none failing the run (the examples hold a file that
+# fails to load on purpose, which lint reports as a finding).
+"$cli" lint "$dir" --fail-on never
 status=$?
-[ "$status" -le 1 ] || exit "$status"
+[ "$status" -eq 0 ] || exit "$status"
 exit 0

@@ -20,6 +20,7 @@ struct TRegional {
 
 // A language's default sublanguage is 1 (SUBLANG_DEFAULT), so its identifier is 0x0400 plus the primary
 // language, except where Windows numbers the language's only variant otherwise (Irish, 0x083C).
+// clang-format off
 constexpr TLanguage kLanguages[] = {
     {"af", 0x0436}, {"am", 0x045E}, {"ar", 0x0401}, {"as", 0x044D}, {"az", 0x042C}, {"be", 0x0423},
     {"bg", 0x0402}, {"bn", 0x0445}, {"bo", 0x0451}, {"br", 0x047E}, {"bs", 0x141A}, {"ca", 0x0403},
@@ -61,6 +62,7 @@ constexpr TRegional kRegions[] = {
     {"uz_UZ@cyrillic", 0x0843}, {"zh_CN", 0x0804}, {"zh_HK", 0x0C04}, {"zh_MO", 0x1404},
     {"zh_SG", 0x1004}, {"zh_TW", 0x0404},
 };
+// clang-format on
 
 } // namespace
 

@@ -39,16 +39,32 @@ std::unique_ptr<TLocalization> LoadOrReport(const TAvailableLocalizationList& li
 std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, size_t referenceIndex,
                                         std::span<const size_t> comparisons, const TLintOptions& options)
 {
-    std::vector<TLintFinding> referenceFindings;
-    const std::unique_ptr<TLocalization> reference = LoadOrReport(list, referenceIndex, options, referenceFindings);
     const TEndingMarks marks = TEndingMarks::ForActiveCodePage();
-
     // One slot per language, filled by whichever thread takes it.
     std::vector<std::vector<TLintFinding>> perLanguage(comparisons.size());
+
+    // The reference is loaded once, in parallel with the first language (as compare loads its pair).
+    std::vector<TLintFinding> referenceFindings;
+    std::unique_ptr<TLocalization> reference, first;
+    if (options.Parallel && !comparisons.empty()) {
+        const auto failures = RunInParallel(2, [&](size_t k) {
+            if (k == 0)
+                reference = LoadOrReport(list, referenceIndex, options, referenceFindings);
+            else
+                first = LoadOrReport(list, comparisons[0], options, perLanguage[0]);
+        });
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+    } else {
+        reference = LoadOrReport(list, referenceIndex, options, referenceFindings);
+    }
+    const bool firstLoaded = options.Parallel && !comparisons.empty();
+
     auto work = [&](size_t task) {
         const size_t index = comparisons[task];
         auto& out = perLanguage[task];
-        const auto comparison = LoadOrReport(list, index, options, out);
+        const auto comparison = task == 0 && firstLoaded ? std::move(first) : LoadOrReport(list, index, options, out);
         if (!reference || !comparison)
             return;
         for (TFinding& finding : CheckPair(*reference, *comparison, options.Checks, marks)) {

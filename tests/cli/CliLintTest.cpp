@@ -64,6 +64,16 @@ protected:
 
     std::string English() const { return Dir.File("english.lng"); }
     std::string German() const { return Dir.File("german.lng"); }
+    // The file as a workflow command's property carries it: "%", ":" and "," escaped (a Windows path has a
+    // drive colon).
+    std::string GermanProperty() const
+    {
+        std::string out;
+        for (const char c : German())
+            out += c == '%' ? std::string("%25") : c == ':' ? std::string("%3A") : c == ',' ? std::string("%2C")
+                                                                                            : std::string(1, c);
+        return out;
+    }
 
     TempDir Dir;
 };
@@ -177,11 +187,11 @@ TEST_F(CliLint, GithubWorkflowCommands)
     EXPECT_EQ(result.ExitCode, kFound);
     EXPECT_EQ(Lines(result.Out),
               (std::vector<std::string>{
-                  "::error file=" + German() + ",line=6,title=placeholder::0001-0000-0001: argument 1 of the wrong "
+                  "::error file=" + GermanProperty() + ",line=6,title=placeholder::0001-0000-0001: argument 1 of the wrong "
                                               "type: %25s (string) where the reference reads %25d (int)",
-                  "::error file=" + German() + ",line=6,title=placeholder::0001-0000-0001: missing argument 2: the "
+                  "::error file=" + GermanProperty() + ",line=6,title=placeholder::0001-0000-0001: missing argument 2: the "
                                               "reference reads %25s (string)",
-                  "::warning file=" + German() + ",line=9,title=unnecessary::0002-0000-0000: not in the reference "
+                  "::warning file=" + GermanProperty() + ",line=9,title=unnecessary::0002-0000-0000: not in the reference "
                                                 "English (0x0409, english.lng)",
                   "::notice title=quorvale-cli lint::2 errors, 1 warning, 0 info",
               }));
@@ -259,12 +269,14 @@ TEST_F(CliLint, WriteIgnoreMakesABaselineAndWritesNothingElse)
 
 TEST_F(CliLint, TextsFromFilesCannotDriveTheTerminal)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "the terminal is a pseudo-terminal, which only the Linux test driver opens";
+#else
     WriteLng(Dir.File("german.lng"), "Deutsch\x1B[2J", 0x0407, {});
     TCliRun run;
     run.Args = {"lint", Dir.Text(), "--checks", "missing"};
     run.StdoutIsTerminal = true;
     const TCliResult result = RunCli(run);
-#ifdef __linux__
     EXPECT_EQ(result.ExitCode, kFound);
     EXPECT_EQ(result.Terminal.find('\x1B'), std::string::npos);
     EXPECT_NE(result.Terminal.find("Deutsch\\x1B[2J"), std::string::npos) << result.Terminal;

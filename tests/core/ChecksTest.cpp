@@ -414,4 +414,24 @@ TEST_F(LintFixture, EveryLanguageInOrderWhateverTheThreads)
     EXPECT_EQ(duplicates, 1u);
 }
 
+// A reference that fails to load is a finding of its own; each language is still loaded and reported
+// when it fails too, and nothing is compared.
+TEST_F(LintFixture, AReferenceThatFailsToLoadLeavesOnlyFormatFindings)
+{
+    WriteLng(FDir.File("en.lng"), "English", 0x0409, {"0001-0000-0001-0:b", "0001-0000-0000-0:a"});
+    WriteLng(FDir.File("de.lng"), "Deutsch", 0x0407, {"0001-0000-0000-0:a"});
+    WriteLng(FDir.File("fr.lng"), "Francais", 0x040C, {"0001-0000-0000-2:a"});
+    const auto list = Catalogue();  // Deutsch, English, Francais
+    const size_t comparisons[] = {0, 2};
+    for (const bool parallel : {false, true}) {
+        TLintOptions options;
+        options.Parallel = parallel;
+        std::vector<std::string> seen;
+        for (const TLintFinding& f : LintCatalogue(*list, 1, comparisons, options))
+            seen.push_back((*list)[f.File].LangName + ":" + std::to_string(f.Finding.Line) + " " +
+                           CheckInfo(f.Finding.Check).Name);
+        EXPECT_EQ(seen, (std::vector<std::string>{"English:6 format", "Francais:5 format"})) << parallel;
+    }
+}
+
 } // namespace
