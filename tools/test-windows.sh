@@ -148,7 +148,7 @@ DISPLAY=$display run_tests en_US.UTF-8 "$window_tests"
 
 if [ -n "${SCREENSHOT:-}" ]; then
     echo "== quorvale.exe on examples/, screenshot into $SCREENSHOT"
-    cp -r "$ROOT/examples" "$WINEPREFIX/drive_c/examples"
+    cp -r "$PWD/examples" "$WINEPREFIX/drive_c/examples"
     DISPLAY=$display LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 wine "$PROGRAM" 'C:\examples\' >/dev/null 2>&1 &
     program_pid=$!
     sleep 10
