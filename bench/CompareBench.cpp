@@ -206,31 +206,7 @@ struct TManyLanguages {
     TManyLanguages()
     {
         Dir = Data().Dir / "many";
-        std::filesystem::create_directories(Dir);
-        std::mt19937 random(20261216);
-        std::vector<std::string> lines;
-        for (int m = 1; m <= 5; ++m)
-            for (int s = 0; s < 100; ++s)
-                for (int p = 0; p < 100; ++p)
-                    lines.push_back(Key(m, s, p, 0) + Sentence(random));
-        {
-            TFileWriter reference((Dir / "reference.lng").string());
-            WriteHeader(reference, "English", "0x0409");
-            for (const std::string& line : lines)
-                reference.Line(line);
-        }
-        for (int k = 0; k < kLanguages; ++k) {
-            TFileWriter file((Dir / ("lang" + std::to_string(k) + ".lng")).string());
-            char id[16];
-            std::snprintf(id, sizeof id, "0x%04X", 0x0401 + k + (k >= 8 ? 1 : 0));  // all but 0x0409
-            WriteHeader(file, ("Language " + std::to_string(k)).c_str(), id);
-            for (const std::string& line : lines) {
-                const auto roll = static_cast<unsigned>(random() % 100);
-                if (roll == 0)
-                    continue;  // missing
-                file.Line(roll == 1 ? line.substr(0, 17) + "%d " + line.substr(17) : line);
-            }
-        }
+        bench::WriteLintSet(Dir, kLanguages);
         List = GetAvailableLocalizations(Dir.string());
         for (size_t k = 0; k < List->size(); ++k)
             if ((*List)[k].LangID == 0x0409)
