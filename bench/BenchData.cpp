@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace quorvale::bench {
 
@@ -130,6 +131,35 @@ void WriteCheckSet(const std::filesystem::path& dir, int languages, int modules)
                     if (own() % 100 == 0)
                         translation.Line(Key(m, s, p + 1, 0) + Sentence(own));
                 }
+    }
+}
+
+void WriteLintSet(const std::filesystem::path& dir, int languages)
+{
+    std::filesystem::create_directories(dir);
+    std::mt19937 random(20261216);
+    std::vector<std::string> lines;
+    for (int m = 1; m <= 5; ++m)
+        for (int s = 0; s < 100; ++s)
+            for (int p = 0; p < 100; ++p)
+                lines.push_back(Key(m, s, p, 0) + Sentence(random));
+    {
+        TFileWriter reference(dir / "reference.lng");
+        WriteHeader(reference, "English", "0x0409");
+        for (const std::string& line : lines)
+            reference.Line(line);
+    }
+    for (int k = 0; k < languages; ++k) {
+        TFileWriter file(dir / ("lang" + std::to_string(k) + ".lng"));
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%04X", 0x0401 + k + (k >= 8 ? 1 : 0));  // all but 0x0409
+        WriteHeader(file, "Language " + std::to_string(k), id);
+        for (const std::string& line : lines) {
+            const auto roll = static_cast<unsigned>(random() % 100);
+            if (roll == 0)
+                continue;  // missing
+            file.Line(roll == 1 ? line.substr(0, 17) + "%d " + line.substr(17) : line);
+        }
     }
 }
 

@@ -19,6 +19,10 @@ void WritePair(const std::filesystem::path& dir, int modules = 100);
 // of them English (United States).
 void WriteCheckSet(const std::filesystem::path& dir, int languages = 40, int modules = 10);
 
+// Writes a reference.lng of 50,000 entries and `languages` translations of it into `dir`, each lacking about
+// 1% of the entries and with "%d " put before about 1% of its texts (what the checks look at).
+void WriteLintSet(const std::filesystem::path& dir, int languages = 40);
+
 // Writes `files` small files of 50 entries each into `dir`.
 void WriteScanDirectory(const std::filesystem::path& dir, int files = 2000);
 

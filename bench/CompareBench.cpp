@@ -202,7 +202,7 @@ struct TManyLanguages {
     TManyLanguages()
     {
         const std::filesystem::path dir = Data().Dir / "many";
-        bench::WriteCheckSet(dir);
+        bench::WriteLintSet(dir);
         List = GetAvailableLocalizations(dir.string());
         for (size_t k = 0; k < List->size(); ++k)
             if ((*List)[k].LangName == "English")

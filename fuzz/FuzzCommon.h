@@ -86,7 +86,19 @@ inline std::optional<TAvailableLocalization> PlainHeader(const uint8_t* data, si
         const std::string line = lines.Next();
         if (line.size() < key.size() || line.compare(0, key.size(), key) != 0)
             return std::nullopt;
-        return line.substr(key.size(), 1000);
+        std::string kept = line.substr(key.size(), 1000);
+        // Under UTF-8 a character that the cut would split is left out whole.
+        const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+        if (ActiveCodePage().Number() == 65001 && line.size() > key.size() + 1000 &&
+            (byte(line[key.size() + 1000]) & 0xC0) == 0x80) {
+            size_t end = 1000;
+            while (end > 0 && (byte(kept[end - 1]) & 0xC0) == 0x80)
+                --end;  // the split character's continuation bytes
+            if (end > 0)
+                --end;  // and its first byte
+            kept.resize(end);
+        }
+        return kept;
     };
     TAvailableLocalization entry;
     try {

@@ -20,7 +20,8 @@ bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
 
         // Line 1 is exactly the header text; a longer line is given up as soon as it is longer.
         constexpr size_t kHeaderLength = sizeof kHeaderLine - 1;
-        if (reader.ReadAnsiLine(kHeaderLength + 1, TWideReader::TLongLine::Stop).Text != kHeaderLine)
+        const auto headerLine = reader.ReadAnsiLine(kHeaderLength + 1, TWideReader::TLongLine::Stop);
+        if (!headerLine.Ended || headerLine.Text != kHeaderLine)
             return false;
 
         // Lines 2 to 4: a key, then a value of which at most 1000 characters count. Only the part that

@@ -141,6 +141,7 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
     char* limit = begin + keepBytes;  // drawn in to the end of what is kept once a character is left out
     char* dest = begin;
     bool beyond = false;
+    bool leftOut = false;  // a character that did not fit whole was left out
     // A high surrogate at the end of a run waits for the next unit that is not an LF: LFs are dropped
     // before the line is converted, so a low surrogate behind them, even in the next buffer, completes it.
     char16_t held[2] = {0, 0};
@@ -165,8 +166,10 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
         const size_t copy = wholeCharacters ? WholeCharacterBytes(codePage, run, room) : room;
         std::memcpy(dest, FConverted.data(), copy);
         dest += copy;
-        if (wholeCharacters)
+        if (wholeCharacters) {
             limit = dest;
+            leftOut = true;
+        }
         beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
     };
     // Converts the held high surrogate, with `next` when that completes the pair; true when it did.
@@ -187,6 +190,11 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
         const size_t count = (FEnd - FBegin) / 2;
         size_t i = 0;
         while (i < count) {
+            // Where a character was left out, the line was not kept whole: TLongLine::Stop stops here.
+            if (leftOut && stopWhenFull) {
+                Consume(2 * i);
+                return finish(false);
+            }
             // The common case first: plain ASCII while there is room, copied without further tests.
             if (held[0] == 0) {
                 const size_t n = std::min(count - i, static_cast<size_t>(limit - dest));
@@ -241,7 +249,7 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
     // The end of the data; a single byte left over is consumed and ignored.
     release(0);
     Consume(FEnd - FBegin);
-    return finish(true);
+    return finish(!(leftOut && stopWhenFull));
 }
 
 std::u16string ReadWideLine(TWideReader& reader)

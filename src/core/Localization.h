@@ -67,7 +67,7 @@ public:
     // A line as ReadAnsiLine gives it.
     struct TAnsiLine {
         std::string_view Text;        // valid until the next read
-        bool Ended = true;            // read to its end: false only where TLongLine::Stop stopped inside it
+        bool Ended = true;  // read to its end: false only where TLongLine::Stop stopped inside it or left out a character
         bool NonBlankBeyond = false;  // TLongLine::ReadOn: more than blanks followed Text
     };
 

@@ -262,10 +262,20 @@ std::vector<std::string> FindLocalizationFiles(const std::string& directory)
         const std::string name = item->d_name;
         if (name.empty() || name[0] == '.' || !EndsWithLngExtension(name))
             continue;
-        // stat follows symbolic links: a link counts as what it points to.
-        struct stat info {};
-        if (::fstatat(dirFd, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
-            continue;
+        // The directory tells most entries' type itself; a symbolic link, or an entry of a file system that
+        // does not say, is looked up with stat, which follows links: a link counts as what it points to.
+#ifdef _DIRENT_HAVE_D_TYPE
+        const unsigned char type = item->d_type;
+#else
+        const unsigned char type = DT_UNKNOWN;
+#endif
+        if (type != DT_REG) {
+            if (type != DT_LNK && type != DT_UNKNOWN)
+                continue;
+            struct stat info {};
+            if (::fstatat(dirFd, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+                continue;
+        }
         names.push_back(name);
     }
     ::closedir(dir);

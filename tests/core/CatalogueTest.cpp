@@ -169,6 +169,15 @@ TEST(Catalogue, ANameCutAtItsLimitKeepsWholeUtf8Characters)
     const auto list = GetAvailableLocalizations(dir.Text());
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().LangName, std::string(999, 'n'));
+
+    // The header line followed by a character of three bytes is no header line, though that character
+    // does not fit in what the test keeps of the line.
+    WriteBytes(dir.File("a.lng"), LngBytes({"Localization[V1.0]\xEC\x80\x8D", "0000-0000-0000-0:x",
+                                            "0000-0000-0001-1:0x0409", "0000-0000-0002-1:1"}));
+    SelectCodePage(65001);
+    const auto none = GetAvailableLocalizations(dir.Text());
+    SelectCodePage(1252);
+    EXPECT_TRUE(none->empty());
 }
 
 TEST(Catalogue, SortsByNameComparingBytes)

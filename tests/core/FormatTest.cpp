@@ -189,7 +189,10 @@ void ExpectCuts(const std::vector<TCutCase>& cases)
         EXPECT_EQ(readOn.Text, c.Expected) << "keep " << c.Keep;
         EXPECT_TRUE(readOn.Ended);
         EXPECT_EQ(readOn.NonBlankBeyond, c.Expected.size() < ActiveCodePage().ToAnsi(c.Line).size()) << "keep " << c.Keep;
-        EXPECT_EQ(ReadLine(bytes, c.Keep, TLongLine::Stop).Text, c.Expected) << "keep " << c.Keep;
+        const TReadLine stop = ReadLine(bytes, c.Keep, TLongLine::Stop);
+        EXPECT_EQ(stop.Text, c.Expected) << "keep " << c.Keep;
+        // Stopping keeps the line whole or says that it did not.
+        EXPECT_EQ(stop.Ended, c.Expected == ActiveCodePage().ToAnsi(c.Line)) << "keep " << c.Keep;
     }
 }
 
