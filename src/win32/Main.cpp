@@ -193,9 +193,8 @@ void TMainForm::CreateControls()
     // The pages' list boxes lie over the page control's display area, above it in the Z order. A click
     // selects one line, Shift and Ctrl extend the selection.
     for (const int id : kPageLists) {
-        const HWND list = make(WS_EX_CLIENTEDGE, "LISTBOX", "",
-                               LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                               id, 0, 0, 10, 10);
+        const DWORD listStyle = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
+        const HWND list = make(WS_EX_CLIENTEDGE, "LISTBOX", "", listStyle, id, 0, 0, 10, 10);
         SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     ShowPage(0);
@@ -263,7 +262,8 @@ void TMainForm::FormResize()
     const int pagesHeight = std::max(0, layout.PageControlHeight - statusHeight - m4);
     SetWindowPos(status, nullptr, pagesPlace.left, pagesBottom - statusHeight, layout.PageControlWidth, statusHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(pages, nullptr, 0, 0, layout.PageControlWidth, pagesHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(pages, nullptr, 0, 0, layout.PageControlWidth, pagesHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The list boxes fill the page control's display area.
     RECT area{pagesPlace.left, pagesPlace.top, pagesPlace.left + layout.PageControlWidth, pagesPlace.top + pagesHeight};
     SendMessageA(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
