@@ -20,6 +20,7 @@ configure_and_build() {
     local preset=$1
     shift
     install_packages "${QUORVALE_PACKAGES[@]}"
+    install_npm_if_missing
     cmake --preset "$preset"
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")

@@ -6,6 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source tools/common.sh
 
 install_packages "${QUORVALE_PACKAGES[@]}"
+install_npm_if_missing
 cmake --preset asan
 cmake --build --preset asan -j "${JOBS:-$(nproc)}"
 # The asan test preset sets ASAN_OPTIONS and UBSAN_OPTIONS: halt on the first report, leaks included.

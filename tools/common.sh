@@ -24,7 +24,7 @@ QUORVALE_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth x11-utils imagemagick
     python3
-    python3-jsonschema npm
+    python3-jsonschema
     scdoc gzip man-db desktop-file-utils
 )
 
@@ -46,3 +46,11 @@ build_gtest_for_windows() {
     cmake --build "$build" -j "${JOBS:-2}"
     cmake --install "$build" >/dev/null
 }
+
+# npm fetches the SARIF schema that the lint tests validate against. Machines that carry Node.js from its
+# own packages have npm with it, and Debian's npm package conflicts with those: take Debian's only where no
+# npm is found at all.
+install_npm_if_missing() {
+    command -v npm >/dev/null 2>&1 || install_packages npm
+}
+
