@@ -11,9 +11,10 @@ namespace quorvale::bench {
 
 namespace {
 
-const char* const kWords[] = {"&File", "Open", "Save", "as", "the", "selected", "items", "Cancel", "Options...",
-                              "Übersicht", "Größe", "Déjà", "vu", "%s", "files", "could", "not", "be", "copied",
-                              "Warning", "Replace", "existing", "folder", "Ångström", "Connection", "timed", "out"};
+const char* const kWords[] = {"&File",    "Open",       "Save",      "as",         "the",    "selected", "items",
+                              "Cancel",   "Options...", "Übersicht", "Größe",      "Déjà",   "vu",       "%s",
+                              "files",    "could",      "not",       "be",         "copied", "Warning",  "Replace",
+                              "existing", "folder",     "Ångström",  "Connection", "timed",  "out"};
 
 // Writes UTF-16LE lines behind the byte-order mark, each ended by CR LF. Lines are given in UTF-8 of one
 // and two bytes per character, which is all the vocabulary needs.
@@ -91,7 +92,7 @@ void WriteEntries(std::mt19937& random, TFileWriter& reference, TFileWriter* tra
             }
 }
 
-} // namespace
+}  // namespace
 
 void WritePair(const std::filesystem::path& dir, int modules)
 {
@@ -175,4 +176,4 @@ void WriteScanDirectory(const std::filesystem::path& dir, int files)
     }
 }
 
-} // namespace quorvale::bench
+}  // namespace quorvale::bench

@@ -26,4 +26,4 @@ void WriteLintSet(const std::filesystem::path& dir, int languages = 40);
 // Writes `files` small files of 50 entries each into `dir`.
 void WriteScanDirectory(const std::filesystem::path& dir, int files = 2000);
 
-} // namespace quorvale::bench
+}  // namespace quorvale::bench

@@ -38,7 +38,7 @@ int ReadHeads(const std::string& dir)
     return total > 0 ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,12 +6,12 @@
 // scan. The lint of many languages writes its set of 40 languages when it runs.
 // Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
 #include "AsciiCopy.h"
+#include "BenchData.h"
 #include "Checks.h"
 #include "CodePage.h"
 #include "Comparison.h"
 #include "Lint.h"
 #include "Localization.h"
-#include "BenchData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +80,8 @@ void BM_ReadAndDecode(benchmark::State& state)
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
 
 const TAvailableLocalization& Entry(const char* langName)
@@ -98,7 +99,8 @@ void BM_LoadBothTrees(benchmark::State& state)
         auto comparison = LoadLocalization(&Entry("Deutsch"));
         benchmark::DoNotOptimize(reference->Modules.size() + comparison->Modules.size());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
 
 // Reading one file with each form of the ASCII copy: 0 plain code, 1 SSE2, 2 AVX2 (where offered).
@@ -137,7 +139,8 @@ void BM_WholeComparison(benchmark::State& state)
     const int comparison = IndexOfLocalization(list, &Entry("Deutsch"));
     for (auto _ : state)
         benchmark::DoNotOptimize(CompareLanguages(list, reference, comparison));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
 
 void BM_TreeMemory(benchmark::State& state)
@@ -178,7 +181,8 @@ void BM_LintPair(benchmark::State& state)
     for (auto _ : state)
         findings = LintCatalogue(list, reference, comparison).size();
     state.counters["findings"] = static_cast<double>(findings);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
 }
 
 // The checks' walk alone over two loaded trees, next to BM_WalkOnly.
@@ -237,13 +241,8 @@ BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LintPair)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CheckPairOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LintManyLanguages)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Arg(0)
-    ->Arg(1);
+BENCHMARK(BM_LintManyLanguages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Arg(0)->Arg(1);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -45,10 +45,10 @@ struct TModelFormat {
 
 char ModelClass(char letter)
 {
-    static const std::map<char, char> classes = {
-        {'d', 'i'}, {'i', 'i'}, {'o', 'u'}, {'u', 'u'}, {'x', 'u'}, {'X', 'u'}, {'c', 'c'}, {'C', 'C'},
-        {'e', 'f'}, {'E', 'f'}, {'f', 'f'}, {'F', 'f'}, {'g', 'f'}, {'G', 'f'}, {'a', 'f'}, {'A', 'f'},
-        {'s', 's'}, {'S', 'S'}, {'p', 'p'}, {'n', 'n'}};
+    static const std::map<char, char> classes = {{'d', 'i'}, {'i', 'i'}, {'o', 'u'}, {'u', 'u'}, {'x', 'u'},
+                                                 {'X', 'u'}, {'c', 'c'}, {'C', 'C'}, {'e', 'f'}, {'E', 'f'},
+                                                 {'f', 'f'}, {'F', 'f'}, {'g', 'f'}, {'G', 'f'}, {'a', 'f'},
+                                                 {'A', 'f'}, {'s', 's'}, {'S', 'S'}, {'p', 'p'}, {'n', 'n'}};
     return classes.at(letter);
 }
 
@@ -105,7 +105,7 @@ TModelFormat ModelFormat(const std::string& text)
     return model;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

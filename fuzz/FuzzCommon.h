@@ -15,12 +15,12 @@
 
 namespace quorvale::fuzz {
 
-#define FUZZ_CHECK(condition)                                                                   \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                         \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // Picks the program's code page once, before the first input: QUORVALE_CODEPAGE when set, else `fallback`.
@@ -223,18 +223,19 @@ inline std::vector<TPlainProp> FlattenTree(const TLocalization& tree)
                 FUZZ_CHECK(prop.Text().size() <= 99999);
                 FUZZ_CHECK(prop.Text().empty() || static_cast<unsigned char>(prop.Text().back()) > 0x20);
                 props.push_back({module.Number, submodule.Number, static_cast<int32_t>(prop.Number),
-                                 static_cast<uint8_t>(prop.PropType),
-                                 std::string(prop.Text()), prop.IntValue().value_or(0)});
+                                 static_cast<uint8_t>(prop.PropType), std::string(prop.Text()),
+                                 prop.IntValue().value_or(0)});
             }
         }
     }
     for (size_t k = 1; k < props.size(); ++k) {
         const auto& a = props[k - 1];
         const auto& b = props[k];
-        FUZZ_CHECK(a.Module < b.Module || (a.Module == b.Module && (a.Submodule < b.Submodule ||
-                                           (a.Submodule == b.Submodule && a.Number < b.Number))));
+        FUZZ_CHECK(a.Module < b.Module ||
+                   (a.Module == b.Module &&
+                    (a.Submodule < b.Submodule || (a.Submodule == b.Submodule && a.Number < b.Number))));
     }
     return props;
 }
 
-} // namespace quorvale::fuzz
+}  // namespace quorvale::fuzz

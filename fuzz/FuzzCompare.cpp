@@ -47,7 +47,8 @@ TKeys KeysOf(const TLocalization& tree)
 // The key an item line stands for: its three four-digit numbers (exact, as every number is below 10000).
 int64_t KeyOfLine(const std::string& line)
 {
-    FUZZ_CHECK(line.size() >= 17 && line[4] == '-' && line[9] == '-' && line[14] == '-' && line.compare(15, 2, "0:") == 0);
+    FUZZ_CHECK(line.size() >= 17 && line[4] == '-' && line[9] == '-' && line[14] == '-' &&
+               line.compare(15, 2, "0:") == 0);
     const auto part = [&](size_t at) {
         const auto value = ParseInteger(std::string_view(line).substr(at, 4));
         FUZZ_CHECK(value.has_value());
@@ -77,7 +78,7 @@ std::set<int64_t> CheckList(const std::vector<std::string>& list, const TKeys& f
     return keys;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -60,7 +60,7 @@ std::optional<int32_t> ModelParseInteger(std::string_view text)
     return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

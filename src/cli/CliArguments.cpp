@@ -61,8 +61,7 @@ const TCommandInfo kCommands[] = {
     {"list", TCommand::List, {}},
     {"compare", TCommand::Compare, {"--ref", "--cmp", "--only", "--format"}},
     {"check", TCommand::Check, {"--ref", "--format"}},
-    {"lint", TCommand::Lint,
-     {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore"}},
+    {"lint", TCommand::Lint, {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore"}},
 };
 
 // Options that may be given more than once.
@@ -103,7 +102,7 @@ TOnly ParseOnly(const std::string& value)
     throw EUsage("--only takes missing or unnecessary, not '" + value + "'");
 }
 
-} // namespace
+}  // namespace
 
 TLanguageArgument ParseLanguageArgument(std::string_view option, std::string_view text)
 {
@@ -118,8 +117,7 @@ TLanguageArgument ParseLanguageArgument(std::string_view option, std::string_vie
         return language;  // not a number: a file name
     const auto value = ParseDigits(digits, base, 0xFFFF);
     if (!value || *value > 0xFFFF)
-        throw EUsage(std::string(option) + ": the language identifier " + std::string(text) +
-                     " is beyond 0xFFFF");
+        throw EUsage(std::string(option) + ": the language identifier " + std::string(text) + " is beyond 0xFFFF");
     language.LangID = static_cast<uint16_t>(*value);
     return language;
 }
@@ -295,9 +293,6 @@ std::string HelpText()
            "or 65001).\n";
 }
 
-std::string VersionText()
-{
-    return std::string("quorvale-cli ") + QUORVALE_VERSION + "\n";
-}
+std::string VersionText() { return std::string("quorvale-cli ") + QUORVALE_VERSION + "\n"; }
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -38,7 +38,7 @@ struct TCliOptions {
     TOnly Only = TOnly::Both;
     TFormat Format = TFormat::Text;
     // lint
-    std::vector<TLanguageArgument> Languages;           // --lang, in the order given
+    std::vector<TLanguageArgument> Languages;  // --lang, in the order given
     TCheckSet Checks = TCheckSet::Defaults();
     std::optional<TSeverity> FailOn = TSeverity::Error;  // none: never
     std::string IgnoreFile;                              // empty: none
@@ -62,4 +62,4 @@ std::string HelpText();
 // The text of --version.
 std::string VersionText();
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -38,7 +38,7 @@ bool DirectoryExists(const std::string& directory)
 // The position of the language that an option names; when none matches, -1 after saying so and listing
 // what the directory has.
 int FindOrReport(const TConsole& console, const std::string& directory, std::string_view option,
-                   const TLanguageArgument& language, const TAvailableLocalizationList& list)
+                 const TLanguageArgument& language, const TAvailableLocalizationList& list)
 {
     const int index = FindLanguage(list, language);
     if (index >= 0)
@@ -200,8 +200,8 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
         }
     }
 
-    const std::string output = options.Format == TFormat::Json ? FormatCheckJson(result)
-                                                               : FormatCheckText(result, console.OutIsTerminal);
+    const std::string output =
+        options.Format == TFormat::Json ? FormatCheckJson(result) : FormatCheckText(result, console.OutIsTerminal);
     return Finish(console, output, failed ? kExitTrouble : found ? kExitFound : kExitNothingFound);
 }
 
@@ -314,14 +314,10 @@ bool WriteBaseline(const std::string& path, std::vector<std::string> lines)
 std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, bool terminal)
 {
     switch (format) {
-    case TFormat::Text:
-        return FormatLintText(records, terminal);
-    case TFormat::Json:
-        return FormatLintJson(records);
-    case TFormat::Sarif:
-        return FormatLintSarif(records, QUORVALE_VERSION);
-    case TFormat::Github:
-        return FormatLintGithub(records, terminal);
+    case TFormat::Text: return FormatLintText(records, terminal);
+    case TFormat::Json: return FormatLintJson(records);
+    case TFormat::Sarif: return FormatLintSarif(records, QUORVALE_VERSION);
+    case TFormat::Github: return FormatLintGithub(records, terminal);
     }
     return {};
 }
@@ -356,8 +352,8 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         rules = std::move(*read);
     }
     if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
-        Report(console, "error", "--write-ignore does not write a localization file: " +
-                                     PathForDisplay(options.WriteIgnoreFile));
+        Report(console, "error",
+               "--write-ignore does not write a localization file: " + PathForDisplay(options.WriteIgnoreFile));
         return kExitTrouble;
     }
 
@@ -388,7 +384,7 @@ int RunLint(const TCliOptions& options, const TConsole& console)
     return status;
 }
 
-} // namespace
+}  // namespace
 
 std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
 {
@@ -403,10 +399,7 @@ std::string LocatedErrorText(const std::exception& error, const std::string& fil
     return place + ": " + message;
 }
 
-std::string EntryFileName(const TAvailableLocalization& entry)
-{
-    return ExtractFileName(entry.FileName);
-}
+std::string EntryFileName(const TAvailableLocalization& entry) { return ExtractFileName(entry.FileName); }
 
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language)
 {
@@ -445,20 +438,14 @@ int RunCli(std::span<const std::string> args, const TConsole& console)
         return kExitTrouble;
     }
     switch (options.Command) {
-    case TCommand::Help:
-        return Finish(console, HelpText(), kExitNothingFound);
-    case TCommand::Version:
-        return Finish(console, VersionText(), kExitNothingFound);
-    case TCommand::List:
-        return RunList(options, console);
-    case TCommand::Compare:
-        return RunCompare(options, console);
-    case TCommand::Check:
-        return RunCheck(options, console);
-    case TCommand::Lint:
-        return RunLint(options, console);
+    case TCommand::Help: return Finish(console, HelpText(), kExitNothingFound);
+    case TCommand::Version: return Finish(console, VersionText(), kExitNothingFound);
+    case TCommand::List: return RunList(options, console);
+    case TCommand::Compare: return RunCompare(options, console);
+    case TCommand::Check: return RunCheck(options, console);
+    case TCommand::Lint: return RunLint(options, console);
     }
     return kExitTrouble;
 }
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

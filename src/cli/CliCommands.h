@@ -48,4 +48,4 @@ int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument
 // The number of text entries of a loaded file.
 size_t CountTextEntries(const TLocalization& tree);
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

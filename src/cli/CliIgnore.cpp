@@ -62,7 +62,7 @@ bool KeyPatternIsValid(std::string_view key)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TIgnoreRule> ParseIgnoreRules(std::string_view text, const std::string& fileName)
 {
@@ -117,4 +117,4 @@ std::string IgnoreLine(const TIgnoreSubject& subject)
            (subject.Key ? *subject.Key : std::string("*"));
 }
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -20,19 +20,19 @@ public:
 };
 
 struct TIgnoreRule {
-    std::string Check;   // a check name or "*"
-    std::string Lang;    // "0x0407", a file name or "*"
-    std::string Key;     // "0012-0003-0004", "0012-0003-*" or "*"
-    uint32_t Line = 0;   // in the ignore file
+    std::string Check;  // a check name or "*"
+    std::string Lang;   // "0x0407", a file name or "*"
+    std::string Key;    // "0012-0003-0004", "0012-0003-*" or "*"
+    uint32_t Line = 0;  // in the ignore file
     bool Used = false;
 };
 
 // What a rule is matched against.
 struct TIgnoreSubject {
     std::string_view Check;
-    std::optional<uint16_t> LangID;   // none for a finding of no language
-    std::string_view LangFileName;    // the language's file name without its directory
-    std::optional<std::string> Key;   // none for a finding about a whole file
+    std::optional<uint16_t> LangID;  // none for a finding of no language
+    std::string_view LangFileName;   // the language's file name without its directory
+    std::optional<std::string> Key;  // none for a finding about a whole file
 };
 
 // Reads the rules of an ignore file's text; `fileName` is for messages. Throws EIgnoreFile.
@@ -43,4 +43,4 @@ bool RuleMatches(const TIgnoreRule& rule, const TIgnoreSubject& subject);
 // The line of an ignore file that matches exactly this finding: "placeholder 0x0407 0001-0002-0003".
 std::string IgnoreLine(const TIgnoreSubject& subject);
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -121,4 +121,4 @@ const std::string& TJsonWriter::Text() const
     return FOut;
 }
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -49,4 +49,4 @@ private:
     bool FAfterKey = false;
 };
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -35,7 +35,7 @@ long RowShare(const TCheckResult& result, const TCheckRow& row)
     return SharePerMille(present, result.ReferenceTextEntries);
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal)
 {
@@ -51,12 +51,8 @@ std::string FormatCompareText(const TCompareResult& result, TOnly only, bool ter
         addLines(lines);
     };
     switch (only) {
-    case TOnly::Missing:
-        addLines(result.Missing);
-        break;
-    case TOnly::Unnecessary:
-        addLines(result.Unnecessary);
-        break;
+    case TOnly::Missing: addLines(result.Missing); break;
+    case TOnly::Unnecessary: addLines(result.Unnecessary); break;
     case TOnly::Both:
         out += "Missing Items\n";
         addPage(result.Missing, kNoMissingItems);
@@ -168,7 +164,7 @@ std::string FormatCheckJson(const TCheckResult& result)
     return json.Text() + '\n';
 }
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli
 
 // ---------------------------------------------------------------------------------------------------------
 // lint
@@ -260,13 +256,11 @@ std::string Plural(size_t n, std::string_view one, std::string_view many)
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-} // namespace
+}  // namespace
 
 void SortLintRecords(std::vector<TLintRecord>& records)
 {
-    auto order = [](const TLintRecord& r) {
-        return std::tie(r.File, r.Line, r.Check, r.Language, r.Key, r.Message);
-    };
+    auto order = [](const TLintRecord& r) { return std::tie(r.File, r.Line, r.Check, r.Language, r.Key, r.Message); };
     std::stable_sort(records.begin(), records.end(),
                      [&](const TLintRecord& a, const TLintRecord& b) { return order(a) < order(b); });
 }
@@ -425,4 +419,4 @@ std::string FormatLintGithub(const std::vector<TLintRecord>& records, bool termi
     return out;
 }
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -2,8 +2,8 @@
 // the results (CliCommands.cpp); nothing here reads a file.
 #pragma once
 
-#include "CliArguments.h"
 #include "Checks.h"
+#include "CliArguments.h"
 #include "Comparison.h"
 #include "Localization.h"
 
@@ -51,13 +51,13 @@ std::string FormatCheckJson(const TCheckResult& result);
 
 // One finding of lint as it is printed.
 struct TLintRecord {
-    std::string File;                   // UTF-8, as the catalogue names the file (or the ignore file)
-    uint32_t Line = 0;                  // 0: not known
-    std::optional<std::string> Key;     // "MMMM-SSSS-PPPP"; none for a finding about a whole file
-    std::string Check;                  // a check's name, or "unused-ignore"
+    std::string File;                // UTF-8, as the catalogue names the file (or the ignore file)
+    uint32_t Line = 0;               // 0: not known
+    std::optional<std::string> Key;  // "MMMM-SSSS-PPPP"; none for a finding about a whole file
+    std::string Check;               // a check's name, or "unused-ignore"
     TSeverity Severity = TSeverity::Error;
-    std::string Message;                // UTF-8
-    std::optional<uint16_t> Language;   // the language it concerns; none for an unused ignore line
+    std::string Message;               // UTF-8
+    std::optional<uint16_t> Language;  // the language it concerns; none for an unused ignore line
 };
 
 inline constexpr char kUnusedIgnore[] = "unused-ignore";
@@ -81,4 +81,4 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, std::string
 // GitHub Actions workflow commands, and a final notice with the counts.
 std::string FormatLintGithub(const std::vector<TLintRecord>& records, bool terminal);
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

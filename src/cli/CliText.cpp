@@ -10,7 +10,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-} // namespace
+}  // namespace
 
 std::string EscapeControls(std::string_view text)
 {
@@ -97,4 +97,4 @@ std::string FormatShare(long perMille)
     return std::to_string(perMille / 10) + "." + std::to_string(perMille % 10) + "%";
 }
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

@@ -34,4 +34,4 @@ long SharePerMille(size_t part, size_t whole);
 // A share in per mille as a percentage with one decimal: 875 gives "87.5%", -1 gives "-".
 std::string FormatShare(long perMille);
 
-} // namespace quorvale::cli
+}  // namespace quorvale::cli

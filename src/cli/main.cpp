@@ -25,7 +25,7 @@ bool IsTerminal(std::FILE* stream)
 #endif
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

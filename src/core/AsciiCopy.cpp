@@ -96,7 +96,7 @@ __attribute__((target("avx2"))) size_t CopyWithAvx2(const char16_t* src, size_t 
     return k;
 }
 
-} // namespace
+}  // namespace
 
 template <bool stopAtLineBreak>
 size_t CopyAsciiUnitsAvx2(const char16_t* src, size_t n, char* dest)
@@ -125,7 +125,7 @@ template size_t CopyAsciiUnitsAvx2<false>(const char16_t*, size_t, char*);
 
 std::atomic<TVectorPath> gVectorPath{BestVectorPath()};
 
-} // namespace detail
+}  // namespace detail
 
 TVectorPath BestVectorPath()
 {
@@ -141,10 +141,7 @@ TVectorPath BestVectorPath()
 #endif
 }
 
-TVectorPath ActiveVectorPath()
-{
-    return detail::gVectorPath.load(std::memory_order_relaxed);
-}
+TVectorPath ActiveVectorPath() { return detail::gVectorPath.load(std::memory_order_relaxed); }
 
 void SelectVectorPath(TVectorPath path)
 {
@@ -152,4 +149,4 @@ void SelectVectorPath(TVectorPath path)
     detail::gVectorPath.store(static_cast<int>(path) > static_cast<int>(best) ? best : path, std::memory_order_relaxed);
 }
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -30,7 +30,7 @@ size_t CopyAsciiUnitsSse2(const char16_t* src, size_t n, char* dest);
 template <bool stopAtLineBreak>
 size_t CopyAsciiUnitsAvx2(const char16_t* src, size_t n, char* dest);
 extern std::atomic<TVectorPath> gVectorPath;
-} // namespace detail
+}  // namespace detail
 
 // Copies code units from `src` to `dest` as bytes while they are below 0x80, at most `n` of them; with
 // `stopAtLineBreak` a CR or an LF also ends the run. Returns how many were copied. Bytes of `dest` behind
@@ -39,14 +39,11 @@ template <bool stopAtLineBreak>
 inline size_t CopyAsciiUnits(const char16_t* src, size_t n, char* dest)
 {
     switch (detail::gVectorPath.load(std::memory_order_relaxed)) {
-    case TVectorPath::Avx2:
-        return detail::CopyAsciiUnitsAvx2<stopAtLineBreak>(src, n, dest);
-    case TVectorPath::Sse2:
-        return detail::CopyAsciiUnitsSse2<stopAtLineBreak>(src, n, dest);
-    case TVectorPath::Scalar:
-        break;
+    case TVectorPath::Avx2: return detail::CopyAsciiUnitsAvx2<stopAtLineBreak>(src, n, dest);
+    case TVectorPath::Sse2: return detail::CopyAsciiUnitsSse2<stopAtLineBreak>(src, n, dest);
+    case TVectorPath::Scalar: break;
     }
     return detail::CopyAsciiUnitsScalar<stopAtLineBreak>(src, n, dest);
 }
 
-} // namespace quorvale
+}  // namespace quorvale

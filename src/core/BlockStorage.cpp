@@ -107,4 +107,4 @@ size_t TLocalization::StorageBytes() const
            FSubmodules.capacity() * sizeof(TSubmodule) + FBlocks.capacity() * sizeof(TBlock);
 }
 
-} // namespace quorvale
+}  // namespace quorvale

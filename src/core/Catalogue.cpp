@@ -79,10 +79,7 @@ std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std:
     return list;
 }
 
-void FreeAvailableLocalizations(std::unique_ptr<TAvailableLocalizationList>& list)
-{
-    list.reset();
-}
+void FreeAvailableLocalizations(std::unique_ptr<TAvailableLocalizationList>& list) { list.reset(); }
 
 const TAvailableLocalization* FindLocalizationByLangID(const TAvailableLocalizationList& list, uint16_t langID)
 {
@@ -95,9 +92,8 @@ const TAvailableLocalization* FindLocalizationByLangID(const TAvailableLocalizat
     if (const auto* exact = first([&](const TAvailableLocalization& e) { return e.LangID == langID; }))
         return exact;
     constexpr uint16_t kPrimaryMask = 0x3FF;
-    if (const auto* primary = first([&](const TAvailableLocalization& e) {
-            return (e.LangID & kPrimaryMask) == (langID & kPrimaryMask);
-        }))
+    if (const auto* primary = first(
+            [&](const TAvailableLocalization& e) { return (e.LangID & kPrimaryMask) == (langID & kPrimaryMask); }))
         return primary;
     return first([](const TAvailableLocalization& e) { return e.LangID == kEnglishUnitedStates; });
 }
@@ -127,4 +123,4 @@ std::string CatalogueDisplayText(const TAvailableLocalization& entry)
     return text;
 }
 
-} // namespace quorvale
+}  // namespace quorvale

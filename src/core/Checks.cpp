@@ -20,8 +20,7 @@ constexpr TCheckInfo kChecks[] = {
      "One text begins with a space or tab and the other does not."},
     {TCheck::Ending, "ending", TSeverity::Warning, true,
      "The reference ends in an ellipsis or a colon and the translation does not."},
-    {TCheck::Type, "type", TSeverity::Warning, true,
-     "The key is a text in one file and an integer in the other."},
+    {TCheck::Type, "type", TSeverity::Warning, true, "The key is a text in one file and an integer in the other."},
     {TCheck::Untranslated, "untranslated", TSeverity::Info, false,
      "The translation equals the reference text in a language of another primary language."},
     {TCheck::DuplicateLanguage, "duplicate-language", TSeverity::Warning, true,
@@ -42,11 +41,22 @@ bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c =
 char LetterClass(char letter)
 {
     switch (letter) {
-    case 'd': case 'i': return 'i';
-    case 'o': case 'u': case 'x': case 'X': return 'u';
+    case 'd':
+    case 'i': return 'i';
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X': return 'u';
     case 'c': return 'c';
     case 'C': return 'C';
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': return 'f';
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A': return 'f';
     case 's': return 's';
     case 'S': return 'S';
     case 'p': return 'p';
@@ -207,7 +217,7 @@ bool HasTwoLetters(std::string_view text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string_view SeverityName(TSeverity severity)
 {
@@ -573,7 +583,7 @@ TFinding MakeFinding(const TIssue& issue, TSide side, const TWalk& walk)
     return finding;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TFinding> CheckPair(const TLocalization& reference, const TLocalization& comparison,
                                 const TCheckSet& checks, const TEndingMarks& marks)
@@ -642,4 +652,4 @@ std::vector<TDuplicateLanguage> FindDuplicateLanguages(const TAvailableLocalizat
     return duplicates;
 }
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -40,10 +40,10 @@ inline constexpr size_t kCheckCount = 11;
 
 struct TCheckInfo {
     TCheck Check;
-    const char* Name;      // stable: used on the command line, in ignore files and as the SARIF rule id
-    TSeverity Severity;    // the highest severity the check gives
+    const char* Name;    // stable: used on the command line, in ignore files and as the SARIF rule id
+    TSeverity Severity;  // the highest severity the check gives
     bool OnByDefault;
-    const char* Summary;   // one sentence, for help texts and SARIF
+    const char* Summary;  // one sentence, for help texts and SARIF
 };
 
 // Every check, in the order of TCheck.
@@ -77,10 +77,10 @@ struct TIssue {
 
 // One argument that a format text reads. A `*` width or precision reads an int of its own.
 struct TFormatArgument {
-    uint32_t Number = 0;    // 1-based argument position
-    std::string_view Size;  // "", "hh", "h", "ll", "l", "L", "I64", "I32", "I", "j", "z", "t" or "w"
-    char Class = 0;         // 'i' int, 'u' unsigned int, 'c' char, 'C' wide char, 'f' float, 's' string,
-                            // 'S' wide string, 'p' pointer, 'n' count
+    uint32_t Number = 0;        // 1-based argument position
+    std::string_view Size;      // "", "hh", "h", "ll", "l", "L", "I64", "I32", "I", "j", "z", "t" or "w"
+    char Class = 0;             // 'i' int, 'u' unsigned int, 'c' char, 'C' wide char, 'f' float, 's' string,
+                                // 'S' wide string, 'p' pointer, 'n' count
     std::string_view Spelling;  // the whole conversion, "%-5.2ld", as it stands in the text
     bool Star = false;          // the int of a "*" width or precision of that conversion
 
@@ -148,12 +148,12 @@ struct TFinding {
     TCheck Check = TCheck::Format;
     TSeverity Severity = TSeverity::Error;
     TSide Side = TSide::Comparison;  // the file it points at
-    bool HasKey = false;      // false for a finding about a whole file
+    bool HasKey = false;             // false for a finding about a whole file
     int32_t Module = 0;
     int32_t Submodule = 0;
     int32_t Prop = 0;
-    uint32_t Line = 0;        // 1-based line in that file; 0 when not known
-    std::string Message;      // UTF-8
+    uint32_t Line = 0;    // 1-based line in that file; 0 when not known
+    std::string Message;  // UTF-8
 };
 
 // The key as "MMMM-SSSS-PPPP".
@@ -173,4 +173,4 @@ struct TDuplicateLanguage {
 };
 std::vector<TDuplicateLanguage> FindDuplicateLanguages(const TAvailableLocalizationList& list);
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -154,7 +154,8 @@ public:
 
     void AppendAnsi(std::string& out, std::u16string_view units) const override
     {
-        AppendEach(out, units, [&](char32_t c, bool lone) { AppendUtf8CodePoint(out, lone ? kReplacementCharacter : c); });
+        AppendEach(out, units,
+                   [&](char32_t c, bool lone) { AppendUtf8CodePoint(out, lone ? kReplacementCharacter : c); });
     }
 
     void AppendUtf8(std::string& out, std::string_view ansi) const override { out += SanitizeUtf8(ansi); }
@@ -468,9 +469,9 @@ private:
 
     unsigned FNumber;
     std::string FCharset;
-    std::string FDecode[256];         // the UTF-8 form of each single byte; U+FFFD for none and lead bytes
-    std::bitset<256> FLead;           // the lead bytes of a double-byte code page
-    std::vector<char32_t> FPairs;     // lead << 8 | trail to its character, 0 for none; empty for single bytes
+    std::string FDecode[256];      // the UTF-8 form of each single byte; U+FFFD for none and lead bytes
+    std::bitset<256> FLead;        // the lead bytes of a double-byte code page
+    std::vector<char32_t> FPairs;  // lead << 8 | trail to its character, 0 for none; empty for single bytes
     mutable std::vector<std::atomic<uint32_t>> FTable;
     mutable std::mutex FMutex;
     mutable std::unordered_map<char32_t, std::string> FLong;
@@ -494,16 +495,10 @@ unsigned CodePageFromCharset(std::string_view charset)
         unsigned CodePage;
     };
     static constexpr TCharset kCharsets[] = {
-        {"utf8", 65001},
-        {"iso88591", 1252}, {"iso885915", 1252},
-        {"iso88592", 1250},
-        {"koi8r", 1251}, {"iso88595", 1251}, {"cp1251", 1251},
-        {"iso88597", 1253},
-        {"iso88599", 1254},
-        {"eucjp", 932}, {"ujis", 932}, {"shiftjis", 932}, {"sjis", 932},
-        {"gb2312", 936}, {"gbk", 936}, {"gb18030", 936},
-        {"euckr", 949},
-        {"big5", 950},
+        {"utf8", 65001},    {"iso88591", 1252}, {"iso885915", 1252}, {"iso88592", 1250}, {"koi8r", 1251},
+        {"iso88595", 1251}, {"cp1251", 1251},   {"iso88597", 1253},  {"iso88599", 1254}, {"eucjp", 932},
+        {"ujis", 932},      {"shiftjis", 932},  {"sjis", 932},       {"gb2312", 936},    {"gbk", 936},
+        {"gb18030", 936},   {"euckr", 949},     {"big5", 950},
     };
     for (const TCharset& known : kCharsets)
         if (known.Key == key)
@@ -517,7 +512,7 @@ std::unique_ptr<TCodePage>& ActiveSlot()
     return active;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TCodePage> MakeCodePage(unsigned number)
 {
@@ -600,10 +595,7 @@ const TCodePage& ActiveCodePage()
     return *active;
 }
 
-void SelectCodePage(unsigned number)
-{
-    ActiveSlot() = MakeCodePage(number);
-}
+void SelectCodePage(unsigned number) { ActiveSlot() = MakeCodePage(number); }
 
 void SelectCodePage(std::unique_ptr<TCodePage> codePage)
 {
@@ -649,4 +641,4 @@ std::string SanitizeUtf8(std::string_view bytes)
     return out;
 }
 
-} // namespace quorvale
+}  // namespace quorvale

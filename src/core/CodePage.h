@@ -86,4 +86,4 @@ unsigned LocaleCodePageNumber();
 // a byte that begins no sequence, or the start of a sequence that is cut off or broken (\xE2\x82 at the end).
 std::string SanitizeUtf8(std::string_view bytes);
 
-} // namespace quorvale
+}  // namespace quorvale

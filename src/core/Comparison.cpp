@@ -43,7 +43,7 @@ private:
     const TComparisonHooks& FHooks;
 };
 
-} // namespace
+}  // namespace
 
 int64_t ItemKey(int32_t module, int32_t submodule, int32_t prop)
 {
@@ -164,4 +164,4 @@ std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationLi
     return result;
 }
 
-} // namespace quorvale
+}  // namespace quorvale

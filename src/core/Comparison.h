@@ -64,4 +64,4 @@ void CompareTrees(const TLocalization& reference, const TLocalization& compariso
 std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex,
                                                   int comparisonIndex, const TComparisonHooks& hooks = {});
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -10,16 +10,13 @@ namespace quorvale::format {
 
 inline constexpr size_t kHeaderBufferSize = 4096;  // a header fits, the entries after it mostly do not
 inline constexpr char kHeaderLine[] = "Localization[V1.0]";
-inline constexpr size_t kKeyLength = 17;             // "0000-0000-0000-0:"
-inline constexpr size_t kHeaderValueLength = 1000;   // the catalogue keeps at most this much of a header value
-inline constexpr size_t kPropValueLength = 99999;    // the loader keeps at most this much of a value
+inline constexpr size_t kKeyLength = 17;            // "0000-0000-0000-0:"
+inline constexpr size_t kHeaderValueLength = 1000;  // the catalogue keeps at most this much of a header value
+inline constexpr size_t kPropValueLength = 99999;   // the loader keeps at most this much of a value
 
 inline bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-inline bool IsBlank(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), IsBlankByte);
-}
+inline bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsBlankByte); }
 
 inline std::string_view TrimRight(std::string_view text)
 {
@@ -37,4 +34,4 @@ inline std::string_view Field(std::string_view line, size_t position, size_t len
     return line.substr(position - 1, length);
 }
 
-} // namespace quorvale::format
+}  // namespace quorvale::format

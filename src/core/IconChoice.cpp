@@ -41,7 +41,7 @@ bool Replaces(const TIconDirEntry& candidate, const TIconDirEntry& choice, int s
     return bits > choiceBits && bits < depth;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<uint16_t> IconImageCount(std::span<const uint8_t> ico)
 {
@@ -132,4 +132,4 @@ std::optional<TOsVersion> CurrentOsVersion()
 #endif
 }
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -13,10 +13,10 @@ namespace quorvale {
 
 // One directory entry as the choice reads it.
 struct TIconDirEntry {
-    uint8_t Width = 0;         // 0 stands for 256 in the ICO layout; taken as 0 here
+    uint8_t Width = 0;  // 0 stands for 256 in the ICO layout; taken as 0 here
     uint16_t BitsPerPixel = 0;
     uint32_t DataSize = 0;
-    uint32_t DataOffset = 0;   // from the start of the ICO data
+    uint32_t DataOffset = 0;  // from the start of the ICO data
 };
 
 // The number of directory entries that the header announces, or none when the data is shorter than the
@@ -55,4 +55,4 @@ int CapColorDepth(const std::optional<TOsVersion>& version, int depth);
 // The running Windows version as GetVersionExA reports it; none off Windows or when the call fails.
 std::optional<TOsVersion> CurrentOsVersion();
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -64,7 +64,7 @@ constexpr TRegional kRegions[] = {
 };
 // clang-format on
 
-} // namespace
+}  // namespace
 
 uint16_t LangIdFromLocaleName(const std::string& name)
 {
@@ -82,8 +82,8 @@ uint16_t LangIdFromLocaleName(const std::string& name)
 
     const std::string_view language = text.substr(0, text.find('_'));
     for (const std::string& key : {std::string(text) + std::string(modifier), std::string(text)}) {
-        const auto regional = std::find_if(std::begin(kRegions), std::end(kRegions),
-                                           [&](const TRegional& r) { return r.Name == key; });
+        const auto regional =
+            std::find_if(std::begin(kRegions), std::end(kRegions), [&](const TRegional& r) { return r.Name == key; });
         if (regional != std::end(kRegions))
             return regional->LangID;
     }
@@ -92,4 +92,4 @@ uint16_t LangIdFromLocaleName(const std::string& name)
     return known != std::end(kLanguages) ? known->Default : kEnglishUnitedStates;
 }
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -18,8 +18,7 @@ static_assert(std::endian::native == std::endian::little, "code units are read f
 
 TWideReader::TWideReader(TByteSource& source, uint64_t size, size_t bufferBytes)
     : FSource(source), FSize(size), FBuffer(static_cast<size_t>(std::min<uint64_t>(size, bufferBytes)) / 2 + 2)
-{
-}
+{}
 
 // Never reads past Size(). When the source ends early (the file shrank), Size() shrinks with it.
 bool TWideReader::Fill(size_t minimum)
@@ -127,7 +126,7 @@ size_t WholeCharacterBytes(const TCodePage& codePage, std::u16string_view run, s
     return used;
 }
 
-} // namespace
+}  // namespace
 
 TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine longLine)
 {
@@ -266,4 +265,4 @@ void CheckByteOrderMark(TWideReader& reader, const std::string& fileName)
         throw ELocalization(PathForDisplay(fileName) + " is not a Unicode file!", fileName);
 }
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -34,7 +34,7 @@ std::unique_ptr<TLocalization> LoadOrReport(const TAvailableLocalizationList& li
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, size_t referenceIndex,
                                         std::span<const size_t> comparisons, const TLintOptions& options)
@@ -92,8 +92,8 @@ std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, 
             finding.Check = TCheck::DuplicateLanguage;
             finding.Severity = TSeverity::Warning;
             finding.Line = 3;  // the header line that carries the language identifier
-            finding.Message = "the same language identifier " + LangIDText(list[duplicate.Duplicate].LangID) +
-                              " as " + CatalogueDisplayText(list[duplicate.First]) +
+            finding.Message = "the same language identifier " + LangIDText(list[duplicate.Duplicate].LangID) + " as " +
+                              CatalogueDisplayText(list[duplicate.First]) +
                               ", which the lookup of that identifier takes";
             findings.push_back({std::move(finding), duplicate.Duplicate, duplicate.Duplicate});
         }
@@ -101,4 +101,4 @@ std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, 
     return findings;
 }
 
-} // namespace quorvale
+}  // namespace quorvale

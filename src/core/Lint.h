@@ -30,4 +30,4 @@ struct TLintOptions {
 std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, size_t referenceIndex,
                                         std::span<const size_t> comparisons, const TLintOptions& options = {});
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -15,7 +15,6 @@ using namespace format;
 
 namespace {
 
-
 [[noreturn]] void RaiseLineError(const std::string& fileName, const char* what, uint64_t line)
 {
     throw ELocalization(std::string("Invalid ") + what + " number in line " + std::to_string(line) + "!", fileName,
@@ -34,7 +33,7 @@ int32_t IntegerValue(std::string_view text, const std::string& fileName, uint64_
     }
 }
 
-} // namespace
+}  // namespace
 
 // Builds a tree line by line. Properties and texts go into large blocks, so that a file of a million
 // entries costs a few dozen allocations rather than one per entry; a submodule's properties always lie
@@ -236,9 +235,6 @@ std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization* en
     return LoadLocalization(*entry, file, file.Size());
 }
 
-void FreeLocalization(std::unique_ptr<TLocalization>& tree)
-{
-    tree.reset();
-}
+void FreeLocalization(std::unique_ptr<TLocalization>& tree) { tree.reset(); }
 
-} // namespace quorvale
+}  // namespace quorvale

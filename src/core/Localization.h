@@ -66,8 +66,9 @@ public:
 
     // A line as ReadAnsiLine gives it.
     struct TAnsiLine {
-        std::string_view Text;        // valid until the next read
-        bool Ended = true;  // read to its end: false only where TLongLine::Stop stopped inside it or left out a character
+        std::string_view Text;  // valid until the next read
+        bool Ended =
+            true;  // read to its end: false only where TLongLine::Stop stopped inside it or left out a character
         bool NonBlankBeyond = false;  // TLongLine::ReadOn: more than blanks followed Text
     };
 
@@ -125,8 +126,8 @@ std::string ErrorReportText(std::string message);
 class TAvailableLocalization {
 public:
     uint16_t LangID = 0;
-    std::string LangName;     // 8-bit text in the program's code page
-    std::string FileName;     // the directory as given, a path delimiter, the file's name
+    std::string LangName;  // 8-bit text in the program's code page
+    std::string FileName;  // the directory as given, a path delimiter, the file's name
     int32_t HeaderNumber = 0;
 };
 
@@ -170,10 +171,7 @@ public:
     uint32_t PropType : 1 = 0;  // 0 text, 1 integer
 
     // The value of an integer property; none for a text property.
-    std::optional<int32_t> IntValue() const
-    {
-        return PropType == 1 ? std::optional<int32_t>(FInt) : std::nullopt;
-    }
+    std::optional<int32_t> IntValue() const { return PropType == 1 ? std::optional<int32_t>(FInt) : std::nullopt; }
     // The value of a text property, right-trimmed; empty for an integer property.
     std::string_view Text() const { return PropType == 0 ? std::string_view(FText, FTextLength) : std::string_view(); }
 
@@ -245,9 +243,10 @@ private:
 std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization* entry);
 
 // Loads from bytes already open (the file's data from its first byte).
-std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& entry, TByteSource& source, uint64_t size);
+std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& entry, TByteSource& source,
+                                                uint64_t size);
 
 // Frees a tree; given none, does nothing.
 void FreeLocalization(std::unique_ptr<TLocalization>& tree);
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -89,4 +89,4 @@ std::string ErrorReportText(std::string message)
     return message;
 }
 
-} // namespace quorvale
+}  // namespace quorvale

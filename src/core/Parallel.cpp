@@ -75,4 +75,4 @@ LoadLocalizationPair(const TAvailableLocalization& first, const TAvailableLocali
     return {std::move(trees[0]), std::move(trees[1])};
 }
 
-} // namespace quorvale
+}  // namespace quorvale

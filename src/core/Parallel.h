@@ -28,4 +28,4 @@ std::vector<std::exception_ptr> RunInParallel(size_t count, const std::function<
 std::pair<std::unique_ptr<TLocalization>, std::unique_ptr<TLocalization>>
 LoadLocalizationPair(const TAvailableLocalization& first, const TAvailableLocalization& second);
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -39,10 +39,11 @@ bool EndsWithLngExtension(const std::string& name)
 std::string SystemErrorText(DWORD code)
 {
     char* buffer = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : "System error " + std::to_string(code);
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text =
+        length != 0 && buffer != nullptr ? std::string(buffer, length) : "System error " + std::to_string(code);
     if (buffer != nullptr)
         LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
@@ -79,7 +80,7 @@ size_t FileNameStart(const std::string& path)
     return start;
 }
 
-} // namespace
+}  // namespace
 
 std::string NormalizeDirectory(const std::string& directory)
 {
@@ -88,10 +89,7 @@ std::string NormalizeDirectory(const std::string& directory)
     return endsWithDelimiter ? directory : directory + kPathDelimiter;
 }
 
-std::string ExtractFileName(const std::string& path)
-{
-    return path.substr(FileNameStart(path));
-}
+std::string ExtractFileName(const std::string& path) { return path.substr(FileNameStart(path)); }
 
 size_t TMemorySource::Read(void* buffer, size_t count)
 {
@@ -137,8 +135,7 @@ size_t TFileStream::Read(void* buffer, size_t count)
 
 TFileStream::TFileStream(TFileStream&& other) noexcept
     : FHandle(std::exchange(other.FHandle, nullptr)), FSize(other.FSize)
-{
-}
+{}
 
 #else
 
@@ -180,10 +177,8 @@ size_t TFileStream::Read(void* buffer, size_t count)
     }
 }
 
-TFileStream::TFileStream(TFileStream&& other) noexcept
-    : FHandle(std::exchange(other.FHandle, -1)), FSize(other.FSize)
-{
-}
+TFileStream::TFileStream(TFileStream&& other) noexcept : FHandle(std::exchange(other.FHandle, -1)), FSize(other.FSize)
+{}
 
 #endif
 
@@ -262,8 +257,8 @@ std::vector<std::string> FindLocalizationFiles(const std::string& directory)
         const std::string name = item->d_name;
         if (name.empty() || name[0] == '.' || !EndsWithLngExtension(name))
             continue;
-        // The directory tells most entries' type itself; a symbolic link, or an entry of a file system that
-        // does not say, is looked up with stat, which follows links: a link counts as what it points to.
+            // The directory tells most entries' type itself; a symbolic link, or an entry of a file system that
+            // does not say, is looked up with stat, which follows links: a link counts as what it points to.
 #ifdef _DIRENT_HAVE_D_TYPE
         const unsigned char type = item->d_type;
 #else
@@ -315,4 +310,4 @@ std::string ExpandFileName(const std::string& path)
 
 #endif
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -34,8 +34,7 @@ class EFileError : public std::runtime_error {
 public:
     explicit EFileError(const std::string& message, std::string fileName = {}, uint64_t line = 0)
         : std::runtime_error(message), FileName(std::move(fileName)), Line(line)
-    {
-    }
+    {}
 
     std::string FileName;  // the file as the catalogue names it (8-bit path); empty when not known
     uint64_t Line = 0;     // the line in that file, from 1; 0 when the error belongs to no line
@@ -121,4 +120,4 @@ bool DirectoryExists(const std::string& path);
 // The absolute form of `path`, for messages: relative paths are resolved against the working directory.
 std::string ExpandFileName(const std::string& path);
 
-} // namespace quorvale
+}  // namespace quorvale

@@ -25,10 +25,7 @@ namespace {
 // The folders the tree shows: every folder but "." and "..", hidden ones left out.
 constexpr QDir::Filters kFolderFilter = QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot;
 
-bool IsDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // The run of digits, or of other characters, that starts at `from`.
 QStringView Run(QStringView text, qsizetype from)
@@ -52,7 +49,7 @@ int CompareNumbers(QStringView a, QStringView b)
     return a.compare(b);
 }
 
-} // namespace
+}  // namespace
 
 // As a file manager orders names: runs of digits by their value, everything else by the collator (which
 // ignores case). The collator's own numeric mode is not used: the C locale does not offer it.
@@ -79,8 +76,7 @@ QString RemoveTrailingBackslash(const QString& text)
     return text;
 }
 
-TFolderModel::TFolderModel(QObject* parent)
-    : QSortFilterProxyModel(parent)
+TFolderModel::TFolderModel(QObject* parent) : QSortFilterProxyModel(parent)
 {
     // The whole file system from its root, folders only.
     FSource = new QFileSystemModel(this);
@@ -98,15 +94,9 @@ TFolderModel::TFolderModel(QObject* parent)
     });
 }
 
-QString TFolderModel::FilePath(const QModelIndex& index) const
-{
-    return FSource->filePath(mapToSource(index));
-}
+QString TFolderModel::FilePath(const QModelIndex& index) const { return FSource->filePath(mapToSource(index)); }
 
-QModelIndex TFolderModel::Index(const QString& path) const
-{
-    return mapFromSource(FSource->index(path));
-}
+QModelIndex TFolderModel::Index(const QString& path) const { return mapFromSource(FSource->index(path)); }
 
 bool TFolderModel::hasChildren(const QModelIndex& parent) const
 {
@@ -205,10 +195,7 @@ QString TDirectoryDialog::SelectedPath() const
     return current.isValid() ? QDir::toNativeSeparators(Folders->FilePath(current)) : QString();
 }
 
-QString TDirectoryDialog::ChosenPath() const
-{
-    return PathEdit->text();
-}
+QString TDirectoryDialog::ChosenPath() const { return PathEdit->text(); }
 
 bool TDirectoryDialog::SelectPath(const QString& path)
 {
@@ -239,11 +226,8 @@ bool TDirectoryDialog::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-        FKeepInView = false;
-        break;
-    default:
-        break;
+    case QEvent::Wheel: FKeepInView = false; break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -278,4 +262,4 @@ bool BrowseForDirectory(const QString& title, QString& directory, QWidget* owner
     return true;
 }
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

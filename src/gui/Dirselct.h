@@ -91,4 +91,4 @@ private:
 // returns false and leaves `directory` untouched.
 bool BrowseForDirectory(const QString& title, QString& directory, QWidget* owner = nullptr);
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

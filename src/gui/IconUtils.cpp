@@ -61,7 +61,7 @@ QImage DecodeIconImage(std::span<const uint8_t> ico, size_t index)
     return reader.read();
 }
 
-} // namespace
+}  // namespace
 
 QPixmap CreateIconForDepth(const QByteArray& ico, int size, int depth)
 {
@@ -93,10 +93,7 @@ QByteArray ProgramIconData()
     return file.readAll();
 }
 
-TIconImage::TIconImage(QWidget* parent) : QLabel(parent)
-{
-    setScaledContents(true);
-}
+TIconImage::TIconImage(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
 
 void TIconImage::SetIconData(const QByteArray& ico)
 {
@@ -104,4 +101,4 @@ void TIconImage::SetIconData(const QByteArray& ico)
     setPixmap(CreateIconForDisplay(FIconData, 32));
 }
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

@@ -36,4 +36,4 @@ private:
     QByteArray FIconData;
 };
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

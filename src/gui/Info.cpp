@@ -31,11 +31,11 @@ QString LabelText(QString text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TInfoForm::TInfoForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("InfoForm"));
     setWindowTitle(QStringLiteral("Info"));
@@ -96,4 +96,4 @@ void ShowInfoForm(const QString& caption, const QString& program, const QString&
     ExecModal(*form);
 }
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

@@ -7,12 +7,18 @@
 
 #include "CodePage.h"
 
+#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -20,17 +26,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QKeyEvent>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QItemSelectionModel>
-#include <QAbstractListModel>
-#include <QStyle>
 #include <QWindow>
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <functional>
@@ -68,19 +68,15 @@ QStringList ToQStringList(const std::vector<std::string>& utf8)
     return out;
 }
 
-int Scaled(int value, int dpi)
-{
-    return model::ScaleToDpi(value, dpi);
-}
+int Scaled(int value, int dpi) { return model::ScaleToDpi(value, dpi); }
 
 constexpr const char* kPageSheetNames[model::kItemPageCount] = {"MissingItemsTabSheet", "UnnecessaryItemsTabSheet",
                                                                 "SuspiciousItemsTabSheet"};
 constexpr const char* kPageListNames[model::kItemPageCount] = {"MissingItemsListBox", "UnnecessaryItemsListBox",
                                                                "SuspiciousItemsListBox"};
-constexpr const char* kPageCaptions[model::kItemPageCount] = {"Missing Items", "Unnecessary Items",
-                                                              "Suspicious Items"};
+constexpr const char* kPageCaptions[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
 
-} // namespace
+}  // namespace
 
 // The lines of one page. Every row is as wide as the widest line, so that the list can keep its rows of one
 // size (tens of thousands of lines fill at once) and still show each line whole, with a horizontal scroll
@@ -108,12 +104,9 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return FLines[index.row()];
-        case Qt::SizeHintRole:
-            return FRowSize;
-        default:
-            return {};
+        case Qt::ToolTipRole: return FLines[index.row()];
+        case Qt::SizeHintRole: return FRowSize;
+        default: return {};
         }
     }
 
@@ -170,7 +163,7 @@ QListView* MakeItemList(QWidget* page, const char* name, TItemLinesModel*& model
     return list;
 }
 
-} // namespace
+}  // namespace
 
 TStartup TStartup::FromApplication()
 {
@@ -182,8 +175,7 @@ TStartup TStartup::FromApplication()
     return startup;
 }
 
-TMainForm::TMainForm(std::optional<TStartup> startup, QWidget* parent)
-    : QWidget(parent), FStartup(std::move(startup))
+TMainForm::TMainForm(std::optional<TStartup> startup, QWidget* parent) : QWidget(parent), FStartup(std::move(startup))
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateControls();
@@ -315,7 +307,8 @@ void TMainForm::CreateControls()
         const auto which = static_cast<model::TItemPage>(page);
         QListView* list = ItemLists[page];
         QMenu* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")));
+        menu->setObjectName(
+            QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")));
         QAction* copy = menu->addAction(QStringLiteral("&Copy Item"));
         copy->setShortcut(QKeySequence::Copy);
         copy->setShortcutContext(Qt::WidgetShortcut);
@@ -325,19 +318,15 @@ void TMainForm::CreateControls()
         CopyItemMenuItems[page] = copy;
         CopyAllMenuItems[page] = copyAll;
         list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list, menu](const QPoint& at) {
-            menu->popup(list->viewport()->mapToGlobal(at));
-        });
-        connect(menu, &QMenu::aboutToShow, this, [this, which] {
-            RunHandler(this, [this, which] { FModel->ItemListPopupMenuPopup(which); });
-        });
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list, menu](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, which] { RunHandler(this, [this, which] { FModel->ItemListPopupMenuPopup(which); }); });
         // Ctrl+C reaches the action without the menu: the rule is applied first.
-        connect(copy, &QAction::triggered, this, [this, which] {
-            RunHandler(this, [this, which] { FModel->CopyItemsClick(which); });
-        });
-        connect(copyAll, &QAction::triggered, this, [this, which] {
-            RunHandler(this, [this, which] { FModel->CopyAllClick(which); });
-        });
+        connect(copy, &QAction::triggered, this,
+                [this, which] { RunHandler(this, [this, which] { FModel->CopyItemsClick(which); }); });
+        connect(copyAll, &QAction::triggered, this,
+                [this, which] { RunHandler(this, [this, which] { FModel->CopyAllClick(which); }); });
     }
     MissingListPopupMenu = ItemListPopupMenus[0];
     MissingListPopupMenu->setObjectName(QStringLiteral("MissingListPopupMenu"));
@@ -357,7 +346,8 @@ void TMainForm::CreateControls()
     setTabOrder(UnnecessaryItemsListBox, SuspiciousItemsListBox);
 
     RescanTimer.setSingleShot(true);
-    connect(&RescanTimer, &QTimer::timeout, this, [this] { RunHandler(this, [this] { FModel->RescanTimerElapsed(); }); });
+    connect(&RescanTimer, &QTimer::timeout, this,
+            [this] { RunHandler(this, [this] { FModel->RescanTimerElapsed(); }); });
 
     // Events. The text's change event fires on every real change, typed or set by the program; the
     // drop-down lists report only the user's picks (activated), never the program's own selections.
@@ -420,20 +410,11 @@ int TMainForm::ScreenDpi() const
     return shownOn != nullptr ? qRound(shownOn->logicalDotsPerInch()) : 96;
 }
 
-QStringList TMainForm::MissingItems() const
-{
-    return FPages[0]->Lines();
-}
+QStringList TMainForm::MissingItems() const { return FPages[0]->Lines(); }
 
-QStringList TMainForm::UnnecessaryItems() const
-{
-    return FPages[1]->Lines();
-}
+QStringList TMainForm::UnnecessaryItems() const { return FPages[1]->Lines(); }
 
-QStringList TMainForm::SuspiciousItems() const
-{
-    return FPages[2]->Lines();
-}
+QStringList TMainForm::SuspiciousItems() const { return FPages[2]->Lines(); }
 
 void TMainForm::ShowThenScan()
 {
@@ -495,50 +476,23 @@ void TMainForm::FormShow()
     FModel->FormShow(paths);
 }
 
-void TMainForm::DirectoryEditChange()
-{
-    FModel->DirectoryEditChange();
-}
+void TMainForm::DirectoryEditChange() { FModel->DirectoryEditChange(); }
 
-void TMainForm::ComboBoxChange()
-{
-    FModel->ComboBoxChange();
-}
+void TMainForm::ComboBoxChange() { FModel->ComboBoxChange(); }
 
-void TMainForm::RefreshButtonClick()
-{
-    FModel->RefreshButtonClick();
-}
+void TMainForm::RefreshButtonClick() { FModel->RefreshButtonClick(); }
 
-void TMainForm::SelDirButtonClick()
-{
-    FModel->SelDirButtonClick();
-}
+void TMainForm::SelDirButtonClick() { FModel->SelDirButtonClick(); }
 
-void TMainForm::AboutButtonClick()
-{
-    FModel->AboutButtonClick();
-}
+void TMainForm::AboutButtonClick() { FModel->AboutButtonClick(); }
 
-void TMainForm::CloseButtonClick()
-{
-    FModel->CloseButtonClick();
-}
+void TMainForm::CloseButtonClick() { FModel->CloseButtonClick(); }
 
-void TMainForm::MissingListPopupMenuPopup()
-{
-    FModel->MissingListPopupMenuPopup();
-}
+void TMainForm::MissingListPopupMenuPopup() { FModel->MissingListPopupMenuPopup(); }
 
-void TMainForm::CopyMissingMenuItemClick()
-{
-    FModel->CopyMissingMenuItemClick();
-}
+void TMainForm::CopyMissingMenuItemClick() { FModel->CopyMissingMenuItemClick(); }
 
-void TMainForm::CompareLanguages()
-{
-    FModel->CompareLanguages();
-}
+void TMainForm::CompareLanguages() { FModel->CompareLanguages(); }
 
 // ---------------------------------------------------------------------------------------------------------
 // The view that the model drives
@@ -548,10 +502,7 @@ QComboBox* TMainForm::LanguageBox(model::TLanguageBox box) const
     return box == model::TLanguageBox::Reference ? ComboBox1 : ComboBox2;
 }
 
-std::string TMainForm::DirectoryText() const
-{
-    return CorePath(DirectoryEdit->text());
-}
+std::string TMainForm::DirectoryText() const { return CorePath(DirectoryEdit->text()); }
 
 void TMainForm::SetDirectoryText(const std::string& path)
 {
@@ -574,15 +525,9 @@ void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<st
 }
 
 // QComboBox reports only the user's picks (activated), so a selection set here starts no comparison.
-void TMainForm::SetLanguageSelection(model::TLanguageBox box, int index)
-{
-    LanguageBox(box)->setCurrentIndex(index);
-}
+void TMainForm::SetLanguageSelection(model::TLanguageBox box, int index) { LanguageBox(box)->setCurrentIndex(index); }
 
-int TMainForm::LanguageSelection(model::TLanguageBox box) const
-{
-    return LanguageBox(box)->currentIndex();
-}
+int TMainForm::LanguageSelection(model::TLanguageBox box) const { return LanguageBox(box)->currentIndex(); }
 
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
@@ -622,25 +567,13 @@ void TMainForm::SetStatusText(const std::string& text)
     StatusLabel->setToolTip(StatusLabel->text());
 }
 
-void TMainForm::StartRescanTimer(int milliseconds)
-{
-    RescanTimer.start(milliseconds);
-}
+void TMainForm::StartRescanTimer(int milliseconds) { RescanTimer.start(milliseconds); }
 
-void TMainForm::StopRescanTimer()
-{
-    RescanTimer.stop();
-}
+void TMainForm::StopRescanTimer() { RescanTimer.stop(); }
 
-void TMainForm::ShowWarning(const std::string& text)
-{
-    ShowWarningBox(this, QString::fromStdString(text));
-}
+void TMainForm::ShowWarning(const std::string& text) { ShowWarningBox(this, QString::fromStdString(text)); }
 
-void TMainForm::ShowError(const std::string& text)
-{
-    ShowErrorBox(this, QString::fromStdString(text));
-}
+void TMainForm::ShowError(const std::string& text) { ShowErrorBox(this, QString::fromStdString(text)); }
 
 void TMainForm::SetBusy(bool busy)
 {
@@ -665,9 +598,6 @@ void TMainForm::ShowAbout(const model::TAboutTexts& texts)
                  QString::fromStdString(texts.Version), QString::fromStdString(texts.Copyright), IconImage->IconData());
 }
 
-void TMainForm::Close()
-{
-    close();
-}
+void TMainForm::Close() { close(); }
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

@@ -162,4 +162,4 @@ private:
     QLayout* FFormLayout = nullptr;
 };
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

@@ -5,14 +5,14 @@
 #include "Localization.h"
 #include "QuorvaleVersion.h"
 
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
-#include <QWidget>
-#include <QDialog>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 
 namespace quorvale::gui {
 
@@ -31,7 +31,7 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text)
     ExecModal(box);
 }
 
-} // namespace
+}  // namespace
 
 int ExecModal(QDialog& dialog)
 {
@@ -46,10 +46,7 @@ int ExecModal(QDialog& dialog)
     return dialog.result();
 }
 
-void SetModalHook(TModalHook hook)
-{
-    ModalHook() = std::move(hook);
-}
+void SetModalHook(TModalHook hook) { ModalHook() = std::move(hook); }
 
 void SetupApplication(QApplication& app)
 {
@@ -69,8 +66,9 @@ void SetupApplication(QApplication& app)
 QFont DesignFont()
 {
     static const QString kDesignFamily = QStringLiteral("MS Sans Serif");
-    QFont font = QFontDatabase::families().contains(kDesignFamily) ? QFont(kDesignFamily)
-                                                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = QFontDatabase::families().contains(kDesignFamily)
+                     ? QFont(kDesignFamily)
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(8);
     return font;
 }
@@ -95,14 +93,8 @@ void ShowErrorReport(QWidget* owner, const std::string& message)
     ShowErrorBox(owner, QString::fromUtf8(ErrorReportText(message)));
 }
 
-void ShowErrorBox(QWidget* owner, const QString& text)
-{
-    ShowBox(owner, QMessageBox::Critical, text);
-}
+void ShowErrorBox(QWidget* owner, const QString& text) { ShowBox(owner, QMessageBox::Critical, text); }
 
-void ShowWarningBox(QWidget* owner, const QString& text)
-{
-    ShowBox(owner, QMessageBox::Warning, text);
-}
+void ShowWarningBox(QWidget* owner, const QString& text) { ShowBox(owner, QMessageBox::Warning, text); }
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

@@ -63,4 +63,4 @@ int ExecModal(QDialog& dialog);
 using TModalHook = std::function<void(QDialog& dialog)>;
 void SetModalHook(TModalHook hook);
 
-} // namespace quorvale::gui
+}  // namespace quorvale::gui

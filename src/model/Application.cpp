@@ -45,4 +45,4 @@ bool CheckStartup(const TErrorReport& report)
     }
 }
 
-} // namespace quorvale::model
+}  // namespace quorvale::model

@@ -55,4 +55,4 @@ void RunReported(Handler&& handler, const TErrorReport& report) noexcept
 // with it.
 bool CheckStartup(const TErrorReport& report);
 
-} // namespace quorvale::model
+}  // namespace quorvale::model

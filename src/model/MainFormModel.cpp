@@ -46,7 +46,8 @@ std::string SuspiciousLine(const TSuspiciousItem& item)
 // Whether any of `rows` is a line of a page of `count` lines.
 bool AnyLine(const std::vector<int>& rows, size_t count)
 {
-    return std::any_of(rows.begin(), rows.end(), [count](int row) { return row >= 0 && static_cast<size_t>(row) < count; });
+    return std::any_of(rows.begin(), rows.end(),
+                       [count](int row) { return row >= 0 && static_cast<size_t>(row) < count; });
 }
 
 // The lines of a page at `rows`, top to bottom, each row once, one per line.
@@ -67,7 +68,7 @@ std::string JoinLines(const std::vector<std::string>& lines, std::vector<int> ro
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TFormLayout FormResizeLayout(int clientWidth, int clientHeight, int closeButtonWidth, int pageControlTop, int dpi)
 {
@@ -80,10 +81,7 @@ TFormLayout FormResizeLayout(int clientWidth, int clientHeight, int closeButtonW
     return layout;
 }
 
-int ScaleToDpi(int value, int dpi)
-{
-    return (value * dpi + 48) / 96;
-}
+int ScaleToDpi(int value, int dpi) { return (value * dpi + 48) / 96; }
 
 namespace {
 
@@ -112,8 +110,9 @@ public:
             std::stable_sort(FProps.begin(), FProps.end(),
                              [](const TProp* a, const TProp* b) { return a->Number < b->Number; });
         }
-        const auto at = std::lower_bound(FProps.begin(), FProps.end(), prop,
-                                         [](const TProp* p, int32_t number) { return static_cast<int32_t>(p->Number) < number; });
+        const auto at = std::lower_bound(FProps.begin(), FProps.end(), prop, [](const TProp* p, int32_t number) {
+            return static_cast<int32_t>(p->Number) < number;
+        });
         return at != FProps.end() && static_cast<int32_t>((*at)->Number) == prop ? *at : nullptr;
     }
 
@@ -125,7 +124,7 @@ private:
     std::vector<const TProp*> FProps;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference, const TLocalization& comparison)
 {
@@ -141,8 +140,8 @@ std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference
         if (finding.HasKey) {
             TEntryFinder& finder = finding.Side == TSide::Reference ? inReference : inComparison;
             if (const TProp* prop = finder.Find(finding.Module, finding.Submodule, finding.Prop)) {
-                const std::string value = prop->PropType == 0 ? std::string(prop->Text())
-                                                              : std::to_string(prop->IntValue().value_or(0));
+                const std::string value =
+                    prop->PropType == 0 ? std::string(prop->Text()) : std::to_string(prop->IntValue().value_or(0));
                 item.ItemLine = ItemLine(finding.Module, finding.Submodule, finding.Prop, prop->PropType, value);
             }
         }
@@ -158,10 +157,7 @@ TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> user
     FCmpLangID = userLangID ? *userLangID : GetUserDefaultLangID();
 }
 
-TMainFormModel::~TMainFormModel()
-{
-    FreeAvailableLocalizations(FAvailable);
-}
+TMainFormModel::~TMainFormModel() { FreeAvailableLocalizations(FAvailable); }
 
 template <class Body>
 void TMainFormModel::Handle(Body&& body)
@@ -260,10 +256,7 @@ void TMainFormModel::ComboBoxChange()
     Handle([this] { Compare(); });
 }
 
-void TMainFormModel::CompareLanguages()
-{
-    Compare();
-}
+void TMainFormModel::CompareLanguages() { Compare(); }
 
 void TMainFormModel::Compare()
 {
@@ -365,9 +358,9 @@ void TMainFormModel::ShowPages()
         std::string caption = kPageNames[page];
         if (FCompared && (which != TItemPage::Suspicious || FCheck)) {
             // A page that holds only its placeholder line counts nothing.
-            const bool placeholder = lines.size() == 1 && (lines[0] == kNoMissingItems ||
-                                                          lines[0] == kNoUnnecessaryItems ||
-                                                          lines[0] == kNoSuspiciousItems);
+            const bool placeholder =
+                lines.size() == 1 &&
+                (lines[0] == kNoMissingItems || lines[0] == kNoUnnecessaryItems || lines[0] == kNoSuspiciousItems);
             caption += " (" + std::to_string(placeholder ? 0 : lines.size()) + ")";
         }
         FView.SetPageCaption(which, caption);
@@ -430,4 +423,4 @@ void TMainFormModel::CopyAllClick(TItemPage page)
     });
 }
 
-} // namespace quorvale::model
+}  // namespace quorvale::model

@@ -99,7 +99,7 @@ public:
 // The place of the buttons and the size of the page control for a client area, with the margins m8 and
 // m16 (DPI x 8 div 96 and DPI x 16 div 96, truncated).
 struct TFormLayout {
-    int ButtonLeft = 0;         // the left of CloseButton, RefreshButton and AboutButton
+    int ButtonLeft = 0;  // the left of CloseButton, RefreshButton and AboutButton
     int PageControlWidth = 0;
     int PageControlHeight = 0;
 };
@@ -116,8 +116,8 @@ struct TSuspiciousItem {
 };
 
 // Looks at a pair of loaded files (reference, comparison) for suspicious items, in key order.
-using TPairCheck = std::function<std::vector<TSuspiciousItem>(const TLocalization& reference,
-                                                              const TLocalization& comparison)>;
+using TPairCheck =
+    std::function<std::vector<TSuspiciousItem>(const TLocalization& reference, const TLocalization& comparison)>;
 
 // The program's checks for that page: every check on by default, except the two lists that have pages of
 // their own; each finding with the item line of the entry it points at.
@@ -205,14 +205,14 @@ private:
     std::unique_ptr<TAvailableLocalizationList> FAvailable;
     uint16_t FRefLangID = 0;
     uint16_t FCmpLangID = 0;
-    bool FScanned = false;       // FDirectory holds the text of a scan
-    std::string FDirectory;      // the directory text that the last scan was made for
+    bool FScanned = false;   // FDirectory holds the text of a scan
+    std::string FDirectory;  // the directory text that the last scan was made for
     TPairCheck FCheck;
     std::vector<std::string> FLines[kItemPageCount];
-    bool FCompared = false;      // the pages show a comparison (with a count on each tab)
+    bool FCompared = false;  // the pages show a comparison (with a count on each tab)
     std::string FStatus;
-    bool FSettingText = false;   // the program is setting the directory text: a change scans at once
-    bool FTyped = false;         // the scan running was started by typing: reports go to the status line
+    bool FSettingText = false;  // the program is setting the directory text: a change scans at once
+    bool FTyped = false;        // the scan running was started by typing: reports go to the status line
 };
 
-} // namespace quorvale::model
+}  // namespace quorvale::model

@@ -11,7 +11,7 @@ namespace {
 // The system's path limit, 260, and the NUL.
 constexpr size_t kPathBuffer = MAX_PATH + 1;
 
-} // namespace
+}  // namespace
 
 std::string RemoveTrailingBackslash(const std::string& text)
 {
@@ -34,8 +34,7 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM value, LPARAM dat
         SendMessageA(browser, BFFM_ENABLEOK, 0, 1);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -66,4 +65,4 @@ bool BrowseForDirectory(HWND owner, const std::string& title, std::string& direc
     return true;
 }
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

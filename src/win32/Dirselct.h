@@ -21,4 +21,4 @@ bool BrowseForDirectory(HWND owner, const std::string& title, std::string& direc
 // change of the selection shows the selected folder's path as the status text and enables OK.
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM value, LPARAM data);
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

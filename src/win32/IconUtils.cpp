@@ -34,4 +34,4 @@ HICON CreateIconForDisplay(std::span<const uint8_t> ico, int size)
     return CreateIconForDepth(ico, size, CapColorDepth(CurrentOsVersion(), ScreenColorDepth()));
 }
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

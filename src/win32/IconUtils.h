@@ -20,4 +20,4 @@ int ScreenColorDepth();
 // The same for the screen's colour depth, capped as CapColorDepth says for the running Windows version.
 HICON CreateIconForDisplay(std::span<const uint8_t> ico, int size);
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

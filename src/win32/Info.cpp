@@ -20,12 +20,12 @@ struct TInfoDialog {
     TFont ProgramFont;
 };
 
-HWND MakeControl(HWND dialog, const char* className, DWORD style, int id, int left, int top, int width,
-                 int height, HFONT font)
+HWND MakeControl(HWND dialog, const char* className, DWORD style, int id, int left, int top, int width, int height,
+                 HFONT font)
 {
-    const HWND control = CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, left, top, width, height,
-                                         dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                         GetModuleHandleA(nullptr), nullptr);
+    const HWND control =
+        CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, left, top, width, height, dialog,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
@@ -48,8 +48,8 @@ void InitDialog(HWND dialog, TInfoDialog& info)
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
     const HFONT font = info.FormFont.get();
-    const HWND image = MakeControl(dialog, "STATIC", SS_ICON | SS_REALSIZECONTROL, kInfoIconImage, s(8), s(8), s(32),
-                                   s(32), font);
+    const HWND image =
+        MakeControl(dialog, "STATIC", SS_ICON | SS_REALSIZECONTROL, kInfoIconImage, s(8), s(8), s(32), s(32), font);
     // The image control owns the icon from here on and destroys it with the box.
     if (const HICON icon = CreateIconForDisplay(info.Icon, 32))
         SendMessageA(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
@@ -58,16 +58,17 @@ void InitDialog(HWND dialog, TInfoDialog& info)
     const HWND program = MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoProgramLabel, s(40), s(16), s(217), s(25),
                                      info.ProgramFont.get());
     SetWindowTextA(program, info.Program.c_str());
-    const HWND version = MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoVersionLabel, s(40), s(48), s(217), s(19), font);
+    const HWND version =
+        MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoVersionLabel, s(40), s(48), s(217), s(19), font);
     SetWindowTextA(version, info.Version.c_str());
     const bool twoLines = info.Copyright.find('\r') != std::string::npos;
-    const HWND copyright = MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoCopyrightLabel, s(40), s(twoLines ? 72 : 80),
-                                       s(217), s(twoLines ? 33 : 17), font);
+    const HWND copyright = MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoCopyrightLabel, s(40),
+                                       s(twoLines ? 72 : 80), s(217), s(twoLines ? 33 : 17), font);
     SetWindowTextA(copyright, info.Copyright.c_str());
 
     MakeControl(dialog, "STATIC", SS_ETCHEDHORZ, kInfoBevel, 0, s(112), s(265), s(2), font);
-    const HWND ok = MakeControl(dialog, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, kInfoOKButton, s(100), s(120), s(73),
-                                s(23), font);
+    const HWND ok =
+        MakeControl(dialog, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, kInfoOKButton, s(100), s(120), s(73), s(23), font);
     SetWindowTextA(ok, "&OK");
     SetFocus(ok);
     PostMessageA(dialog, kShown, 0, 0);
@@ -80,7 +81,8 @@ void DrawLabel(const DRAWITEMSTRUCT& item)
     GetWindowTextA(item.hwndItem, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
-    const HGDIOBJ old = SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0)));
+    const HGDIOBJ old =
+        SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, RGB(0, 0, 0));
     RECT place = item.rcItem;
@@ -95,12 +97,8 @@ INT_PTR CALLBACK InfoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         InitDialog(dialog, *reinterpret_cast<TInfoDialog*>(lParam));
         return FALSE;  // the focus is on OK
-    case kShown:
-        CallModalHook(dialog);
-        return TRUE;
-    case WM_DRAWITEM:
-        DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
+    case kShown: CallModalHook(dialog); return TRUE;
+    case WM_DRAWITEM: DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, LOWORD(wParam));
@@ -111,12 +109,11 @@ INT_PTR CALLBACK InfoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         if (const auto icon = reinterpret_cast<HICON>(SendDlgItemMessageA(dialog, kInfoIconImage, STM_GETICON, 0, 0)))
             DestroyIcon(icon);
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
-} // namespace
+}  // namespace
 
 void ShowInfoForm(HWND owner, const std::string& caption, const std::string& program, const std::string& version,
                   const std::string& copyright, std::span<const uint8_t> icon)
@@ -136,4 +133,4 @@ void ShowInfoForm(HWND owner, const std::string& caption, const std::string& pro
                             reinterpret_cast<LPARAM>(&info));
 }
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

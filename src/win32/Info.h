@@ -25,4 +25,4 @@ inline constexpr int kInfoOKButton = IDOK;
 void ShowInfoForm(HWND owner, const std::string& caption, const std::string& program, const std::string& version,
                   const std::string& copyright, std::span<const uint8_t> icon);
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

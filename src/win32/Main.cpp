@@ -67,8 +67,8 @@ void RegisterWindowClass(WNDPROC procedure)
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, "MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
@@ -89,7 +89,7 @@ SIZE TextSize(HFONT font, const char* text)
     return size;
 }
 
-} // namespace
+}  // namespace
 
 model::TStartup StartupFromCommandLine(int argc, char** argv)
 {
@@ -154,11 +154,11 @@ void TMainForm::CreateControls()
     const auto s = [dpi](int value) { return model::ScaleToDpi(value, dpi); };
     FFont = CreateDesignFont(kDesignFontHeight, dpi);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    const auto make = [&](DWORD exStyle, const char* className, const char* text, DWORD style, int id, int left, int top,
-                          int width, int height) {
-        const HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width,
-                                             height, FHandle, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                             instance, nullptr);
+    const auto make = [&](DWORD exStyle, const char* className, const char* text, DWORD style, int id, int left,
+                          int top, int width, int height) {
+        const HWND control =
+            CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width, height, FHandle,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
         return control;
     };
@@ -168,7 +168,7 @@ void TMainForm::CreateControls()
     };
     label("Directory:", kLabel1, 8, 11);
     label("Reference language:", kLabel2, 8, 43);
-    label("Comparision language:", kLabel3, 8, 67);
+    label("Comparison language:", kLabel3, 8, 67);
 
     // In tab order. The buttons on the right are placed by FormResize.
     make(WS_EX_CLIENTEDGE, "EDIT", "DirectoryEdit", ES_AUTOHSCROLL | WS_TABSTOP, kDirectoryEdit, s(64), s(8), s(250),
@@ -181,8 +181,8 @@ void TMainForm::CreateControls()
     make(0, "BUTTON", "Refresh", BS_PUSHBUTTON | WS_TABSTOP, kRefreshButton, 0, s(36), s(75), s(23));
     make(0, "BUTTON", "Close", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton, 0, s(8), s(75), s(23));
 
-    const HWND pages = make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl, s(8), s(96), s(200),
-                            s(100));
+    const HWND pages =
+        make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl, s(8), s(96), s(200), s(100));
     for (int page = 0; page < model::kItemPageCount; ++page) {
         TCITEMA tab{};
         tab.mask = TCIF_TEXT;
@@ -193,7 +193,8 @@ void TMainForm::CreateControls()
     // The pages' list boxes lie over the page control's display area, above it in the Z order. A click
     // selects one line, Shift and Ctrl extend the selection.
     for (const int id : kPageLists) {
-        const DWORD listStyle = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
+        const DWORD listStyle =
+            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
         const HWND list = make(WS_EX_CLIENTEDGE, "LISTBOX", "", listStyle, id, 0, 0, 10, 10);
         SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
@@ -242,8 +243,8 @@ void TMainForm::FormResize()
     GetWindowRect(pages, &pagesPlace);
     MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&closePlace), 2);
     MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&pagesPlace), 2);
-    const model::TFormLayout layout = model::FormResizeLayout(client.right, client.bottom,
-                                                              closePlace.right - closePlace.left, pagesPlace.top, FScreenDpi);
+    const model::TFormLayout layout = model::FormResizeLayout(
+        client.right, client.bottom, closePlace.right - closePlace.left, pagesPlace.top, FScreenDpi);
     for (const int id : {kCloseButton, kRefreshButton, kAboutButton}) {
         const HWND button = Control(id);
         RECT place;
@@ -296,19 +297,13 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND window = FHandle;
     switch (message) {
-    case WM_CREATE:
-        Guard([this] { CreateControls(); });
-        return 0;
-    case WM_SIZE:
-        Guard([this] { FormResize(); });
-        return 0;
+    case WM_CREATE: Guard([this] { CreateControls(); }); return 0;
+    case WM_SIZE: Guard([this] { FormResize(); }); return 0;
     case WM_GETMINMAXINFO:
         // The window, frame included, may not become smaller than 440 x 250.
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{440, 250};
         return 0;
-    case WM_COMMAND:
-        Command(LOWORD(wParam), HIWORD(wParam));
-        return 0;
+    case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_TIMER:
         if (wParam == kRescanTimer) {
             KillTimer(FHandle, kRescanTimer);  // one shot
@@ -351,8 +346,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         FHandle = nullptr;
         return DefWindowProcA(window, message, wParam, lParam);
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -405,16 +399,10 @@ HWND TMainForm::LanguageBox(model::TLanguageBox box) const
     return Control(box == model::TLanguageBox::Reference ? kComboBox1 : kComboBox2);
 }
 
-std::string TMainForm::DirectoryText() const
-{
-    return WindowTextA(Control(kDirectoryEdit));
-}
+std::string TMainForm::DirectoryText() const { return WindowTextA(Control(kDirectoryEdit)); }
 
 // The edit control reports EN_CHANGE at once, even for an unchanged text; the model ignores that.
-void TMainForm::SetDirectoryText(const std::string& path)
-{
-    SetWindowTextA(Control(kDirectoryEdit), path.c_str());
-}
+void TMainForm::SetDirectoryText(const std::string& path) { SetWindowTextA(Control(kDirectoryEdit), path.c_str()); }
 
 void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries)
 {
@@ -436,10 +424,7 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
 }
 
 // The list box of a page.
-static int PageListID(model::TItemPage page)
-{
-    return kPageLists[static_cast<int>(page)];
-}
+static int PageListID(model::TItemPage page) { return kPageLists[static_cast<int>(page)]; }
 
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
@@ -516,10 +501,7 @@ void TMainForm::StartRescanTimer(int milliseconds)
     SetTimer(FHandle, kRescanTimer, static_cast<UINT>(milliseconds), nullptr);
 }
 
-void TMainForm::StopRescanTimer()
-{
-    KillTimer(FHandle, kRescanTimer);
-}
+void TMainForm::StopRescanTimer() { KillTimer(FHandle, kRescanTimer); }
 
 void TMainForm::SetClipboardText(const std::string& text)
 {
@@ -543,15 +525,9 @@ void TMainForm::SetClipboardText(const std::string& text)
         throw std::runtime_error("Cannot put the text on the clipboard");
 }
 
-void TMainForm::ShowWarning(const std::string& text)
-{
-    ShowMessageBox(FHandle, text, MB_ICONWARNING);
-}
+void TMainForm::ShowWarning(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONWARNING); }
 
-void TMainForm::ShowError(const std::string& text)
-{
-    ShowMessageBox(FHandle, text, MB_ICONERROR);
-}
+void TMainForm::ShowError(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONERROR); }
 
 void TMainForm::SetBusy(bool busy)
 {
@@ -570,9 +546,6 @@ void TMainForm::ShowAbout(const model::TAboutTexts& texts)
                  Utf8ToAnsi(texts.Copyright), FIconData);
 }
 
-void TMainForm::Close()
-{
-    SendMessageA(FHandle, WM_CLOSE, 0, 0);
-}
+void TMainForm::Close() { SendMessageA(FHandle, WM_CLOSE, 0, 0); }
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

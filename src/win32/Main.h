@@ -119,4 +119,4 @@ private:
     bool FQuitOnDestroy = false;
 };
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

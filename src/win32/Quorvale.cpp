@@ -26,7 +26,7 @@ int CALLBACK FoundFont(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> ProgramIconData()
 {
@@ -88,15 +88,9 @@ int ShowMessageBox(HWND owner, const std::string& text, UINT icon)
     return MessageBoxA(owner, Utf8ToAnsi(text).c_str(), model::kApplicationTitle, type);
 }
 
-void SetMessageBoxAnswer(TMessageBoxAnswer answer)
-{
-    MessageBoxAnswer() = std::move(answer);
-}
+void SetMessageBoxAnswer(TMessageBoxAnswer answer) { MessageBoxAnswer() = std::move(answer); }
 
-void SetModalHook(TModalHook hook)
-{
-    ModalHook() = std::move(hook);
-}
+void SetModalHook(TModalHook hook) { ModalHook() = std::move(hook); }
 
 void CallModalHook(HWND window)
 {
@@ -116,4 +110,4 @@ int RunMessageLoop(HWND mainWindow)
     return static_cast<int>(message.wParam);
 }
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

@@ -59,4 +59,4 @@ void CallModalHook(HWND window);
 // through IsDialogMessage. Returns the exit code of WM_QUIT.
 int RunMessageLoop(HWND mainWindow);
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

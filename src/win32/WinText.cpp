@@ -15,10 +15,7 @@ std::string Utf8ToAnsi(const std::string& utf8)
     return ActiveCodePage().ToAnsi(units);
 }
 
-std::string AnsiToUtf8(const std::string& ansi)
-{
-    return ActiveCodePage().ToUtf8(ansi);
-}
+std::string AnsiToUtf8(const std::string& ansi) { return ActiveCodePage().ToUtf8(ansi); }
 
 std::string WindowTextA(HWND window)
 {
@@ -29,4 +26,4 @@ std::string WindowTextA(HWND window)
     return text;
 }
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

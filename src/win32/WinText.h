@@ -17,4 +17,4 @@ std::string AnsiToUtf8(const std::string& ansi);
 // The whole text of a window or control, as it holds it (ANSI).
 std::string WindowTextA(HWND window);
 
-} // namespace quorvale::win32
+}  // namespace quorvale::win32

@@ -1,7 +1,7 @@
 // The program's main block on Win32: the start-up check, the common controls, the main window and its
 // message loop until it closes.
-#include "Application.h"
 #include "Main.h"
+#include "Application.h"
 #include "Quorvale.h"
 
 #include <commctrl.h>

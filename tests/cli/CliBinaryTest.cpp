@@ -234,9 +234,9 @@ TEST_F(CliFiles, LanguageNamedByIdentifierOrFileName)
         {{"--cmp", "0X0407"}, "german.lng"},
         {{"--cmp", "german.lng"}, "german.lng"},
         {{"--cmp=english-uk.lng"}, "english-uk.lng"},
-        {{"--cmp", "0x0C07"}, "german.lng"},        // same primary language
-        {{"--cmp", "0x1009"}, "english.lng"},       // English sorts before English (UK)
-        {{"--cmp", "0x040C"}, "english.lng"},       // no French: English (United States)
+        {{"--cmp", "0x0C07"}, "german.lng"},   // same primary language
+        {{"--cmp", "0x1009"}, "english.lng"},  // English sorts before English (UK)
+        {{"--cmp", "0x040C"}, "english.lng"},  // no French: English (United States)
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"compare", Dir.Text(), "--format", "json"};
@@ -297,8 +297,8 @@ TEST(CliLocale, TextsShowInTheScriptThatTheLocalesCharacterSetHolds)
         const std::string label = c.Lang.value_or("(no LANG)") + ", QUORVALE_CODEPAGE " + c.CodePage.value_or("unset");
         TCliRun run;
         run.Args = {"list", dir.Text()};
-        run.Environment = {{"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}, {"LANG", c.Lang},
-                           {"QUORVALE_CODEPAGE", c.CodePage}};
+        run.Environment = {
+            {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}, {"LANG", c.Lang}, {"QUORVALE_CODEPAGE", c.CodePage}};
         const TCliResult result = Cli(run);
         EXPECT_EQ(result.Out, c.List) << label;
         EXPECT_EQ(result.Err, "") << label;
@@ -329,8 +329,8 @@ TEST_F(CliFiles, NoMatchingLanguageSaysWhichAndListsTheDirectory)
     TempDir empty;
     const TCliResult none = Cli({"compare", empty.Text()});
     EXPECT_EQ(none.ExitCode, kTrouble);
-    EXPECT_EQ(none.Err, "error: no language file matches --ref 1033 in " + empty.Text() +
-                            ", which holds no usable .lng file\n");
+    EXPECT_EQ(none.Err,
+              "error: no language file matches --ref 1033 in " + empty.Text() + ", which holds no usable .lng file\n");
 }
 
 TEST_F(CliFiles, FileThatFailsToLoadIsReportedAsTheWindowWordsIt)
@@ -370,8 +370,10 @@ TEST_F(CliFiles, ALoadErrorNamesTheFileAsTheDirectoryWasGiven)
 
 TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
 {
-    WriteLng(Dir.File("french.lng"), "Fran\xC3\xA7" "ais", 0x040C,
-             {"0001-0000-0000-0:&Fichier", "0001-0000-0001-0:&Ouvrir", "0002-0000-0000-0:Aide"});
+    WriteLng(Dir.File("french.lng"),
+             "Fran\xC3\xA7"
+             "ais",
+             0x040C, {"0001-0000-0000-0:&Fichier", "0001-0000-0001-0:&Ouvrir", "0002-0000-0000-0:Aide"});
     WriteLng(Dir.File("italian.lng"), "Italiano", 0x0410, {"0001-0000-0000-0:&File", "0001-0000-0000-0:again"});
 
     const TCliResult result = Cli({"check", Dir.Text()});
@@ -380,7 +382,8 @@ TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
                           "\n"
                           "File                            Missing  Unnecessary   Share\n"
                           "Deutsch (0x0407, german.lng)          2            1   33.3%\n"
-                          "Fran\xC3\xA7" "ais (0x040C, french.lng)         0            0  100.0%\n"
+                          "Fran\xC3\xA7"
+                          "ais (0x040C, french.lng)         0            0  100.0%\n"
                           "Italiano (0x0410, italian.lng)  error: Invalid property number in line 6!\n");
     EXPECT_EQ(result.Err, "error: " + Dir.File("italian.lng") + ":6: Invalid property number in line 6!\n");
 
@@ -394,7 +397,8 @@ TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
     EXPECT_EQ(files[0]["missing"].Number(), 2);
     EXPECT_EQ(files[0]["unnecessary"].Number(), 1);
     EXPECT_NEAR(files[0]["sharePercent"].Number(), 33.3, 1e-9);
-    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7"
+                                             "ais");
     EXPECT_EQ(files[1]["sharePercent"].Number(), 100);
     EXPECT_EQ(files[2]["error"].String(), "Invalid property number in line 6!");
     EXPECT_TRUE(files[2]["missing"].IsNull());
@@ -404,12 +408,17 @@ TEST_F(CliFiles, CheckExitStatusFollowsTheWorstFile)
 {
     // Only complete translations: nothing found.
     WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407,
-             {"0001-0000-0000-0:&Datei", "0001-0000-0001-0:&\xC3\x96" "ffnen", "0002-0000-0000-0:Hilfe"});
+             {"0001-0000-0000-0:&Datei",
+              "0001-0000-0001-0:&\xC3\x96"
+              "ffnen",
+              "0002-0000-0000-0:Hilfe"});
     EXPECT_EQ(Cli({"check", Dir.Text()}).ExitCode, kNothingFound);
     // One unnecessary item is enough to fail.
     WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407,
-             {"0001-0000-0000-0:&Datei", "0001-0000-0001-0:&\xC3\x96" "ffnen", "0002-0000-0000-0:Hilfe",
-              "0002-0000-0001-0:Alt"});
+             {"0001-0000-0000-0:&Datei",
+              "0001-0000-0001-0:&\xC3\x96"
+              "ffnen",
+              "0002-0000-0000-0:Hilfe", "0002-0000-0001-0:Alt"});
     EXPECT_EQ(Cli({"check", Dir.Text()}).ExitCode, kFound);
     // Every other file compared with German: English lacks the unnecessary entry, so that one is missing.
     EXPECT_EQ(Cli({"check", Dir.Text(), "--ref", "german.lng"}).ExitCode, kFound);
@@ -503,5 +512,5 @@ TEST_F(CliTerminal, BytesGoAsTheyAreIntoAPipe)
 
 #endif
 
-} // namespace
-} // namespace quorvale::test
+}  // namespace
+}  // namespace quorvale::test

@@ -55,11 +55,11 @@ protected:
                   "0001-0000-0002-0:Name:",           // 7
                   "0001-0000-0003-0:Only English"});  // 8
         WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407,
-                 {"0001-0000-0000-0:Datei",            // 5
-                  "0001-0000-0001-0:%s Dateien",       // 6
-                  "0001-0000-0002-0:Name:",            // 7
-                  "",                                  // 8
-                  "0002-0000-0000-0:Nur Deutsch"});    // 9
+                 {"0001-0000-0000-0:Datei",          // 5
+                  "0001-0000-0001-0:%s Dateien",     // 6
+                  "0001-0000-0002-0:Name:",          // 7
+                  "",                                // 8
+                  "0002-0000-0000-0:Nur Deutsch"});  // 9
     }
 
     std::string English() const { return Dir.File("english.lng"); }
@@ -70,8 +70,10 @@ protected:
     {
         std::string out;
         for (const char c : German())
-            out += c == '%' ? std::string("%25") : c == ':' ? std::string("%3A") : c == ',' ? std::string("%2C")
-                                                                                            : std::string(1, c);
+            out += c == '%'   ? std::string("%25")
+                   : c == ':' ? std::string("%3A")
+                   : c == ',' ? std::string("%2C")
+                              : std::string(1, c);
         return out;
     }
 
@@ -145,9 +147,12 @@ TEST_F(CliLint, TroubleIsTwoAndSaysWhy)
 TEST_F(CliLint, FileThatFailsToLoadIsAFindingAndTheOthersAreStillChecked)
 {
     WriteLng(Dir.File("broken.lng"), "Broken", 0x0416, {"0001-0000-0000-0:ok", "0001-0000-0000-0:again"});
-    WriteLng(Dir.File("french.lng"), "Fran\xC3\xA7" "ais", 0x040C,
-             {"0001-0000-0000-0:&Fichier", "0001-0000-0001-0:%d fichiers de %s", "0001-0000-0002-0:Nom :",
-              "0001-0000-0003-0:Seulement"});
+    WriteLng(Dir.File("french.lng"),
+             "Fran\xC3\xA7"
+             "ais",
+             0x040C,
+             {"0001-0000-0000-0:&Fichier", "0001-0000-0001-0:%d fichiers de %s",
+              "0001-0000-0002-0:Nom :", "0001-0000-0003-0:Seulement"});
     const TCliResult result = Cli({"lint", Dir.Text(), "--lang", "broken.lng", "--lang", "0x040C"});
     EXPECT_EQ(result.ExitCode, kFound);
     EXPECT_EQ(Lines(result.Out), (std::vector<std::string>{
@@ -185,16 +190,18 @@ TEST_F(CliLint, GithubWorkflowCommands)
 {
     const TCliResult result = Cli({"lint", Dir.Text(), "--format", "github", "--checks", "placeholder,unnecessary"});
     EXPECT_EQ(result.ExitCode, kFound);
-    EXPECT_EQ(Lines(result.Out),
-              (std::vector<std::string>{
-                  "::error file=" + GermanProperty() + ",line=6,title=placeholder::0001-0000-0001: argument 1 of the wrong "
-                                              "type: %25s (string) where the reference reads %25d (int)",
-                  "::error file=" + GermanProperty() + ",line=6,title=placeholder::0001-0000-0001: missing argument 2: the "
-                                              "reference reads %25s (string)",
-                  "::warning file=" + GermanProperty() + ",line=9,title=unnecessary::0002-0000-0000: not in the reference "
-                                                "English (0x0409, english.lng)",
-                  "::notice title=quorvale-cli lint::2 errors, 1 warning, 0 info",
-              }));
+    EXPECT_EQ(Lines(result.Out), (std::vector<std::string>{
+                                     "::error file=" + GermanProperty() +
+                                         ",line=6,title=placeholder::0001-0000-0001: argument 1 of the wrong "
+                                         "type: %25s (string) where the reference reads %25d (int)",
+                                     "::error file=" + GermanProperty() +
+                                         ",line=6,title=placeholder::0001-0000-0001: missing argument 2: the "
+                                         "reference reads %25s (string)",
+                                     "::warning file=" + GermanProperty() +
+                                         ",line=9,title=unnecessary::0002-0000-0000: not in the reference "
+                                         "English (0x0409, english.lng)",
+                                     "::notice title=quorvale-cli lint::2 errors, 1 warning, 0 info",
+                                 }));
 }
 
 TEST_F(CliLint, IgnoreFileDropsFindingsAndReportsUnusedLines)
@@ -283,8 +290,8 @@ TEST_F(CliLint, TextsFromFilesCannotDriveTheTerminal)
 #endif
 }
 
-} // namespace
-} // namespace quorvale::test
+}  // namespace
+}  // namespace quorvale::test
 
 namespace quorvale::test {
 namespace {
@@ -298,8 +305,8 @@ TEST(CliLintExamples, ItalianShowsEachCheckOnce)
     const TCliResult all = Cli({"lint", examples});
     EXPECT_EQ(all.ExitCode, kFound);
 
-    const TCliResult result = Cli({"lint", examples, "--lang", "italian.lng", "--lang", "italian-2019.lng",
-                                   "--checks", "+untranslated", "--format", "json"});
+    const TCliResult result = Cli({"lint", examples, "--lang", "italian.lng", "--lang", "italian-2019.lng", "--checks",
+                                   "+untranslated", "--format", "json"});
     EXPECT_EQ(result.ExitCode, kFound);
     std::map<std::string, int> seen;
     const TJson json = ParseJson(result.Out);
@@ -307,11 +314,18 @@ TEST(CliLintExamples, ItalianShowsEachCheckOnce)
         ++seen[finding["check"].String()];
         EXPECT_GT(finding["line"].Number(), 0) << finding["check"].String();
     }
-    EXPECT_EQ(seen, (std::map<std::string, int>{{"accelerator", 1}, {"blank", 1}, {"duplicate-language", 1},
-                                                {"ending", 1}, {"format", 1}, {"missing", 1}, {"placeholder", 1},
-                                                {"type", 1}, {"unnecessary", 1}, {"untranslated", 1},
+    EXPECT_EQ(seen, (std::map<std::string, int>{{"accelerator", 1},
+                                                {"blank", 1},
+                                                {"duplicate-language", 1},
+                                                {"ending", 1},
+                                                {"format", 1},
+                                                {"missing", 1},
+                                                {"placeholder", 1},
+                                                {"type", 1},
+                                                {"unnecessary", 1},
+                                                {"untranslated", 1},
                                                 {"whitespace", 1}}));
 }
 
-} // namespace
-} // namespace quorvale::test
+}  // namespace
+}  // namespace quorvale::test

@@ -75,13 +75,13 @@ std::string QuoteArgument(const std::string& arg)
 HANDLE CreateOutputFile(const std::string& path)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 #endif
 
-} // namespace
+}  // namespace
 
 std::string CliPath()
 {
@@ -126,9 +126,9 @@ TCliResult RunCli(const TCliRun& run)
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        run.WorkingDirectory.empty() ? nullptr : run.WorkingDirectory.c_str(),
-                                        &startup, &process);
+    const BOOL started =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       run.WorkingDirectory.empty() ? nullptr : run.WorkingDirectory.c_str(), &startup, &process);
     CloseHandle(out);
     CloseHandle(err);
     for (const auto& [name, value] : saved)
@@ -256,4 +256,4 @@ TCliResult RunCli(const TCliRun& run)
 
 #endif
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

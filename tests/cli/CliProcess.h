@@ -22,7 +22,7 @@ struct TCliRun {
 };
 
 struct TCliResult {
-    int ExitCode = -1;   // -1 when the program did not end by itself
+    int ExitCode = -1;  // -1 when the program did not end by itself
     bool TimedOut = false;
     std::string Out;
     std::string Err;
@@ -37,4 +37,4 @@ TCliResult RunCli(const TCliRun& run);
 // Shorthand for a run with arguments only.
 TCliResult RunCli(std::vector<std::string> args);
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

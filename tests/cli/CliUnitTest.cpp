@@ -22,10 +22,9 @@ TEST(CliArguments, LanguageArgumentIsAnIdentifierOrAFileName)
         std::optional<uint16_t> LangID;
     };
     const Case cases[] = {
-        {"1031", 0x0407},   {"0x0407", 0x0407},     {"0X0c0a", 0x0C0A},   {"0", 0},
-        {"65535", 0xFFFF},  {"0xFFFF", 0xFFFF},     {"0x00000407", 0x0407},
-        {"german.lng", {}}, {"0x", {}},             {"-1", {}},           {"12a", {}},
-        {"0x0407.lng", {}}, {" 1031", {}},          {"", {}},
+        {"1031", 0x0407},   {"0x0407", 0x0407},     {"0X0c0a", 0x0C0A}, {"0", 0},   {"65535", 0xFFFF},
+        {"0xFFFF", 0xFFFF}, {"0x00000407", 0x0407}, {"german.lng", {}}, {"0x", {}}, {"-1", {}},
+        {"12a", {}},        {"0x0407.lng", {}},     {" 1031", {}},      {"", {}},
     };
     for (const Case& c : cases) {
         const TLanguageArgument language = ParseLanguageArgument("--ref", c.Text);
@@ -67,7 +66,10 @@ TEST(CliText, EscapeControlsShowsControlCharactersOnly)
 {
     EXPECT_EQ(EscapeControls("a\x1B[31mb"), "a\\x1B[31mb");
     EXPECT_EQ(EscapeControls(std::string("\x00\x07\t\x1F\x7F", 5)), "\\x00\\x07\\x09\\x1F\\x7F");
-    EXPECT_EQ(EscapeControls("Fran\xC3\xA7" "ais ~ \\x"), "Fran\xC3\xA7" "ais ~ \\x");
+    EXPECT_EQ(EscapeControls("Fran\xC3\xA7"
+                             "ais ~ \\x"),
+              "Fran\xC3\xA7"
+              "ais ~ \\x");
     EXPECT_EQ(ForStream("\x1B", false), "\x1B");
     EXPECT_EQ(ForStream("\x1B", true), "\\x1B");
 }
@@ -81,7 +83,14 @@ TEST(CliText, JsonStringReadsBackWhateverTheBytes)
     const std::vector<Case> cases = {
         {"plain", "plain"},
         {"quote \" and backslash \\", "quote \" and backslash \\"},
-        {std::string("nul\0bell\x07" "esc\x1B" "del\x7F", 16), std::string("nul\0bell\x07" "esc\x1B" "del\x7F", 16)},
+        {std::string("nul\0bell\x07"
+                     "esc\x1B"
+                     "del\x7F",
+                     16),
+         std::string("nul\0bell\x07"
+                     "esc\x1B"
+                     "del\x7F",
+                     16)},
         {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
         {"bad \xFF\xC3 end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // an encoded surrogate is no UTF-8
@@ -99,9 +108,22 @@ TEST(CliJson, WriterPutsTheCommasAndClosesInOrder)
     TJsonWriter json;
     json.BeginObject()
         .Member("a", int64_t{-3})
-        .Key("list").BeginArray().String("x\"y").Null().Bool(true).BeginObject().EndObject().EndArray()
-        .Key("nested").BeginObject().Member("s", "\x1B").Key("n").NumberText("87.5").EndObject()
-        .Key("empty").Strings({})
+        .Key("list")
+        .BeginArray()
+        .String("x\"y")
+        .Null()
+        .Bool(true)
+        .BeginObject()
+        .EndObject()
+        .EndArray()
+        .Key("nested")
+        .BeginObject()
+        .Member("s", "\x1B")
+        .Key("n")
+        .NumberText("87.5")
+        .EndObject()
+        .Key("empty")
+        .Strings({})
         .EndObject();
     EXPECT_EQ(json.Text(), R"({"a":-3,"list":["x\"y",null,true,{}],"nested":{"s":"\u001B","n":87.5},"empty":[]})");
     EXPECT_EQ(ParseJson(json.Text())["nested"]["n"].Number(), 87.5);
@@ -132,7 +154,9 @@ TEST(CliText, ShareIsRoundedDownToOneDecimal)
 
 TEST(CliText, TableColumnsCountCharactersNotBytes)
 {
-    EXPECT_EQ(TextWidth("Fran\xC3\xA7" "ais"), 8u);
+    EXPECT_EQ(TextWidth("Fran\xC3\xA7"
+                        "ais"),
+              8u);
     EXPECT_EQ(PadRight("\xC3\xA9", 3), "\xC3\xA9  ");
     EXPECT_EQ(PadLeft("12", 5), "   12");
     EXPECT_EQ(PadLeft("123456", 5), "123456");
@@ -211,7 +235,9 @@ TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
     const std::string dir = std::string("d") + kPathDelimiter;
     const TAvailableLocalization reference = Entry("English", 0x0409, dir + "en.lng");
     const TAvailableLocalization german = Entry("Deutsch", 0x0407, dir + "de.lng");
-    const TAvailableLocalization french = Entry("Fran\xE7" "ais", 0x040C, dir + "fr.lng");  // 8-bit, Windows-1252
+    const TAvailableLocalization french = Entry("Fran\xE7"
+                                                "ais",
+                                                0x040C, dir + "fr.lng");  // 8-bit, Windows-1252
     const TAvailableLocalization italian = Entry("Italiano", 0x0410, dir + "it.lng");
     TCheckResult result;
     result.Reference = &reference;
@@ -220,13 +246,13 @@ TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
     result.Rows.push_back({&french, 0, 0, "", kComparisonEmptyWarning});
     result.Rows.push_back({&italian, 0, 0, "Invalid property type in line 7!", ""});
 
-    EXPECT_EQ(FormatCheckText(result, false),
-              "Reference: English (0x0409, en.lng), 8 text entries\n"
-              "\n"
-              "File                       Missing  Unnecessary   Share\n"
-              "Deutsch (0x0407, de.lng)         2            1   75.0%\n"
-              "Fran\xC3\xA7" "ais (0x040C, fr.lng)  warning: Comparison language file is empty!\n"
-              "Italiano (0x0410, it.lng)  error: Invalid property type in line 7!\n");
+    EXPECT_EQ(FormatCheckText(result, false), "Reference: English (0x0409, en.lng), 8 text entries\n"
+                                              "\n"
+                                              "File                       Missing  Unnecessary   Share\n"
+                                              "Deutsch (0x0407, de.lng)         2            1   75.0%\n"
+                                              "Fran\xC3\xA7"
+                                              "ais (0x040C, fr.lng)  warning: Comparison language file is empty!\n"
+                                              "Italiano (0x0410, it.lng)  error: Invalid property type in line 7!\n");
 
     const auto json = ParseJson(FormatCheckJson(result));
     EXPECT_EQ(json["reference"]["textEntries"].Number(), 8);
@@ -236,12 +262,13 @@ TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
     EXPECT_EQ(files[0]["unnecessary"].Number(), 1);
     EXPECT_EQ(files[0]["sharePercent"].Number(), 75.0);
     EXPECT_TRUE(files[0]["error"].IsNull());
-    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7"
+                                             "ais");
     EXPECT_EQ(files[1]["warning"].String(), kComparisonEmptyWarning);
     EXPECT_TRUE(files[1]["missing"].IsNull());
     EXPECT_EQ(files[2]["error"].String(), "Invalid property type in line 7!");
     EXPECT_TRUE(files[2]["sharePercent"].IsNull());
 }
 
-} // namespace
-} // namespace quorvale::cli
+}  // namespace
+}  // namespace quorvale::cli

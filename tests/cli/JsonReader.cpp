@@ -30,7 +30,8 @@ private:
 
     void SkipSpace()
     {
-        while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t' || FText[FPos] == '\n' || FText[FPos] == '\r'))
+        while (FPos < FText.size() &&
+               (FText[FPos] == ' ' || FText[FPos] == '\t' || FText[FPos] == '\n' || FText[FPos] == '\r'))
             ++FPos;
     }
 
@@ -149,7 +150,10 @@ private:
         unsigned value = 0;
         for (int k = 0; k < 4; ++k) {
             const char c = Peek();
-            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
             if (digit < 0)
                 Fail("bad \\u escape");
             value = value * 16 + static_cast<unsigned>(digit);
@@ -246,8 +250,7 @@ private:
                 AppendUtf8(out, unit);
                 break;
             }
-            default:
-                Fail("bad escape");
+            default: Fail("bad escape");
             }
         }
     }
@@ -256,7 +259,7 @@ private:
     size_t FPos = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> TJson::Strings() const
 {
@@ -268,4 +271,4 @@ std::vector<std::string> TJson::Strings() const
 
 TJson ParseJson(std::string_view text) { return TJsonParser(text).Document(); }
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

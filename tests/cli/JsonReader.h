@@ -16,7 +16,8 @@ using TJsonArray = std::vector<TJson>;
 using TJsonObject = std::map<std::string, TJson>;
 
 struct TJson {
-    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<TJsonArray>, std::shared_ptr<TJsonObject>> Value;
+    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<TJsonArray>, std::shared_ptr<TJsonObject>>
+        Value;
 
     bool IsNull() const { return std::holds_alternative<std::nullptr_t>(Value); }
     double Number() const { return std::get<double>(Value); }
@@ -33,4 +34,4 @@ struct TJson {
 // Reads one JSON value, surrounded by white space at most.
 TJson ParseJson(std::string_view text);
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

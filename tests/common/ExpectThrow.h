@@ -59,10 +59,10 @@ std::optional<TError> Thrown(TStatement&& statement, const char* file, int line)
     return std::nullopt;
 }
 
-} // namespace quorvale::test
+}  // namespace quorvale::test
 
 #define THROWN(type, ...) ::quorvale::test::Thrown<type>([&] { __VA_ARGS__; }, __FILE__, __LINE__)
 
-#define EXPECT_THROW_MSG(statement, type, message)                                                                \
-    EXPECT_TRUE(::quorvale::test::ThrowsWithMessage<type>([&] { statement; }, (message)))                         \
+#define EXPECT_THROW_MSG(statement, type, message)                                                                     \
+    EXPECT_TRUE(::quorvale::test::ThrowsWithMessage<type>([&] { statement; }, (message)))                              \
         << "  for " #statement " and " #type

@@ -72,4 +72,4 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

@@ -56,10 +56,19 @@ inline std::u16string Utf16(std::string_view utf8)
         const auto b = static_cast<unsigned char>(utf8[i]);
         char32_t c;
         size_t length;
-        if (b < 0x80) { c = b; length = 1; }
-        else if (b < 0xE0) { c = b & 0x1F; length = 2; }
-        else if (b < 0xF0) { c = b & 0x0F; length = 3; }
-        else { c = b & 0x07; length = 4; }
+        if (b < 0x80) {
+            c = b;
+            length = 1;
+        } else if (b < 0xE0) {
+            c = b & 0x1F;
+            length = 2;
+        } else if (b < 0xF0) {
+            c = b & 0x0F;
+            length = 3;
+        } else {
+            c = b & 0x07;
+            length = 4;
+        }
         for (size_t k = 1; k < length; ++k)
             c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += length;
@@ -108,7 +117,8 @@ inline std::string LngBytes(const std::vector<std::string>& lines, std::string_v
 }
 
 // The four header lines of a file for `name` and `langID` (written as 0x%04X), then `entries`.
-inline std::vector<std::string> LngLines(const std::string& name, unsigned langID, std::vector<std::string> entries = {})
+inline std::vector<std::string> LngLines(const std::string& name, unsigned langID,
+                                         std::vector<std::string> entries = {})
 {
     char id[16];
     std::snprintf(id, sizeof id, "0x%04X", langID);
@@ -124,4 +134,4 @@ inline void WriteLng(const std::string& path, const std::string& name, unsigned 
     WriteBytes(path, LngBytes(LngLines(name, langID, std::move(entries))));
 }
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

@@ -39,9 +39,9 @@ std::vector<std::string> BaseNames(const TAvailableLocalizationList& list)
 TEST(Catalogue, ReadsTheHeaderOfEachUsableFile)
 {
     TempDir dir;
-    WriteBytes(dir.File("german.lng"), LngBytes({"Localization[V1.0]", "0000-0000-0000-0:Deutsch",
-                                                 "0000-0000-0001-1:0x0407", "0000-0000-0002-1:7",
-                                                 "0000-0000-0003-0:Beispiel", "0001-0000-0000-0:&Datei"}));
+    WriteBytes(dir.File("german.lng"),
+               LngBytes({"Localization[V1.0]", "0000-0000-0000-0:Deutsch", "0000-0000-0001-1:0x0407",
+                         "0000-0000-0002-1:7", "0000-0000-0003-0:Beispiel", "0001-0000-0000-0:&Datei"}));
     const auto list = GetAvailableLocalizations(dir.Text());
     ASSERT_EQ(list->size(), 1u);
     const TAvailableLocalization& entry = list->front();
@@ -98,25 +98,23 @@ std::vector<std::string> WithLine(size_t index, const std::string& text)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RejectedFileTest,
-    testing::Values(
-        TRejectCase{"empty", ""}, TRejectCase{"one byte", "\xFF"},
-        TRejectCase{"8-bit text", "Localization[V1.0]\r\n0000-0000-0000-0:English\r\n"},
-        TRejectCase{"big-endian mark", "\xFE\xFF" + Utf16LeBytes(Utf16("Localization[V1.0]"), false)},
-        TRejectCase{"header followed by a blank", LngBytes(WithLine(0, "Localization[V1.0] "))},
-        TRejectCase{"header in lower case", LngBytes(WithLine(0, "localization[V1.0]"))},
-        TRejectCase{"lines ending in LF alone", LngBytes(kGoodHeader, "\n")},
-        TRejectCase{"identifier line first",
-                    LngBytes({"Localization[V1.0]", "0000-0000-0001-1:0x0409", "0000-0000-0000-0:English",
-                              "0000-0000-0002-1:1"})},
-        TRejectCase{"empty identifier", LngBytes(WithLine(2, "0000-0000-0001-1:"))},
-        TRejectCase{"empty header number", LngBytes(WithLine(3, "0000-0000-0002-1:"))},
-        TRejectCase{"identifier not a number", LngBytes(WithLine(2, "0000-0000-0001-1:English"))},
-        TRejectCase{"blank line inside the header",
-                    LngBytes({"Localization[V1.0]", "", "0000-0000-0000-0:English", "0000-0000-0001-1:0x0409",
-                              "0000-0000-0002-1:1"})},
-        TRejectCase{"only three header lines",
-                    LngBytes({"Localization[V1.0]", "0000-0000-0000-0:English", "0000-0000-0001-1:0x0409"})},
-        TRejectCase{"key with another separator", LngBytes(WithLine(1, "0000-0000-0000-0=English"))}));
+    testing::Values(TRejectCase{"empty", ""}, TRejectCase{"one byte", "\xFF"},
+                    TRejectCase{"8-bit text", "Localization[V1.0]\r\n0000-0000-0000-0:English\r\n"},
+                    TRejectCase{"big-endian mark", "\xFE\xFF" + Utf16LeBytes(Utf16("Localization[V1.0]"), false)},
+                    TRejectCase{"header followed by a blank", LngBytes(WithLine(0, "Localization[V1.0] "))},
+                    TRejectCase{"header in lower case", LngBytes(WithLine(0, "localization[V1.0]"))},
+                    TRejectCase{"lines ending in LF alone", LngBytes(kGoodHeader, "\n")},
+                    TRejectCase{"identifier line first", LngBytes({"Localization[V1.0]", "0000-0000-0001-1:0x0409",
+                                                                   "0000-0000-0000-0:English", "0000-0000-0002-1:1"})},
+                    TRejectCase{"empty identifier", LngBytes(WithLine(2, "0000-0000-0001-1:"))},
+                    TRejectCase{"empty header number", LngBytes(WithLine(3, "0000-0000-0002-1:"))},
+                    TRejectCase{"identifier not a number", LngBytes(WithLine(2, "0000-0000-0001-1:English"))},
+                    TRejectCase{"blank line inside the header",
+                                LngBytes({"Localization[V1.0]", "", "0000-0000-0000-0:English",
+                                          "0000-0000-0001-1:0x0409", "0000-0000-0002-1:1"})},
+                    TRejectCase{"only three header lines", LngBytes({"Localization[V1.0]", "0000-0000-0000-0:English",
+                                                                     "0000-0000-0001-1:0x0409"})},
+                    TRejectCase{"key with another separator", LngBytes(WithLine(1, "0000-0000-0000-0=English"))}));
 
 struct THeaderCase {
     const char* What;
@@ -151,9 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         THeaderCase{"identifier -1", WithLine(2, "0000-0000-0001-1:-1"), "English", 0xFFFF, 1},
         THeaderCase{"decimal identifier", WithLine(2, "0000-0000-0001-1:1031"), "English", 0x0407, 1},
         THeaderCase{"header number in hex", WithLine(3, "0000-0000-0002-1:$7FFFFFFF"), "English", 0x0409, INT32_MAX},
-        THeaderCase{"name converted to the code page", WithLine(1, "0000-0000-0000-0:Espa\xC3\xB1ol"),
-                    "Espa\xF1ol", 0x0409, 1},
-        THeaderCase{"garbage after the header", [] {
+        THeaderCase{"name converted to the code page", WithLine(1, "0000-0000-0000-0:Espa\xC3\xB1ol"), "Espa\xF1ol",
+                    0x0409, 1},
+        THeaderCase{"garbage after the header",
+                    [] {
                         auto lines = kGoodHeader;
                         lines.push_back("garbage");
                         lines.push_back("0000-0000-0000-0:x");
@@ -164,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Catalogue, ANameCutAtItsLimitKeepsWholeUtf8Characters)
 {
     TempDir dir;
-    WriteLng(dir.File("a.lng"), std::string(999, 'n') + "\xE2\x82\xAC" "end", 0x0409);
+    WriteLng(dir.File("a.lng"),
+             std::string(999, 'n') + "\xE2\x82\xAC"
+                                     "end",
+             0x0409);
     TCodePageGuard utf8(65001);
     const auto list = GetAvailableLocalizations(dir.Text());
     ASSERT_EQ(list->size(), 1u);
@@ -386,4 +388,4 @@ TEST(CatalogueDisplayText, NamesLanguageIdentifierAndFile)
     EXPECT_EQ(CatalogueDisplayText(entry), "Espa\xC3\xB1ol (0x0C0A, german.lng)");
 }
 
-} // namespace
+}  // namespace

@@ -58,8 +58,10 @@ TEST(FormatArguments, ReadsTheConversionsOfAText)
         {"100% sicher", 1, {"1::s"}, false},  // "% s": a space flag, then s
         {"%d of %s", 2, {"1::i", "2::s"}, false},
         {"%-+ #08.3lf", 1, {"1:l:f"}, false},
-        {"%I64d %I32u %Iu %hhx %lld %zu %ls %wc", 8,
-         {"1:I64:i", "2:I32:u", "3:I:u", "4:hh:u", "5:ll:i", "6:z:u", "7:l:s", "8:w:c"}, false},
+        {"%I64d %I32u %Iu %hhx %lld %zu %ls %wc",
+         8,
+         {"1:I64:i", "2:I32:u", "3:I:u", "4:hh:u", "5:ll:i", "6:z:u", "7:l:s", "8:w:c"},
+         false},
         {"%*d", 1, {"1::i", "2::i"}, false},
         {"%*.*s", 1, {"1::i", "2::i", "3::s"}, false},
         {"%2$s %1$d", 2, {"1::i", "2::s"}, false},
@@ -93,33 +95,38 @@ TEST(CheckPlaceholder, ArgumentListsMustBeEqual)
     RunTable(TCheck::Placeholder,
              {
                  {"%d files", "%d Dateien", {}},
-                 {"%d files", "%i Dateien", {}},    // d and i are both int
-                 {"%u of %x", "%x von %u", {}},     // as are u and x
+                 {"%d files", "%i Dateien", {}},  // d and i are both int
+                 {"%u of %x", "%x von %u", {}},   // as are u and x
                  {"", "", {}},
                  {"100%% sure", "100%% sicher", {}},
                  {"%s and %d", "%2$d und %1$s", {}},  // reordered by number
                  {"%1$s %2$d", "%2$d %1$s", {}},
-                 {"%d files", "%u Dateien",
+                 {"%d files",
+                  "%u Dateien",
                   {"error: argument 1 of the wrong type: %u (unsigned int) where the reference reads %d (int)"}},
                  {"%d", "%ld", {"error: argument 1 of the wrong type: %ld (l int) where the reference reads %d (int)"}},
-                 {"%I64d", "%d",
+                 {"%I64d",
+                  "%d",
                   {"error: argument 1 of the wrong type: %d (int) where the reference reads %I64d (I64 int)"}},
                  {"%d of %d", "%d", {"error: missing argument 2: the reference reads %d (int)"}},
                  {"%s", "%s %s", {"error: extra argument 2: %s (string), which the reference does not read"}},
                  // A "*" width is one more int before the conversion's own argument.
                  {"%*d", "%d", {"error: missing argument 2: the reference reads %*d (int)"}},
-                 {"%d", "%*s",
-                  {"error: extra argument 2: %*s (string), which the reference does not read"}},
-                 {"%.*s", "%s",
+                 {"%d", "%*s", {"error: extra argument 2: %*s (string), which the reference does not read"}},
+                 {"%.*s",
+                  "%s",
                   {"error: argument 1 of the wrong type: %s (string) where the reference reads the * of %.*s (int)",
                    "error: missing argument 2: the reference reads %.*s (string)"}},
                  {"%s", "%1$s %d", {"error: malformed: numbered and unnumbered conversions mixed"}},
                  // Without conversions in the reference the text may be no format at all: a warning.
-                 {"100 percent sure", "100% sicher",
+                 {"100 percent sure",
+                  "100% sicher",
                   {"warning: 1 conversion (first % s) where the reference has none; if the text is a format, this "
                    "reads an argument that is not there"}},
-                 {"Done", "%d%%", {"warning: 1 conversion (first %d) where the reference has none; if the text is a "
-                                   "format, this reads an argument that is not there"}},
+                 {"Done",
+                  "%d%%",
+                  {"warning: 1 conversion (first %d) where the reference has none; if the text is a "
+                   "format, this reads an argument that is not there"}},
                  {"Done", "100%% fertig", {}},
                  // A reference that is malformed itself says nothing about its translation.
                  {"%1$s %d", "%s", {}},
@@ -134,9 +141,9 @@ TEST(CheckAccelerator, CountsMarkersLeftToRight)
         size_t Markers;
     };
     const Case cases[] = {
-        {"&File", 1}, {"File", 0}, {"Save && Exit", 0}, {"Save & Exit", 0}, {"Fish &", 0},
-        {"&&&Open", 1}, {"&Save &As", 2}, {"&&", 0}, {"&", 0}, {"&&&", 0}, {"a&&b&c", 1}, {"&&&&x", 0},
-        {"&&x&", 0},
+        {"&File", 1},   {"File", 0},      {"Save && Exit", 0}, {"Save & Exit", 0}, {"Fish &", 0},
+        {"&&&Open", 1}, {"&Save &As", 2}, {"&&", 0},           {"&", 0},           {"&&&", 0},
+        {"a&&b&c", 1},  {"&&&&x", 0},     {"&&x&", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CountAccelerators(c.Text), c.Markers) << c.Text;
@@ -176,17 +183,22 @@ TEST(CheckBlank, EmptyTranslationOfAText)
 
 TEST(CheckWhitespace, LeadingSpaceOrTabOnOneSideOnly)
 {
-    RunTable(TCheck::Whitespace,
-             {
-                 {"  indented", "  einger\xFC" "ckt", {}},
-                 {"\tTab", " Tab", {}},
-                 {"plain", "einfach", {}},
-                 {"  indented", "einger\xFC" "ckt",
-                  {"warning: the reference begins with a space or tab and the translation does not"}},
-                 {"plain", "\teinfach",
-                  {"warning: the translation begins with a space or tab and the reference does not"}},
-             },
-             [](auto a, auto b, auto& out) { CheckWhitespace(a, b, out); });
+    RunTable(
+        TCheck::Whitespace,
+        {
+            {"  indented",
+             "  einger\xFC"
+             "ckt",
+             {}},
+            {"\tTab", " Tab", {}},
+            {"plain", "einfach", {}},
+            {"  indented",
+             "einger\xFC"
+             "ckt",
+             {"warning: the reference begins with a space or tab and the translation does not"}},
+            {"plain", "\teinfach", {"warning: the translation begins with a space or tab and the reference does not"}},
+        },
+        [](auto a, auto b, auto& out) { CheckWhitespace(a, b, out); });
 }
 
 TEST(CheckEnding, EllipsisAndColonAreKept)
@@ -198,14 +210,27 @@ TEST(CheckEnding, EllipsisAndColonAreKept)
     EXPECT_EQ(marks1252.FullwidthColon, "");
     RunTable(TCheck::Ending,
              {
-                 {"Open...", "\xD6" "ffnen...", {}},
-                 {"Open...", "\xD6" "ffnen\x85", {}},
-                 {"Open\x85", "\xD6" "ffnen...", {}},
+                 {"Open...",
+                  "\xD6"
+                  "ffnen...",
+                  {}},
+                 {"Open...",
+                  "\xD6"
+                  "ffnen\x85",
+                  {}},
+                 {"Open\x85",
+                  "\xD6"
+                  "ffnen...",
+                  {}},
                  {"Name:", "Name:", {}},
                  {"Name", "Name.", {}},
-                 {"Open...", "\xD6" "ffnen",
+                 {"Open...",
+                  "\xD6"
+                  "ffnen",
                   {"warning: the reference ends in an ellipsis and the translation does not"}},
-                 {"Open\x85", "\xD6" "ffnen.",
+                 {"Open\x85",
+                  "\xD6"
+                  "ffnen.",
                   {"warning: the reference ends in an ellipsis and the translation does not"}},
                  {"Name:", "Name", {"warning: the reference ends in a colon and the translation does not"}},
                  {"Name:", "Name?", {"warning: the reference ends in a colon and the translation does not"}},
@@ -220,7 +245,8 @@ TEST(CheckEnding, EllipsisAndColonAreKept)
              {
                  {"Name:", "\xE5\x90\x8D\xE5\x89\x8D\xEF\xBC\x9A", {}},
                  {"Open...", "\xE9\x96\x8B\xE3\x81\x8F\xE2\x80\xA6", {}},
-                 {"Name:", "\xE5\x90\x8D\xE5\x89\x8D",
+                 {"Name:",
+                  "\xE5\x90\x8D\xE5\x89\x8D",
                   {"warning: the reference ends in a colon and the translation does not"}},
              },
              [&](auto a, auto b, auto& out) { CheckEnding(a, b, marksUtf8, out); });
@@ -258,9 +284,9 @@ TEST(CheckUntranslated, EqualTextsInAnotherLanguage)
         {"Cancel", "Cancel", 0x0407, true},
         {"&Cancel", "Can&cel", 0x0407, true},  // markers aside
         {"Cancel", "Abbrechen", 0x0407, false},
-        {"Colour", "Colour", 0x0809, false},    // English (United Kingdom): the same primary language
+        {"Colour", "Colour", 0x0809, false},  // English (United Kingdom): the same primary language
         {"OK", "OK", 0x040C, true},
-        {"X", "X", 0x040C, false},              // fewer than two letters
+        {"X", "X", 0x040C, false},  // fewer than two letters
         {"%d", "%d", 0x040C, false},
         {"...", "...", 0x040C, false},
         {"\xC9t\xE9", "\xC9t\xE9", 0x0407, true},  // letters beyond ASCII count
@@ -285,9 +311,9 @@ TEST(CheckTable, NamesAreStableAndUnique)
         EXPECT_EQ(FindCheck(info.Name), info.Check);
         EXPECT_EQ(&CheckInfo(info.Check), &info);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"placeholder", "accelerator", "blank", "whitespace", "ending", "type",
-                                               "untranslated", "duplicate-language", "missing", "unnecessary",
-                                               "format"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"placeholder", "accelerator", "blank", "whitespace", "ending", "type",
+                                        "untranslated", "duplicate-language", "missing", "unnecessary", "format"}));
     EXPECT_FALSE(FindCheck("Placeholder"));
     EXPECT_FALSE(TCheckSet::Defaults().Has(TCheck::Untranslated));
     EXPECT_TRUE(TCheckSet::Defaults().Has(TCheck::Placeholder));
@@ -298,8 +324,8 @@ TEST(CheckTable, NamesAreStableAndUnique)
 // whatever the pattern: no "%" or "&" is read again for each one after it.
 TEST(HostileTexts, LongRunsOfPercentAndAmpersandCostLinearSteps)
 {
-    const char* patterns[] = {"%", "%%", "%1", "%1$", "%-", "%*", "%.", "%l", "%I6", "%1$*", "&", "&&", "& ", "%d",
-                              "%1$d", "%99999999999999$d"};
+    const char* patterns[] = {"%",   "%%",   "%1", "%1$", "%-", "%*", "%.",   "%l",
+                              "%I6", "%1$*", "&",  "&&",  "& ", "%d", "%1$d", "%99999999999999$d"};
     for (const char* pattern : patterns) {
         std::string text;
         while (text.size() < 99999)
@@ -337,7 +363,9 @@ TEST_F(LintFixture, PairFindingsComeInKeyOrderOnTheirSide)
               "0001-0001-0004-0:Text", "0001-0001-0005-1:5", "0001-0001-0006-0:Same"});
     WriteLng(FDir.File("de.lng"), "Deutsch", 0x0407,
              {"0001-0001-0001-0:Datei", "0001-0001-0002-0:%s Dateien", "0001-0001-0004-1:4",
-              "0001-0001-0005-0:F\xC3\xBC" "nf", "0001-0001-0006-0:Same", "0002-0000-0000-0:Extra"});
+              "0001-0001-0005-0:F\xC3\xBC"
+              "nf",
+              "0001-0001-0006-0:Same", "0002-0000-0000-0:Extra"});
     const auto list = Catalogue();
     ASSERT_EQ(list->size(), 2u);  // Deutsch, English
     const auto reference = LoadLocalization(&(*list)[1]);
@@ -434,4 +462,4 @@ TEST_F(LintFixture, AReferenceThatFailsToLoadLeavesOnlyFormatFindings)
     }
 }
 
-} // namespace
+}  // namespace

@@ -35,11 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ToAnsiTest,
     testing::Values(TConversionCase{1252, u"Deutsch", "Deutsch"},
                     TConversionCase{1252, u"espa\u00F1ol \u20AC", "espa\xF1ol \x80"},
-                    TConversionCase{1252, u"\u0100\u0141", "AL"},             // look-alikes
-                    TConversionCase{1252, u"\u4E00", "?"},                    // none known
-                    TConversionCase{1252, std::u16string{0xD83D, 0xDE00}, "?"},              // a pair is one character
-                    TConversionCase{1252, std::u16string{u'a', 0xD800, u'b', 0xDC00}, "a?b?"},         // lone surrogates
-                    TConversionCase{1252, u"\u200B", "?"},                    // never nothing
+                    TConversionCase{1252, u"\u0100\u0141", "AL"},                // look-alikes
+                    TConversionCase{1252, u"\u4E00", "?"},                       // none known
+                    TConversionCase{1252, std::u16string{0xD83D, 0xDE00}, "?"},  // a pair is one character
+                    TConversionCase{1252, std::u16string{u'a', 0xD800, u'b', 0xDC00}, "a?b?"},  // lone surrogates
+                    TConversionCase{1252, u"\u200B", "?"},                                      // never nothing
                     TConversionCase{1252, std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
                     TConversionCase{1251, u"\u0420\u0443\u0441", "\xD0\xF3\xF1"},
                     TConversionCase{1250, u"\u0141\u00F3d\u017A", "\xA3\xF3\x64\x9F"},
@@ -77,11 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TDisplayCase{65001, "ok\xFF", "ok\xEF\xBF\xBD"},
                     TDisplayCase{65001, "ok\xE2\x82", "ok\xEF\xBF\xBD"},  // a character cut off at the end
                     TDisplayCase{932, "\x93\xFA\x96\x7B a\xB1", "\xE6\x97\xA5\xE6\x9C\xAC a\xEF\xBD\xB1"},
-                    TDisplayCase{932, "\x93\xFA\x96", "\xE6\x97\xA5\xEF\xBF\xBD"},   // a lead byte at the end
+                    TDisplayCase{932, "\x93\xFA\x96", "\xE6\x97\xA5\xEF\xBF\xBD"},  // a lead byte at the end
                     TDisplayCase{932, "\x96\x0Dx", "\xEF\xBF\xBD\x0Dx"},            // one without its trail
                     TDisplayCase{936, "\xD6\xD0\xCE", "\xE4\xB8\xAD\xEF\xBF\xBD"},
-                    TDisplayCase{949, "\xC7\xD1", "\xED\x95\x9C"},
-                    TDisplayCase{950, "\xA4\xA4", "\xE4\xB8\xAD"}));
+                    TDisplayCase{949, "\xC7\xD1", "\xED\x95\x9C"}, TDisplayCase{950, "\xA4\xA4", "\xE4\xB8\xAD"}));
 
 TEST(CodePage, RefusesCodePagesItCannotConvertTo)
 {
@@ -134,11 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
         TLocaleCase{"de_DE.ISO-8859-1", 1252}, TLocaleCase{"de_DE.ISO-8859-15@euro", 1252},
         TLocaleCase{"fr_FR.iso885915@euro", 1252}, TLocaleCase{"pl_PL.ISO-8859-2", 1250},
         TLocaleCase{"ru_RU.KOI8-R", 1251}, TLocaleCase{"ru_RU.ISO-8859-5", 1251}, TLocaleCase{"bg_BG.CP1251", 1251},
-        TLocaleCase{"el_GR.ISO-8859-7", 1253}, TLocaleCase{"tr_TR.ISO-8859-9", 1254},
-        TLocaleCase{"ja_JP.eucJP", 932}, TLocaleCase{"ja_JP.EUC-JP", 932}, TLocaleCase{"ja_JP.ujis", 932},
-        TLocaleCase{"ja_JP.SJIS", 932}, TLocaleCase{"ja_JP.Shift_JIS", 932}, TLocaleCase{"zh_CN.GB2312", 936},
-        TLocaleCase{"zh_CN.GBK", 936}, TLocaleCase{"zh_CN.GB18030", 936}, TLocaleCase{"ko_KR.EUC-KR", 949},
-        TLocaleCase{"zh_TW.Big5", 950},
+        TLocaleCase{"el_GR.ISO-8859-7", 1253}, TLocaleCase{"tr_TR.ISO-8859-9", 1254}, TLocaleCase{"ja_JP.eucJP", 932},
+        TLocaleCase{"ja_JP.EUC-JP", 932}, TLocaleCase{"ja_JP.ujis", 932}, TLocaleCase{"ja_JP.SJIS", 932},
+        TLocaleCase{"ja_JP.Shift_JIS", 932}, TLocaleCase{"zh_CN.GB2312", 936}, TLocaleCase{"zh_CN.GBK", 936},
+        TLocaleCase{"zh_CN.GB18030", 936}, TLocaleCase{"ko_KR.EUC-KR", 949}, TLocaleCase{"zh_TW.Big5", 950},
         // Character sets without a twin among them.
         TLocaleCase{"he_IL.ISO-8859-8", 1252}, TLocaleCase{"th_TH.TIS-620", 1252},
         TLocaleCase{"zh_HK.BIG5-HKSCS", 1252}, TLocaleCase{"en_US.ANSI_X3.4-1968", 1252}));
@@ -226,11 +224,11 @@ TEST(SanitizeUtf8, ReplacesEachBrokenSequenceWithOneReplacementCharacter)
 {
     EXPECT_EQ(SanitizeUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
     EXPECT_EQ(SanitizeUtf8("a\xC3"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(SanitizeUtf8("a\xF0\x9F\x98"), "a\xEF\xBF\xBD");       // a character cut off at the end
+    EXPECT_EQ(SanitizeUtf8("a\xF0\x9F\x98"), "a\xEF\xBF\xBD");  // a character cut off at the end
     EXPECT_EQ(SanitizeUtf8("\xE2\x82x\xE2\x82\xAC"), "\xEF\xBF\xBDx\xE2\x82\xAC");
     EXPECT_EQ(SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // an encoded surrogate
     EXPECT_EQ(SanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");                  // an overlong form
     EXPECT_EQ(SanitizeUtf8("\xF4\x90\x80\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // above U+10FFFF
 }
 
-} // namespace
+}  // namespace

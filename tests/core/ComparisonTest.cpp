@@ -1,7 +1,7 @@
 // The comparison walk: item keys and lines, the cursor, the merge over two trees, and the whole run with
 // its warnings and failures.
-#include "CodePage.h"
 #include "Comparison.h"
+#include "CodePage.h"
 #include "ExpectThrow.h"
 #include "TestFiles.h"
 
@@ -41,7 +41,8 @@ std::vector<std::string> Entries(std::initializer_list<const char*> keys)
         int m, s, p;
         std::sscanf(key.c_str(), "%d-%d-%d", &m, &s, &p);
         char line[64];
-        std::snprintf(line, sizeof line, "%04d-%04d-%04d-%d:%s", m, s, p, integer ? 1 : 0, integer ? "7" : ("t" + key).c_str());
+        std::snprintf(line, sizeof line, "%04d-%04d-%04d-%d:%s", m, s, p, integer ? 1 : 0,
+                      integer ? "7" : ("t" + key).c_str());
         lines.push_back(line);
     }
     return lines;
@@ -245,4 +246,4 @@ TEST(AddItemLine, WritesTextPropertiesOnlyAndChecksPositions)
     EXPECT_THROW(AddItemLine(lines, *tree, 1, 0, 1), std::out_of_range);
 }
 
-} // namespace
+}  // namespace

@@ -141,7 +141,8 @@ TEST(ReadAnsiLine, ConvertsASurrogatePairThatStraddlesTheBuffer)
     CheckByteOrderMark(reader, "x");
     const std::string line(reader.ReadAnsiLine(200000, TLongLine::ReadOn).Text);
     ASSERT_EQ(line.size(), 131072u + 4u + 1u);
-    EXPECT_EQ(line.substr(131072), "\xF0\x9F\x98\x80" "b");
+    EXPECT_EQ(line.substr(131072), "\xF0\x9F\x98\x80"
+                                   "b");
 }
 
 TEST(ReadAnsiLine, ALoneHighSurrogateAtTheEndOfTheDataIsTheDefaultCharacter)
@@ -188,7 +189,8 @@ void ExpectCuts(const std::vector<TCutCase>& cases)
         const TReadLine readOn = ReadLine(bytes, c.Keep, TLongLine::ReadOn);
         EXPECT_EQ(readOn.Text, c.Expected) << "keep " << c.Keep;
         EXPECT_TRUE(readOn.Ended);
-        EXPECT_EQ(readOn.NonBlankBeyond, c.Expected.size() < ActiveCodePage().ToAnsi(c.Line).size()) << "keep " << c.Keep;
+        EXPECT_EQ(readOn.NonBlankBeyond, c.Expected.size() < ActiveCodePage().ToAnsi(c.Line).size())
+            << "keep " << c.Keep;
         const TReadLine stop = ReadLine(bytes, c.Keep, TLongLine::Stop);
         EXPECT_EQ(stop.Text, c.Expected) << "keep " << c.Keep;
         // Stopping keeps the line whole or says that it did not.
@@ -200,14 +202,14 @@ TEST(ReadAnsiLine, KeepsWholeUtf8CharactersOnly)
 {
     TCodePageGuard utf8(65001);
     ExpectCuts({
-        {u"ab\u00E9", 3, "ab"},                      // é takes two bytes, one is left
+        {u"ab\u00E9", 3, "ab"},  // é takes two bytes, one is left
         {u"ab\u00E9", 4, "ab\xC3\xA9"},
-        {u"a\u20AC", 2, "a"},                        // € takes three
+        {u"a\u20AC", 2, "a"},  // € takes three
         {u"a\u20AC", 3, "a"},
         {u"a\u20AC", 4, "a\xE2\x82\xAC"},
-        {u"a\U0001F600b", 4, "a"},                   // a surrogate pair is one character of four bytes
+        {u"a\U0001F600b", 4, "a"},  // a surrogate pair is one character of four bytes
         {u"a\U0001F600b", 5, "a\xF0\x9F\x98\x80"},
-        {u"a\u00E9b", 2, "a"},                       // nothing after a character that was left out
+        {u"a\u00E9b", 2, "a"},                           // nothing after a character that was left out
         {u"\u00E9\u00E9\u00E9", 5, "\xC3\xA9\xC3\xA9"},  // a run of several, cut between two of them
         {u"ab", 2, "ab"},
     });
@@ -221,7 +223,9 @@ TEST(ReadAnsiLine, KeepsWholeDoubleByteCharactersOnly)
         {u"a\u3042", 3, "a\x82\xA0"},
         {u"\u3042\u30A2", 3, "\x82\xA0"},
         {u"\u3042\u30A2b", 4, "\x82\xA0\x83\x41"},
-        {u"\u3042b\u30A2", 4, "\x82\xA0" "b"},
+        {u"\u3042b\u30A2", 4,
+         "\x82\xA0"
+         "b"},
     });
 }
 
@@ -298,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseInteger, ANulEndsTheText)
 {
     EXPECT_EQ(ParseInteger(std::string_view("12\0xyz", 6)), 12);
-    EXPECT_EQ(ParseInteger(std::string_view("\0" "12", 3)), std::nullopt);
+    EXPECT_EQ(ParseInteger(std::string_view("\0"
+                                            "12",
+                                            3)),
+              std::nullopt);
 }
 
 class StrToNumberTest : public testing::TestWithParam<TParseCase> {};
@@ -308,14 +315,14 @@ TEST_P(StrToNumberTest, ReadsBothNotations)
     EXPECT_EQ(StrToNumber(GetParam().Text), *GetParam().Expected) << "text: [" << GetParam().Text << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StrToNumberTest,
-    testing::Values(TParseCase{"0x", 0}, TParseCase{"0x1f", 31}, TParseCase{"0x1F", 31},
-                    TParseCase{"0x0409", 1033}, TParseCase{"0x80000000", INT32_MIN}, TParseCase{"0xffffffff", -1},
-                    TParseCase{"0x123456789", 0x23456789}, TParseCase{"0x1G", 15}, TParseCase{"0x 1", -15},
-                    TParseCase{"0X1F", 31}, TParseCase{"$1F", 31}, TParseCase{"x1F", 31}, TParseCase{"-0x1F", -31},
-                    TParseCase{"-2147483648", INT32_MIN}, TParseCase{" 12", 12}, TParseCase{" 0x1F", 31},
-                    TParseCase{"1033", 1033}, TParseCase{"-1", -1}));
+INSTANTIATE_TEST_SUITE_P(Cases, StrToNumberTest,
+                         testing::Values(TParseCase{"0x", 0}, TParseCase{"0x1f", 31}, TParseCase{"0x1F", 31},
+                                         TParseCase{"0x0409", 1033}, TParseCase{"0x80000000", INT32_MIN},
+                                         TParseCase{"0xffffffff", -1}, TParseCase{"0x123456789", 0x23456789},
+                                         TParseCase{"0x1G", 15}, TParseCase{"0x 1", -15}, TParseCase{"0X1F", 31},
+                                         TParseCase{"$1F", 31}, TParseCase{"x1F", 31}, TParseCase{"-0x1F", -31},
+                                         TParseCase{"-2147483648", INT32_MIN}, TParseCase{" 12", 12},
+                                         TParseCase{" 0x1F", 31}, TParseCase{"1033", 1033}, TParseCase{"-1", -1}));
 
 TEST(StrToNumber, TakesAtMostAThousandDigitsAfterTheMark)
 {
@@ -334,7 +341,7 @@ TEST(StrToNumber, RaisesTheConversionErrorWithTheWholeText)
 TEST(ByteOrderMark, RejectsShortAndForeignBeginnings)
 {
     for (const std::string& bytes : {std::string(), std::string("\xFF"), std::string("\xFE\xFF"),
-                                    std::string("\xEF\xBB\xBF"), std::string("Lo")}) {
+                                     std::string("\xEF\xBB\xBF"), std::string("Lo")}) {
         TMemorySource source(bytes.data(), bytes.size());
         TWideReader reader(source, bytes.size());
         EXPECT_THROW_MSG(CheckByteOrderMark(reader, "/lang/x.lng"), ELocalization, "/lang/x.lng is not a Unicode file!")
@@ -356,4 +363,4 @@ TEST(ErrorReportText, AppendsAFullStopAfterCharactersThatSortAfterIt)
     EXPECT_EQ(ErrorReportText("caf\xC3\xA9"), "caf\xC3\xA9.");
 }
 
-} // namespace
+}  // namespace

@@ -59,7 +59,10 @@ std::unique_ptr<TLocalization> LoadLines(std::vector<std::string> entries, bool 
     return LoadBytes(LngBytes(lines));
 }
 
-TFlatProp Text(int32_t m, int32_t s, int32_t p, std::string text) { return {m, s, p, 0, std::move(text), std::nullopt}; }
+TFlatProp Text(int32_t m, int32_t s, int32_t p, std::string text)
+{
+    return {m, s, p, 0, std::move(text), std::nullopt};
+}
 TFlatProp Int(int32_t m, int32_t s, int32_t p, int32_t value) { return {m, s, p, 1, "", value}; }
 
 TEST(Loader, BuildsModulesSubmodulesAndPropertiesFromTheEntryLines)
@@ -67,8 +70,9 @@ TEST(Loader, BuildsModulesSubmodulesAndPropertiesFromTheEntryLines)
     const auto tree = LoadLines({"", "; main menu", "0001-0000-0000-0:&File", "0001-0000-0001-0:&Open...",
                                  "0001-0002-0000-1:$20", "0002-0000-0005-0:Help  "},
                                 true);
-    const std::vector<TFlatProp> expected = {Int(0, 0, 2, 1), Text(0, 0, 3, "Sample file"), Text(1, 0, 0, "&File"),
-                                             Text(1, 0, 1, "&Open..."), Int(1, 2, 0, 32), Text(2, 0, 5, "Help")};
+    const std::vector<TFlatProp> expected = {Int(0, 0, 2, 1),        Text(0, 0, 3, "Sample file"),
+                                             Text(1, 0, 0, "&File"), Text(1, 0, 1, "&Open..."),
+                                             Int(1, 2, 0, 32),       Text(2, 0, 5, "Help")};
     EXPECT_EQ(Flatten(*tree), expected);
     ASSERT_EQ(tree->Modules.size(), 3u);
     EXPECT_EQ(tree->Modules[1].Submodules.size(), 2u);
@@ -79,15 +83,17 @@ TEST(Loader, BuildsModulesSubmodulesAndPropertiesFromTheEntryLines)
 
 TEST(Loader, AFileWithoutEntriesHasNoModules)
 {
-    EXPECT_TRUE(LoadBytes(LngBytes({"Localization[V1.0]", "0000-0000-0000-0:x", "0000-0000-0001-1:1"}))->Modules.empty());
+    EXPECT_TRUE(
+        LoadBytes(LngBytes({"Localization[V1.0]", "0000-0000-0000-0:x", "0000-0000-0001-1:1"}))->Modules.empty());
     EXPECT_TRUE(LoadBytes(LngBytes({"Localization[V1.0]", "0000-0000-0000-0:x", "0000-0000-0001-1:1", "", "; c", " "}))
                     ->Modules.empty());
 }
 
 TEST(Loader, ValuesKeepLeadingBlanksAndLoseTrailingOnes)
 {
-    const auto tree = LoadLines({"0001-0000-0000-0:  two \t\x01", "0001-0000-0001-1:0x0409", "0001-0000-0002-1:12  ",
-                                 "0001-0000-0003-0:", "0001-0000-0004-0", "0001-0000-0005-0:" + std::string(100500, 'v')});
+    const auto tree =
+        LoadLines({"0001-0000-0000-0:  two \t\x01", "0001-0000-0001-1:0x0409", "0001-0000-0002-1:12  ",
+                   "0001-0000-0003-0:", "0001-0000-0004-0", "0001-0000-0005-0:" + std::string(100500, 'v')});
     const auto props = Flatten(*tree);
     ASSERT_EQ(props.size(), 7u);
     EXPECT_EQ(props[1], Text(1, 0, 0, "  two"));
@@ -104,7 +110,8 @@ TEST(Loader, AValueCutAtItsLimitKeepsWholeUtf8Characters)
     const std::string before(99998, 'v');
     std::unique_ptr<TLocalization> tree;
     // The limit falls inside the two bytes of \u00E9: the character is left out, and what follows with it.
-    EXPECT_NO_THROW(tree = LoadLines({"0001-0000-0000-0:" + before + "\xC3\xA9zz", "0001-0000-0001-0:" + before + "z\xC3\xA9"}));
+    EXPECT_NO_THROW(
+        tree = LoadLines({"0001-0000-0000-0:" + before + "\xC3\xA9zz", "0001-0000-0001-0:" + before + "z\xC3\xA9"}));
     ASSERT_TRUE(tree);
     const auto props = Flatten(*tree);
     ASSERT_EQ(props.size(), 3u);
@@ -114,17 +121,18 @@ TEST(Loader, AValueCutAtItsLimitKeepsWholeUtf8Characters)
 
 TEST(Loader, NumbersMayStartAgainInANewSubmoduleOrModule)
 {
-    const auto tree = LoadLines({"0001-0001-0005-0:a", "0001-0002-0000-0:b", "0001-0002-0001-0:c", "0002-0000-0000-0:d",
-                                 "0002-0000-0001-0:e"});
-    const std::vector<TFlatProp> expected = {Int(0, 0, 2, 1), Text(1, 1, 5, "a"), Text(1, 2, 0, "b"), Text(1, 2, 1, "c"),
-                                             Text(2, 0, 0, "d"), Text(2, 0, 1, "e")};
+    const auto tree = LoadLines(
+        {"0001-0001-0005-0:a", "0001-0002-0000-0:b", "0001-0002-0001-0:c", "0002-0000-0000-0:d", "0002-0000-0001-0:e"});
+    const std::vector<TFlatProp> expected = {Int(0, 0, 2, 1),    Text(1, 1, 5, "a"), Text(1, 2, 0, "b"),
+                                             Text(1, 2, 1, "c"), Text(2, 0, 0, "d"), Text(2, 0, 1, "e")};
     EXPECT_EQ(Flatten(*tree), expected);
     EXPECT_EQ(tree->Modules[1].Submodules.size(), 2u);
 }
 
 TEST(Loader, ReadsNumberFieldsWithTheirNotations)
 {
-    const auto tree = LoadLines({"  12-0000-0000-0:a", "+013-0000-0000-0:b", "$00F-0000-0000-0:c", "x0FF-0000-0000-0:d"});
+    const auto tree =
+        LoadLines({"  12-0000-0000-0:a", "+013-0000-0000-0:b", "$00F-0000-0000-0:c", "x0FF-0000-0000-0:d"});
     const auto props = Flatten(*tree);
     ASSERT_EQ(props.size(), 5u);
     EXPECT_EQ(props[1].Module, 12);
@@ -150,20 +158,22 @@ TEST_P(LoaderErrorTest, StopsWithTheMessageOfTheFirstBreach)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderErrorTest,
     testing::Values(
-        TErrorCase{"submodule goes down", {"0001-0002-0000-0:a", "0001-0001-0000-0:Help"},
+        TErrorCase{"submodule goes down",
+                   {"0001-0002-0000-0:a", "0001-0001-0000-0:Help"},
                    "Invalid submodule number in line 7!"},
-        TErrorCase{"module goes down", {"0002-0000-0000-0:a", "0001-0000-0000-0:b"}, "Invalid module number in line 7!"},
-        TErrorCase{"property repeats", {"0001-0000-0001-0:a", "0001-0000-0001-0:b"},
-                   "Invalid property number in line 7!"},
-        TErrorCase{"property goes down", {"0001-0000-0005-0:a", "0001-0000-0004-0:b"},
-                   "Invalid property number in line 7!"},
+        TErrorCase{
+            "module goes down", {"0002-0000-0000-0:a", "0001-0000-0000-0:b"}, "Invalid module number in line 7!"},
+        TErrorCase{
+            "property repeats", {"0001-0000-0001-0:a", "0001-0000-0001-0:b"}, "Invalid property number in line 7!"},
+        TErrorCase{
+            "property goes down", {"0001-0000-0005-0:a", "0001-0000-0004-0:b"}, "Invalid property number in line 7!"},
         TErrorCase{"key of header entry 0003 again", {"0000-0000-0003-0:again"}, "Invalid property number in line 6!"},
         TErrorCase{"type 2", {"0001-0000-0000-2:a"}, "Invalid property type in line 6!"},
         TErrorCase{"type blank", {"0001-0000-0000- :a"}, "Invalid property type in line 6!"},
         TErrorCase{"type x", {"0001-0000-0000-x:a"}, "Invalid property type in line 6!"},
         TErrorCase{"line too short for a type", {"0001-0000-0000-"}, "Invalid property type in line 6!"},
-        TErrorCase{"type before module", {"0002-0000-0000-0:a", "0001-0000-0000-2:b"},
-                   "Invalid property type in line 7!"},
+        TErrorCase{
+            "type before module", {"0002-0000-0000-0:a", "0001-0000-0000-2:b"}, "Invalid property type in line 7!"},
         TErrorCase{"all numbers fail", {"abcd-efgh-ijkl-0:x"}, "Invalid module number in line 6!"},
         TErrorCase{"negative module", {"-002-0000-0000-0:x"}, "Invalid module number in line 6!"},
         TErrorCase{"negative submodule", {"0001--002-0000-0:x"}, "Invalid submodule number in line 6!"},
@@ -172,17 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"failed property", {"0001-0000-zzzz-0:x"}, "Invalid property number in line 6!"},
         TErrorCase{"number with trailing blank", {"0001-0000-12  -0:x"}, "Invalid property number in line 6!"},
         TErrorCase{"blank before a comment", {" ; not a comment"}, "Invalid property type in line 6!"},
-        TErrorCase{"blank and comment lines count", {"", "; c", "0000-0000-0001-0:x"},
-                   "Invalid property number in line 8!"},
+        TErrorCase{
+            "blank and comment lines count", {"", "; c", "0000-0000-0001-0:x"}, "Invalid property number in line 8!"},
         TErrorCase{"integer value not a number", {"0001-0000-0000-1:abc"}, "'abc' is not a valid integer value"},
         TErrorCase{"empty integer value", {"0001-0000-0000-1:"}, "'' is not a valid integer value"},
-        TErrorCase{"blank line of 200000 blanks then text", {std::string(200000, ' ') + "x"},
+        TErrorCase{"blank line of 200000 blanks then text",
+                   {std::string(200000, ' ') + "x"},
                    "Invalid property type in line 6!"}));
 
 TEST(Loader, AFailedFirstModuleFieldIsRejected)
 {
     // Only a file that lost its header entry 0002 after the scan can start with such a line.
-    const std::string bytes = LngBytes({"Localization[V1.0]", "0000-0000-0000-0:x", "0000-0000-0001-1:1", "zzzz-0000-0000-0:a"});
+    const std::string bytes =
+        LngBytes({"Localization[V1.0]", "0000-0000-0000-0:x", "0000-0000-0001-1:1", "zzzz-0000-0000-0:a"});
     EXPECT_THROW_MSG(LoadBytes(bytes), ELocalization, "Invalid module number in line 4!");
 }
 
@@ -252,13 +264,13 @@ TEST(Loader, AHundredThousandEntriesKeepTheirOrderAndTexts)
     EXPECT_EQ(props.back(), Text(100, 99, 90, "text 1009990"));
 }
 
-} // namespace
+}  // namespace
 
 TEST(Loader, EveryEntryKnowsTheLineItStandsOn)
 {
     // Lines 1 to 5 are the header with entry 0003; blank and comment lines count, LFs do not.
-    const auto tree = LoadLines({"", "; menu", "0001-0000-0000-0:&File", "0001-0000-0001-1:7", "0002-0003-0004-0:Help"},
-                                true);
+    const auto tree =
+        LoadLines({"", "; menu", "0001-0000-0000-0:&File", "0001-0000-0001-1:7", "0002-0003-0004-0:Help"}, true);
     std::vector<uint32_t> lines;
     for (const TModule& m : tree->Modules)
         for (const TSubmodule& s : m.Submodules)
@@ -294,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderErrorLocationTest,
     testing::Values(TLocationCase{"module goes down", {"0002-0000-0000-0:a", "0001-0000-0000-0:b"}, 7},
                     TLocationCase{"bad type", {"", "0001-0000-0000-5:a"}, 7},
-                    TLocationCase{"integer value not a number", {"0001-0000-0000-0:a", "; c", "0001-0000-0001-1:abc"}, 8},
+                    TLocationCase{
+                        "integer value not a number", {"0001-0000-0000-0:a", "; c", "0001-0000-0001-1:abc"}, 8},
                     TLocationCase{"empty integer value", {"0001-0000-0000-1:"}, 6}));
 
 TEST(Loader, AFileWithoutTheMarkIsReportedWithoutALine)

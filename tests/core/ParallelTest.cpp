@@ -99,4 +99,4 @@ TEST_F(LoadPair, FailsWithTheFirstFailureInLoadingOrder)
     EXPECT_THROW(LoadLocalizationPair(Entry("good.lng"), Entry("gone.lng")), EFOpenError);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // The platform layer: the user's language from the locale, and files that may only be opened when they
 // are regular files.
-#include "ExpectThrow.h"
 #include "Platform.h"
+#include "ExpectThrow.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +29,15 @@ TEST_P(LocaleTest, MapsToTheWindowsLanguageIdentifier)
     EXPECT_EQ(LangIdFromLocaleName(GetParam().Name), GetParam().LangID) << GetParam().Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LocaleTest,
-    testing::Values(TLocaleCase{"de_DE.UTF-8", 0x0407}, TLocaleCase{"fr_CA", 0x0C0C}, TLocaleCase{"pt_BR", 0x0416},
-                    TLocaleCase{"pt_PT.UTF-8", 0x0816}, TLocaleCase{"en_GB.UTF-8", 0x0809},
-                    TLocaleCase{"de_AT@euro", 0x0C07}, TLocaleCase{"es_ES.UTF-8", 0x0C0A},
-                    TLocaleCase{"sr_RS.UTF-8@latin", 0x241A}, TLocaleCase{"de_XX.UTF-8", 0x0407},
-                    TLocaleCase{"de", 0x0407}, TLocaleCase{"ru_UA.UTF-8", 0x0419}, TLocaleCase{"C", 0x0409},
-                    TLocaleCase{"C.UTF-8", 0x0409}, TLocaleCase{"POSIX", 0x0409}, TLocaleCase{"", 0x0409},
-                    TLocaleCase{"xx_YY", 0x0409}));
+INSTANTIATE_TEST_SUITE_P(Cases, LocaleTest,
+                         testing::Values(TLocaleCase{"de_DE.UTF-8", 0x0407}, TLocaleCase{"fr_CA", 0x0C0C},
+                                         TLocaleCase{"pt_BR", 0x0416}, TLocaleCase{"pt_PT.UTF-8", 0x0816},
+                                         TLocaleCase{"en_GB.UTF-8", 0x0809}, TLocaleCase{"de_AT@euro", 0x0C07},
+                                         TLocaleCase{"es_ES.UTF-8", 0x0C0A}, TLocaleCase{"sr_RS.UTF-8@latin", 0x241A},
+                                         TLocaleCase{"de_XX.UTF-8", 0x0407}, TLocaleCase{"de", 0x0407},
+                                         TLocaleCase{"ru_UA.UTF-8", 0x0419}, TLocaleCase{"C", 0x0409},
+                                         TLocaleCase{"C.UTF-8", 0x0409}, TLocaleCase{"POSIX", 0x0409},
+                                         TLocaleCase{"", 0x0409}, TLocaleCase{"xx_YY", 0x0409}));
 
 struct TPathCase {
     const char* Path;
@@ -62,13 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TPathCase{"C:/Lang/", "C:/Lang/\\", ""}, TPathCase{"C:/Lang/de.lng", "C:/Lang/de.lng\\", "de.lng"},
                     TPathCase{"de.lng", "de.lng\\", "de.lng"}));
 #else
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathTest,
-    testing::Values(TPathCase{"/lang", "/lang/", "lang"}, TPathCase{"/lang/", "/lang/", ""}, TPathCase{"", "/", ""},
-                    TPathCase{"/", "/", ""}, TPathCase{"lang/de.lng", "lang/de.lng/", "de.lng"},
-                    // "\\" and ":" are characters of a name here.
-                    TPathCase{"lang/a\\b:c.lng", "lang/a\\b:c.lng/", "a\\b:c.lng"},
-                    TPathCase{"de.lng", "de.lng/", "de.lng"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PathTest,
+                         testing::Values(TPathCase{"/lang", "/lang/", "lang"}, TPathCase{"/lang/", "/lang/", ""},
+                                         TPathCase{"", "/", ""}, TPathCase{"/", "/", ""},
+                                         TPathCase{"lang/de.lng", "lang/de.lng/", "de.lng"},
+                                         // "\\" and ":" are characters of a name here.
+                                         TPathCase{"lang/a\\b:c.lng", "lang/a\\b:c.lng/", "a\\b:c.lng"},
+                                         TPathCase{"de.lng", "de.lng/", "de.lng"}));
 #endif
 
 #ifndef _WIN32
@@ -126,4 +126,4 @@ TEST(FileStream, ReadsARegularFileAndKnowsItsSize)
     EXPECT_EQ(moved.Size(), 6u);
 }
 
-} // namespace
+}  // namespace

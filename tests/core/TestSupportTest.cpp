@@ -47,4 +47,4 @@ TEST(EnvironmentGuard, PutsBackWhatItFound)
     EXPECT_EQ(std::getenv("QUORVALE_TEST_VARIABLE"), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,7 @@ bool InView(const QTreeView& tree, const QModelIndex& index)
     return rect.isValid() && tree.viewport()->rect().contains(rect);
 }
 
-} // namespace
+}  // namespace
 
 class DirselctTest : public QObject {
     Q_OBJECT
@@ -59,11 +59,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("program directory") << "/opt/tools/" << "/opt/tools";
-        QTest::newRow("no separator") << "/opt/tools" << "/opt/tools";
-        QTest::newRow("root") << "/" << "";
-        QTest::newRow("two separators lose one") << "/opt//" << "/opt/";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("program directory") << "/opt/tools/"
+                                           << "/opt/tools";
+        QTest::newRow("no separator") << "/opt/tools"
+                                      << "/opt/tools";
+        QTest::newRow("root") << "/"
+                              << "";
+        QTest::newRow("two separators lose one") << "/opt//"
+                                                 << "/opt/";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void removeTrailingBackslash()
     {
@@ -77,14 +82,22 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
         QTest::addColumn<int>("order");
-        QTest::newRow("numbers by value") << "d9" << "d10" << -1;
-        QTest::newRow("case ignored") << "item2" << "Item10" << -1;
-        QTest::newRow("letters") << "b" << "A" << 1;
-        QTest::newRow("leading zeros") << "x007" << "x7" << 0;
-        QTest::newRow("prefix first") << "abc" << "abc1" << -1;
-        QTest::newRow("digits before letters") << "1a" << "a1" << -1;
-        QTest::newRow("long numbers") << "v12345678901234567890" << "v9" << 1;
-        QTest::newRow("empty") << "" << "a" << -1;
+        QTest::newRow("numbers by value") << "d9"
+                                          << "d10" << -1;
+        QTest::newRow("case ignored") << "item2"
+                                      << "Item10" << -1;
+        QTest::newRow("letters") << "b"
+                                 << "A" << 1;
+        QTest::newRow("leading zeros") << "x007"
+                                       << "x7" << 0;
+        QTest::newRow("prefix first") << "abc"
+                                      << "abc1" << -1;
+        QTest::newRow("digits before letters") << "1a"
+                                               << "a1" << -1;
+        QTest::newRow("long numbers") << "v12345678901234567890"
+                                      << "v9" << 1;
+        QTest::newRow("empty") << ""
+                               << "a" << -1;
     }
     void naturalOrder()
     {
@@ -118,7 +131,8 @@ private slots:
     {
         TempDir dir;
         for (int i = 0; i < 300; ++i)
-            std::filesystem::create_directory(dir.File(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')).toStdString()));
+            std::filesystem::create_directory(
+                dir.File(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')).toStdString()));
         TDirectoryDialog dialog(kPrompt, Path(dir, "d250"), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -19,17 +19,18 @@ namespace quorvale::test {
 using TTestFactory = std::function<std::unique_ptr<QObject>()>;
 bool RegisterGuiTest(const char* name, TTestFactory factory);
 
-#define QUORVALE_GUI_TEST(Class) \
-    static const bool Class##Registered = quorvale::test::RegisterGuiTest(#Class, [] { return std::make_unique<Class>(); })
+#define QUORVALE_GUI_TEST(Class)                                                                                       \
+    static const bool Class##Registered =                                                                              \
+        quorvale::test::RegisterGuiTest(#Class, [] { return std::make_unique<Class>(); })
 
 // One modal window as the watcher found it.
 struct TSeenModal {
     QString ClassName;
     QString Title;
-    QString Text;                               // a message box's text
+    QString Text;  // a message box's text
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    bool BusyCursor = false;                    // the application's busy cursor was on while it was open
-    bool Forced = false;                        // the action left it open and the watcher closed it
+    bool BusyCursor = false;  // the application's busy cursor was on while it was open
+    bool Forced = false;      // the action left it open and the watcher closed it
 };
 
 // Answers the program's modal windows while it lives, through the modal hook of ExecModal: each one is
@@ -60,8 +61,8 @@ private:
             seen.Text = box->text();
             seen.Icon = box->icon();
         }
-        seen.BusyCursor = QApplication::overrideCursor() != nullptr &&
-                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        seen.BusyCursor =
+            QApplication::overrideCursor() != nullptr && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         Seen.append(seen);
         if (FAction)
             FAction(&dialog);
@@ -74,4 +75,4 @@ private:
     TAction FAction;
 };
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

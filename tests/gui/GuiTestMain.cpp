@@ -21,7 +21,7 @@ std::map<std::string, TTestFactory>& Registry()
     return registry;
 }
 
-} // namespace
+}  // namespace
 
 bool RegisterGuiTest(const char* name, TTestFactory factory)
 {
@@ -29,7 +29,7 @@ bool RegisterGuiTest(const char* name, TTestFactory factory)
     return true;
 }
 
-} // namespace quorvale::test
+}  // namespace quorvale::test
 
 int main(int argc, char* argv[])
 {

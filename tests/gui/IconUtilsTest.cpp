@@ -64,10 +64,7 @@ std::span<const uint8_t> Bytes(const QByteArray& data)
 }
 
 // An icon of two sizes at three depths: 16 x 16 at 4, 8 and 32 bits, then 32 x 32 at 4, 8 and 32 bits.
-QByteArray SixImages()
-{
-    return MakeIco({{16, 4}, {16, 8}, {16, 32}, {32, 4}, {32, 8}, {32, 32}});
-}
+QByteArray SixImages() { return MakeIco({{16, 4}, {16, 8}, {16, 32}, {32, 4}, {32, 8}, {32, 32}}); }
 
 QByteArray PngIcon(int size, QColor colour)
 {
@@ -80,7 +77,7 @@ QByteArray PngIcon(int size, QColor colour)
     return MakeIco({{static_cast<uint8_t>(size), 32, png}});
 }
 
-} // namespace
+}  // namespace
 
 class IconUtilsTest : public QObject {
     Q_OBJECT
@@ -123,8 +120,7 @@ private slots:
         QTest::addColumn<int>("entry");  // 0-based
         QTest::newRow("one image, far off") << MakeIco({{48, 32}}) << 16 << 4 << 0;
         QTest::newRow("width byte 0 counts as 0, not 256") << MakeIco({{48, 32}, {0, 32}}) << 16 << 32 << 1;
-        QTest::newRow("above the depth never replaces one below")
-            << MakeIco({{32, 4}, {32, 32}}) << 32 << 24 << 0;
+        QTest::newRow("above the depth never replaces one below") << MakeIco({{32, 4}, {32, 32}}) << 32 << 24 << 0;
         QTest::newRow("below replaces above") << MakeIco({{32, 32}, {32, 4}}) << 32 << 24 << 1;
         QTest::newRow("all above: the earliest stays") << MakeIco({{32, 32}, {32, 24}}) << 32 << 16 << 0;
         QTest::newRow("0 bits per pixel is below every depth") << MakeIco({{32, 0}, {32, 32}}) << 32 << 16 << 0;

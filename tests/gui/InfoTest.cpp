@@ -1,8 +1,8 @@
 // The About box: its texts, its layout, the carriage-return rule and the ways it closes.
 #include "GuiTest.h"
 
-#include "IconUtils.h"
 #include "Application.h"
+#include "IconUtils.h"
 #include "Info.h"
 
 #include <QFontMetrics>
@@ -46,13 +46,14 @@ private slots:
     // runs at 144 DPI).
     void programsTextsFitTheirLabels()
     {
-        const auto form = CreateInfoForm(quorvale::model::kAboutCaption, quorvale::model::kProgramName,
-                                         quorvale::model::kVersionText, quorvale::model::kCopyrightLine,
-                                         ProgramIconData());
+        const auto form =
+            CreateInfoForm(quorvale::model::kAboutCaption, quorvale::model::kProgramName, quorvale::model::kVersionText,
+                           quorvale::model::kCopyrightLine, ProgramIconData());
         form->show();
         for (QLabel* label : {form->ProgramLabel, form->VersionLabel, form->CopyrightLabel}) {
             const QFontMetrics metrics(label->font());
-            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(), qPrintable(label->text()));
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
             QVERIFY2(metrics.height() <= label->contentsRect().height(), qPrintable(label->text()));
         }
     }
@@ -65,8 +66,8 @@ private slots:
         QTest::newRow("one line") << "Copyright" << QRect(40, 80, 217, 17) << "Copyright";
         QTest::newRow("CR LF") << "Line one\r\nLine two" << QRect(40, 72, 217, 33) << "Line one\nLine two";
         QTest::newRow("CR alone") << "Line one\rLine two" << QRect(40, 72, 217, 33) << "Line one\nLine two";
-        QTest::newRow("LF alone keeps the place") << "Line one\nLine two" << QRect(40, 80, 217, 17)
-                                                  << "Line one\nLine two";
+        QTest::newRow("LF alone keeps the place")
+            << "Line one\nLine two" << QRect(40, 80, 217, 17) << "Line one\nLine two";
     }
     void copyrightLabelPlace()
     {

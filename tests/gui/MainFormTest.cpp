@@ -14,14 +14,14 @@
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QLayout>
-#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -34,10 +34,7 @@ using quorvale::test::WriteLng;
 
 namespace {
 
-QString DirText(const TempDir& dir)
-{
-    return QString::fromStdString(dir.Text()) + QLatin1Char('/');
-}
+QString DirText(const TempDir& dir) { return QString::fromStdString(dir.Text()) + QLatin1Char('/'); }
 
 // English has entries 1-1-1 and 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
 void WriteEnglishAndGerman(const TempDir& dir)
@@ -81,7 +78,7 @@ bool CopyEnabledOnPopup(TMainForm& form)
     return enabled;
 }
 
-} // namespace
+}  // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -162,8 +159,9 @@ private slots:
     {
         TempDir dir;
         const auto form = ShowForm(DirText(dir));
-        const QList<QWidget*> expected = {form->DirectoryEdit, form->SelDirButton, form->ComboBox1, form->ComboBox2,
-                                          form->CloseButton, form->RefreshButton, form->AboutButton, form->PageControl};
+        const QList<QWidget*> expected = {form->DirectoryEdit, form->SelDirButton, form->ComboBox1,
+                                          form->ComboBox2,     form->CloseButton,  form->RefreshButton,
+                                          form->AboutButton,   form->PageControl};
         QWidget* at = form->DirectoryEdit;
         for (qsizetype i = 1; i < expected.size(); ++i) {
             at = at->nextInFocusChain();
@@ -213,15 +211,18 @@ private slots:
         QTest::addColumn<QString>("reference");      // the text selected in ComboBox1, empty for none
         QTest::addColumn<QString>("comparison");
         QTest::newRow("exact") << "de_DE" << QStringList{"English:1033", "Deutsch:1031"}
-                               << "English (0x0409, English.lng)" << "Deutsch (0x0407, Deutsch.lng)";
-        QTest::newRow("same primary language") << "de_AT" << QStringList{"English:1033", "Deutsch:1031"}
-                                               << "English (0x0409, English.lng)" << "Deutsch (0x0407, Deutsch.lng)";
-        QTest::newRow("English when the user's is missing") << "fr_FR" << QStringList{"English:1033", "Deutsch:1031"}
-                                                            << "English (0x0409, English.lng)"
-                                                            << "English (0x0409, English.lng)";
+                               << "English (0x0409, English.lng)"
+                               << "Deutsch (0x0407, Deutsch.lng)";
+        QTest::newRow("same primary language")
+            << "de_AT" << QStringList{"English:1033", "Deutsch:1031"} << "English (0x0409, English.lng)"
+            << "Deutsch (0x0407, Deutsch.lng)";
+        QTest::newRow("English when the user's is missing")
+            << "fr_FR" << QStringList{"English:1033", "Deutsch:1031"} << "English (0x0409, English.lng)"
+            << "English (0x0409, English.lng)";
         QTest::newRow("no English: no reference") << "de_DE" << QStringList{"Deutsch:1031", "Espanol:3082"} << ""
                                                   << "Deutsch (0x0407, Deutsch.lng)";
-        QTest::newRow("nothing fits") << "fr_FR" << QStringList{"Espanol:3082"} << "" << "";
+        QTest::newRow("nothing fits") << "fr_FR" << QStringList{"Espanol:3082"} << ""
+                                      << "";
     }
     void preferredSelections()
     {
@@ -501,9 +502,10 @@ private slots:
         QVERIFY(watcher.Seen.isEmpty());
         // The file loses every line from line 4 on after the scan.
         const std::string file = dir.File(reference ? "en.lng" : "de.lng");
-        quorvale::test::WriteBytes(file, quorvale::test::LngBytes(
-            {"Localization[V1.0]", reference ? "0000-0000-0000-0:English" : "0000-0000-0000-0:Deutsch",
-             reference ? "0000-0000-0001-1:0x0409" : "0000-0000-0001-1:0x0407"}));
+        quorvale::test::WriteBytes(
+            file, quorvale::test::LngBytes({"Localization[V1.0]",
+                                            reference ? "0000-0000-0000-0:English" : "0000-0000-0000-0:Deutsch",
+                                            reference ? "0000-0000-0001-1:0x0409" : "0000-0000-0001-1:0x0407"}));
         form->ComboBox2->setCurrentIndex(1);
         QTest::keyClick(form->ComboBox2, Qt::Key_Up);  // pick German again: a user's pick compares
         QCOMPARE(watcher.Seen.size(), 1);

@@ -45,7 +45,8 @@ TEST(FuzzRegression, ASurrogatePairSplitByLfsAcrossTheBufferIsOneCharacter)
     const std::string pairAnsi = ActiveCodePage().ToAnsi(u"\U0001F600");
     for (const char16_t* between : {u"", u"\n", u"\n\n"}) {
         for (size_t padding = 0; padding < 40; ++padding) {
-            SCOPED_TRACE(testing::Message() << "LFs " << std::u16string_view(between).size() << ", padding " << padding);
+            SCOPED_TRACE(testing::Message()
+                         << "LFs " << std::u16string_view(between).size() << ", padding " << padding);
             const std::u16string name = std::u16string(padding, u'a') + SplitPair(between) + u"b";
             const std::string bytes = Utf16LeBytes(u"Localization[V1.0]\r0000-0000-0000-0:" + name +
                                                    u"\r0000-0000-0001-1:1033\r0000-0000-0002-1:1\r");
@@ -58,5 +59,5 @@ TEST(FuzzRegression, ASurrogatePairSplitByLfsAcrossTheBufferIsOneCharacter)
     }
 }
 
-} // namespace
-} // namespace quorvale::test
+}  // namespace
+}  // namespace quorvale::test

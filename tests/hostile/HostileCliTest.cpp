@@ -26,9 +26,16 @@ protected:
     {
         WriteLng(FDir.File("english.lng"), "English", 0x0409,
                  {"0001-0001-0001-0:Open", "0001-0001-0002-0:Save", "0002-0000-0000-1:5"});
-        WriteLng(FDir.File("german.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:\xC3\x96" "ffnen", "0003-0000-0000-0:Mehr"});
+        WriteLng(FDir.File("german.lng"), "Deutsch", 0x0407,
+                 {"0001-0001-0001-0:\xC3\x96"
+                  "ffnen",
+                  "0003-0000-0000-0:Mehr"});
         WriteLng(FDir.File("broken.lng"), "Kaputt", 0x0405, {"0001-0001-0002-0:a", "0001-0001-0001-0:b"});
-        WriteLng(FDir.File("fran\xE7" "ais-\xFF.lng"), "Fran\xC3\xA7" "ais", 0x040C, {"0001-0001-0001-0:Ouvrir"});
+        WriteLng(FDir.File("fran\xE7"
+                           "ais-\xFF.lng"),
+                 "Fran\xC3\xA7"
+                 "ais",
+                 0x040C, {"0001-0001-0001-0:Ouvrir"});
         ::mkfifo(FDir.File("f.lng").c_str(), 0644);
         fs::create_symlink("/dev/zero", FDir.Path() / "z.lng");
         WriteSparseFile(FDir.File("endless.lng"), "\xFF\xFE", uint64_t{1} << 30);
@@ -120,7 +127,9 @@ TEST_F(HostileCli, ListShowsOnlyTheUsableFiles)
     EXPECT_EQ(result.ExitCode, kNothingFound);
     EXPECT_EQ(result.Out, "Deutsch (0x0407, german.lng)\n"
                           "English (0x0409, english.lng)\n"
-                          "Fran\xC3\xA7" "ais (0x040C, fran\xEF\xBF\xBD" "ais-\xEF\xBF\xBD.lng)\n"
+                          "Fran\xC3\xA7"
+                          "ais (0x040C, fran\xEF\xBF\xBD"
+                          "ais-\xEF\xBF\xBD.lng)\n"
                           "Gross (0x0807, huge.lng)\n"
                           "Kaputt (0x0405, broken.lng)\n");
     EXPECT_EQ(result.Err, "");
@@ -136,8 +145,8 @@ TEST_F(HostileCli, AFileThatFailsToLoadIsNamedInTheMessage)
 
 TEST_F(HostileCli, ADirectoryThatIsAFileOrMissingIsTrouble)
 {
-    for (const std::string& dir : {FDir.File("english.lng"), FDir.File("nothing-here"), FDir.File("f.lng"),
-                                   FDir.File("z.lng")}) {
+    for (const std::string& dir :
+         {FDir.File("english.lng"), FDir.File("nothing-here"), FDir.File("f.lng"), FDir.File("z.lng")}) {
         SCOPED_TRACE(dir);
         const TCliResult result = Run({"list", dir});
         EXPECT_EQ(result.ExitCode, kTrouble);
@@ -146,5 +155,5 @@ TEST_F(HostileCli, ADirectoryThatIsAFileOrMissingIsTrouble)
     }
 }
 
-} // namespace
-} // namespace quorvale::test
+}  // namespace
+}  // namespace quorvale::test

@@ -1,8 +1,8 @@
 // The core under hostile input: it never writes, never leaks a file descriptor, scans many files in
 // bounded memory, and answers huge files, devices, FIFOs, vanishing files and undecodable paths with a
 // result or a clear message, never by blocking.
-#include "HostileSupport.h"
 #include "ExpectThrow.h"
+#include "HostileSupport.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
 
@@ -257,11 +257,24 @@ TEST_F(HostileCore, FilesThatChangeAfterTheScanGiveAClearMessage)
     };
     const std::vector<Case> cases = {
         {"vanished", [&] { fs::remove(path); }, "Cannot open file \"" + path + "\". No such file or directory"},
-        {"became a directory", [&] { fs::remove(path); fs::create_directory(path); },
+        {"became a directory",
+         [&] {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
          "Cannot open file \"" + path + "\". Is a directory"},
-        {"became a FIFO", [&] { fs::remove_all(path); ::mkfifo(path.c_str(), 0644); },
+        {"became a FIFO",
+         [&] {
+             fs::remove_all(path);
+             ::mkfifo(path.c_str(), 0644);
+         },
          "Cannot open file \"" + path + "\". Not a regular file"},
-        {"became empty", [&] { fs::remove_all(path); WriteBytes(path, ""); }, path + " is not a Unicode file!"},
+        {"became empty",
+         [&] {
+             fs::remove_all(path);
+             WriteBytes(path, "");
+         },
+         path + " is not a Unicode file!"},
         {"directory became a file",
          [&] {
              fs::rename(FDir.Path(), FDir.Text() + ".moved");
@@ -295,18 +308,28 @@ TEST_F(HostileCore, PathsThatAreNotUtf8AreReadAndShownSafely)
 {
     const std::string dir = FDir.File("latin\xE9-\xFF\xFE");
     fs::create_directory(dir);
-    WriteLng(dir + "/fran\xE7" "ais.lng", "Fran\xC3\xA7" "ais", 0x040C, {"0001-0001-0001-0:Ouvrir"});
+    WriteLng(dir + "/fran\xE7"
+                   "ais.lng",
+             "Fran\xC3\xA7"
+             "ais",
+             0x040C, {"0001-0001-0001-0:Ouvrir"});
     WriteLng(dir + "/english.lng", "English", 0x0409, {"0001-0001-0001-0:Open", "0001-0001-0002-0:Save"});
-    WriteBytes(dir + "/\xFF" "bad.lng", "no mark");
+    WriteBytes(dir + "/\xFF"
+                     "bad.lng",
+               "no mark");
 
     auto list = GetAvailableLocalizations(dir);
     ASSERT_EQ(list->size(), 2u);
-    const auto* french = ByName(*list, "Fran\xE7" "ais");
+    const auto* french = ByName(*list, "Fran\xE7"
+                                       "ais");
     ASSERT_NE(french, nullptr);
-    EXPECT_EQ(french->FileName, dir + "/fran\xE7" "ais.lng");
+    EXPECT_EQ(french->FileName, dir + "/fran\xE7"
+                                      "ais.lng");
     const std::string shown = CatalogueDisplayText(*french);
     EXPECT_TRUE(IsValidUtf8(shown)) << shown;
-    EXPECT_EQ(shown, "Fran\xC3\xA7" "ais (0x040C, fran\xEF\xBF\xBD" "ais.lng)");
+    EXPECT_EQ(shown, "Fran\xC3\xA7"
+                     "ais (0x040C, fran\xEF\xBF\xBD"
+                     "ais.lng)");
 
     const auto result = CompareLanguages(*list, IndexOfLocalization(*list, ByName(*list, "English")),
                                          IndexOfLocalization(*list, french));
@@ -314,14 +337,16 @@ TEST_F(HostileCore, PathsThatAreNotUtf8AreReadAndShownSafely)
     EXPECT_EQ(result->Missing, TStringList{"0001-0001-0002-0:Save"});
 
     TAvailableLocalization bad;
-    bad.FileName = dir + "/\xFF" "bad.lng";
+    bad.FileName = dir + "/\xFF"
+                         "bad.lng";
     EXPECT_THROW_MSG(LoadLocalization(&bad), ELocalization, SanitizeUtf8(bad.FileName) + " is not a Unicode file!");
     EXPECT_TRUE(IsValidUtf8(SanitizeUtf8(bad.FileName)));
-    fs::remove(dir + "/fran\xE7" "ais.lng");
+    fs::remove(dir + "/fran\xE7"
+                     "ais.lng");
     const auto vanished = THROWN(EFOpenError, LoadLocalization(french));
     ASSERT_TRUE(vanished);
     EXPECT_TRUE(IsValidUtf8(vanished->what())) << vanished->what();
 }
 
-} // namespace
-} // namespace quorvale::test
+}  // namespace
+}  // namespace quorvale::test

@@ -58,7 +58,7 @@ uint64_t StatusField(const char* name)
     throw std::runtime_error(std::string("no ") + name + " in /proc/self/status");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -91,7 +91,7 @@ void SnapshotInto(TDirSnapshot& snapshot, const std::filesystem::path& root, con
     }
 }
 
-} // namespace
+}  // namespace
 
 TDirSnapshot SnapshotDirectory(const std::string& directory)
 {
@@ -201,7 +201,11 @@ bool IsValidUtf8(const std::string& text)
     size_t i = 0;
     while (i < text.size()) {
         const auto b = static_cast<unsigned char>(text[i]);
-        size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        size_t length = b < 0x80                 ? 1
+                        : b >= 0xC2 && b <= 0xDF ? 2
+                        : b >= 0xE0 && b <= 0xEF ? 3
+                        : b >= 0xF0 && b <= 0xF4 ? 4
+                                                 : 0;
         if (length == 0 || i + length > text.size())
             return false;
         for (size_t k = 1; k < length; ++k)
@@ -212,4 +216,4 @@ bool IsValidUtf8(const std::string& text)
     return true;
 }
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

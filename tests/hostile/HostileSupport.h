@@ -14,7 +14,7 @@ namespace quorvale::test {
 // One directory entry as the snapshot records it. Symbolic links are not followed, and only regular files
 // are read (a FIFO or a device never is).
 struct TEntryState {
-    char Kind = '?';           // f file, d directory, l link, p FIFO, ? other
+    char Kind = '?';  // f file, d directory, l link, p FIFO, ? other
     uint64_t Size = 0;
     int64_t ModifiedNs = 0;
     unsigned Mode = 0;
@@ -52,4 +52,4 @@ void WriteSparseFile(const std::string& path, const std::string& head, uint64_t 
 // Whether `text` is valid UTF-8.
 bool IsValidUtf8(const std::string& text);
 
-} // namespace quorvale::test
+}  // namespace quorvale::test

@@ -2,8 +2,8 @@
 // warnings and errors, and the copy rule. The fake keeps what the model shows and drives the model as a
 // window does, reporting a set directory text either on every set (as a Win32 edit control does) or on real
 // changes only (as Qt does).
-#include "Application.h"
 #include "MainFormModel.h"
+#include "Application.h"
 #include "TestFiles.h"
 
 #include "Platform.h"
@@ -37,13 +37,13 @@ public:
     bool CopyEnabled[kItemPageCount] = {true, true, true};
     bool CopyAllEnabled[kItemPageCount] = {true, true, true};
     std::string Status;
-    int TimerRunningFor = 0;           // milliseconds of the running typing timer; 0 when stopped
+    int TimerRunningFor = 0;  // milliseconds of the running typing timer; 0 when stopped
     int TimerStarts = 0;
     std::string Clipboard;
     bool Busy = false;
-    int Scans = 0;                     // refills of the reference list
-    std::vector<std::string> Texts;    // directory texts reported to the model, in order
-    std::vector<std::string> Boxes;    // "warning: ...", "error: ...", "about: ...", "picker: ...", with " (busy)"
+    int Scans = 0;                   // refills of the reference list
+    std::vector<std::string> Texts;  // directory texts reported to the model, in order
+    std::vector<std::string> Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", with " (busy)"
     bool Closed = false;
     // The folder picker's answer: given the directory it was opened with, gives the confirmed folder or
     // none for a cancel.
@@ -105,7 +105,10 @@ public:
         Lines[static_cast<int>(page)] = lines;
         Selected[static_cast<int>(page)].clear();
     }
-    void SetPageCaption(TItemPage page, const std::string& caption) override { Captions[static_cast<int>(page)] = caption; }
+    void SetPageCaption(TItemPage page, const std::string& caption) override
+    {
+        Captions[static_cast<int>(page)] = caption;
+    }
     std::vector<int> SelectedItems(TItemPage page) const override { return Selected[static_cast<int>(page)]; }
     void SetCopyEnabled(TItemPage page, bool copySelected, bool copyAll) override
     {
@@ -154,10 +157,7 @@ private:
     void Box(const std::string& text) { Boxes.push_back(text + (Busy ? " (busy)" : "")); }
 };
 
-std::string DirText(const TempDir& dir)
-{
-    return dir.Text() + kPathDelimiter;
-}
+std::string DirText(const TempDir& dir) { return dir.Text() + kPathDelimiter; }
 
 // English has entries 1-1-1, 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
 void WriteEnglishAndGerman(const TempDir& dir)
@@ -219,7 +219,8 @@ TEST_P(MainFormStart, ShowScansTheProgramDirectoryThenTheArgument)
     window.Show(DirText(program), {argument.Text(), "ignored"});
     EXPECT_EQ(window.View.Texts, (std::vector<std::string>{DirText(program), argument.Text()}));
     EXPECT_EQ(window.View.Scans, 2);
-    EXPECT_EQ(window.View.Entries[0], (std::vector<std::string>{"Deutsch (0x0407, de.lng)", "English (0x0409, en.lng)"}));
+    EXPECT_EQ(window.View.Entries[0],
+              (std::vector<std::string>{"Deutsch (0x0407, de.lng)", "English (0x0409, en.lng)"}));
     EXPECT_EQ(window.View.Entries[1], window.View.Entries[0]);
     EXPECT_EQ(window.Reference(), 1);
     EXPECT_EQ(window.Comparison(), 0);
@@ -273,7 +274,7 @@ struct TPreselection {
     const char* Name;
     uint16_t UserLangID;
     std::vector<std::pair<const char*, unsigned>> Languages;  // one file each, named after the language
-    const char* Reference;                                     // the entry selected, nullptr for none
+    const char* Reference;                                    // the entry selected, nullptr for none
     const char* Comparison;
 };
 
@@ -302,21 +303,36 @@ TEST_P(MainFormPreselection, SelectsThePreferredEntries)
     EXPECT_TRUE(window.View.Boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MainFormPreselection,
-    testing::Values(
-        TPreselection{"Exact", 0x0407, {{"English", 1033}, {"Deutsch", 1031}}, "English (0x0409, English.lng)",
-                      "Deutsch (0x0407, Deutsch.lng)"},
-        TPreselection{"SamePrimaryLanguage", 0x0C07, {{"English", 1033}, {"Deutsch", 1031}},
-                      "English (0x0409, English.lng)", "Deutsch (0x0407, Deutsch.lng)"},
-        TPreselection{"EnglishWhenTheUsersIsMissing", 0x040C, {{"English", 1033}, {"Deutsch", 1031}},
-                      "English (0x0409, English.lng)", "English (0x0409, English.lng)"},
-        TPreselection{"EnglishOfAnotherRegionForTheReference", 0x0407, {{"British", 2057}, {"Deutsch", 1031}},
-                      "British (0x0809, British.lng)", "Deutsch (0x0407, Deutsch.lng)"},
-        TPreselection{"NoEnglishNoReference", 0x0407, {{"Deutsch", 1031}, {"Espanol", 3082}}, nullptr,
-                      "Deutsch (0x0407, Deutsch.lng)"},
-        TPreselection{"NothingFits", 0x040C, {{"Espanol", 3082}}, nullptr, nullptr}),
-    [](const testing::TestParamInfo<TPreselection>& param) { return std::string(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MainFormPreselection,
+                         testing::Values(TPreselection{"Exact",
+                                                       0x0407,
+                                                       {{"English", 1033}, {"Deutsch", 1031}},
+                                                       "English (0x0409, English.lng)",
+                                                       "Deutsch (0x0407, Deutsch.lng)"},
+                                         TPreselection{"SamePrimaryLanguage",
+                                                       0x0C07,
+                                                       {{"English", 1033}, {"Deutsch", 1031}},
+                                                       "English (0x0409, English.lng)",
+                                                       "Deutsch (0x0407, Deutsch.lng)"},
+                                         TPreselection{"EnglishWhenTheUsersIsMissing",
+                                                       0x040C,
+                                                       {{"English", 1033}, {"Deutsch", 1031}},
+                                                       "English (0x0409, English.lng)",
+                                                       "English (0x0409, English.lng)"},
+                                         TPreselection{"EnglishOfAnotherRegionForTheReference",
+                                                       0x0407,
+                                                       {{"British", 2057}, {"Deutsch", 1031}},
+                                                       "British (0x0809, British.lng)",
+                                                       "Deutsch (0x0407, Deutsch.lng)"},
+                                         TPreselection{"NoEnglishNoReference",
+                                                       0x0407,
+                                                       {{"Deutsch", 1031}, {"Espanol", 3082}},
+                                                       nullptr,
+                                                       "Deutsch (0x0407, Deutsch.lng)"},
+                                         TPreselection{"NothingFits", 0x040C, {{"Espanol", 3082}}, nullptr, nullptr}),
+                         [](const testing::TestParamInfo<TPreselection>& param) {
+                             return std::string(param.param.Name);
+                         });
 
 TEST(MainFormModel, TheSameLanguageOnBothSidesShowsThePlaceholders)
 {
@@ -442,8 +458,6 @@ TEST(MainFormModel, AnErrorOnTheTypedWayGoesToTheStatusLineAndNothingTypedIsLost
     EXPECT_EQ(window.View.Boxes, std::vector<std::string>{"error: Invalid property type in line 5!\nde.lng, line 5"});
     EXPECT_EQ(window.View.Status, "Not compared: de.lng, line 5: Invalid property type in line 5!");
 }
-
-
 
 TEST(MainFormModel, PicksCompareAndRefreshRestoresThePreferredLanguages)
 {
@@ -579,7 +593,8 @@ TEST_P(MainFormEmptiedFile, WarnsInsideTheComparisonAndShowsThePlaceholders)
     const bool reference = GetParam().Reference;
     quorvale::test::WriteBytes(
         dir.File(reference ? "en.lng" : "de.lng"),
-        quorvale::test::LngBytes({"Localization[V1.0]", reference ? "0000-0000-0000-0:English" : "0000-0000-0000-0:Deutsch",
+        quorvale::test::LngBytes({"Localization[V1.0]",
+                                  reference ? "0000-0000-0000-0:English" : "0000-0000-0000-0:Deutsch",
                                   reference ? "0000-0000-0001-1:0x0409" : "0000-0000-0001-1:0x0407"}));
     window.View.Pick(TLanguageBox::Comparison, 0);
     EXPECT_EQ(window.View.Boxes, std::vector<std::string>{GetParam().Box});
@@ -601,7 +616,8 @@ TEST(MainFormModel, AConfirmedFolderBecomesTheDirectoryAndACancelChangesNothing)
     window.Show(DirText(start));
     window.Model.SelDirButtonClick();  // cancelled
     EXPECT_EQ(window.View.Boxes,
-              std::vector<std::string>{"picker: Please select the directory containing the language files. | " + DirText(start)});
+              std::vector<std::string>{"picker: Please select the directory containing the language files. | " +
+                                       DirText(start)});
     EXPECT_EQ(window.View.Directory, DirText(start));
     EXPECT_EQ(window.View.Scans, 1);
 
@@ -620,8 +636,8 @@ TEST(MainFormModel, AboutShowsTheProgramsTexts)
 {
     TWindow window;
     window.Model.AboutButtonClick();
-    EXPECT_EQ(window.View.Boxes,
-              std::vector<std::string>{"about: About Quorvale | Quorvale | Version 1.1 | " + std::string(kCopyrightLine)});
+    EXPECT_EQ(window.View.Boxes, std::vector<std::string>{"about: About Quorvale | Quorvale | Version 1.1 | " +
+                                                          std::string(kCopyrightLine)});
     EXPECT_EQ(std::string(kCopyrightLine).find('\r'), std::string::npos);  // one line: the label keeps its place
 }
 
@@ -649,8 +665,7 @@ TEST(RunReported, ReportsWhatLeavesTheHandlerAsTheErrorReportWordsIt)
     RunReported([] { throw 42; }, report);
     RunReported([] {}, report);
     EXPECT_EQ(reports, (std::vector<std::string>{"Invalid module number in line 8!",
-                                                 "'abc' is not a valid integer value.",
-                                                 "An unknown error occurred."}));
+                                                 "'abc' is not a valid integer value.", "An unknown error occurred."}));
     // A report that fails itself goes no further either.
     RunReported([] { throw std::runtime_error("x"); }, [](const std::string&) { throw std::bad_alloc(); });
 }
@@ -671,12 +686,12 @@ TEST(FormResizeLayout, MarginsFollowTheScreensDpiTruncated)
 TEST(ScaleToDpi, RoundsToTheNearestPixel)
 {
     EXPECT_EQ(ScaleToDpi(75, 96), 75);
-    EXPECT_EQ(ScaleToDpi(75, 120), 94);   // 93.75
-    EXPECT_EQ(ScaleToDpi(21, 144), 32);   // 31.5 rounds up
+    EXPECT_EQ(ScaleToDpi(75, 120), 94);  // 93.75
+    EXPECT_EQ(ScaleToDpi(21, 144), 32);  // 31.5 rounds up
     EXPECT_EQ(ScaleToDpi(8, 100), 8);
 }
 
-} // namespace
+}  // namespace
 
 // What the status line and the tab captions say after a scan of each kind of directory.
 struct TSaying {
@@ -694,8 +709,9 @@ TEST_P(MainFormSaying, StatusLineAndCaptions)
     const TSaying& c = GetParam();
     TempDir dir;
     for (const auto& [name, id] : c.Languages)
-        WriteLng(dir.File(std::string(name) + ".lng"), name, id,
-                 {"0001-0001-0001-0:" + std::string(name), id == 0x0409 ? "0001-0001-0002-0:Only" : "0009-0001-0001-0:X"});
+        WriteLng(
+            dir.File(std::string(name) + ".lng"), name, id,
+            {"0001-0001-0001-0:" + std::string(name), id == 0x0409 ? "0001-0001-0002-0:Only" : "0009-0001-0001-0:X"});
     TWindow window(kGerman);
     const std::string text = c.Exists ? DirText(dir) : dir.File("missing");
     window.Show(text);
@@ -712,15 +728,24 @@ const std::vector<std::string> kPlainCaptions = {"Missing Items", "Unnecessary I
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainFormSaying,
     testing::Values(
-        TSaying{"Compared", {{"English", 0x0409}, {"Deutsch", 0x0407}}, true, "English.lng \u2192 Deutsch.lng",
+        TSaying{"Compared",
+                {{"English", 0x0409}, {"Deutsch", 0x0407}},
+                true,
+                "English.lng \u2192 Deutsch.lng",
                 {"Missing Items (1)", "Unnecessary Items (1)", "Suspicious Items (0)"}},
         TSaying{"NoSuchDirectory", {}, false, "No such directory: DIR", kPlainCaptions},
         TSaying{"NoUsableFile", {}, true, "No usable .lng file in DIR", kPlainCaptions},
-        TSaying{"NoReference", {{"Deutsch", 0x0407}}, true,
-                "No file of the reference language 0x0409: choose one above.", kPlainCaptions},
-        TSaying{"Neither", {{"Francais", 0x040C}}, true,
-                "No file of the reference language 0x0409; no file of the comparison language 0x0407: choose one above.",
-                kPlainCaptions}),
+        TSaying{"NoReference",
+                {{"Deutsch", 0x0407}},
+                true,
+                "No file of the reference language 0x0409: choose one above.",
+                kPlainCaptions},
+        TSaying{
+            "Neither",
+            {{"Francais", 0x040C}},
+            true,
+            "No file of the reference language 0x0409; no file of the comparison language 0x0407: choose one above.",
+            kPlainCaptions}),
     [](const testing::TestParamInfo<TSaying>& param) { return std::string(param.param.Name); });
 
 TEST(MainFormModel, APlaceholderCountsNothingAndTheLastErrorStaysUntilTheNextComparison)
@@ -810,8 +835,9 @@ TEST(MainFormModel, TheSuspiciousPageShowsTheFindingsOfTheComparedPair)
     });
     view.Model = &model;
     model.FormShow(TStartup{DirText(dir), {}});
-    EXPECT_EQ(view.Lines[2], (std::vector<std::string>{"0001-0001-0002-0:Schliessen  [accelerator] the access key is missing",
-                                                       "[type] a file-level finding"}));
+    EXPECT_EQ(view.Lines[2],
+              (std::vector<std::string>{"0001-0001-0002-0:Schliessen  [accelerator] the access key is missing",
+                                        "[type] a file-level finding"}));
     EXPECT_EQ(view.Captions[2], "Suspicious Items (2)");
     view.Selected[2] = {0};
     model.CopyItemsClick(TItemPage::Suspicious);
@@ -820,7 +846,8 @@ TEST(MainFormModel, TheSuspiciousPageShowsTheFindingsOfTheComparedPair)
     view.Pick(TLanguageBox::Comparison, 2);
     EXPECT_EQ(view.Lines[2], std::vector<std::string>{"No suspicious items found."});
     EXPECT_EQ(view.Captions[2], "Suspicious Items (0)");
-    EXPECT_EQ(checked, (std::vector<std::pair<std::string, std::string>>{{"English", "Deutsch"}, {"English", "Francais"}}));
+    EXPECT_EQ(checked,
+              (std::vector<std::pair<std::string, std::string>>{{"English", "Deutsch"}, {"English", "Francais"}}));
 
     // No comparison, no findings.
     view.Pick(TLanguageBox::Reference, -1);
@@ -834,8 +861,9 @@ TEST(MainFormModel, TheProgramsChecksFillTheSuspiciousPageWithItemLines)
     TempDir dir;
     WriteLng(dir.File("en.lng"), "English", 0x0409,
              {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files", "0001-0001-0003-0:Same", "0001-0001-0004-0:Gone"});
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
-             {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien", "0001-0001-0003-0:Same", "0001-0001-0005-0:Neu"});
+    WriteLng(
+        dir.File("de.lng"), "Deutsch", 0x0407,
+        {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien", "0001-0001-0003-0:Same", "0001-0001-0005-0:Neu"});
     TWindow window;
     window.Show(DirText(dir));
     const std::vector<std::string>& lines = window.View.Lines[2];

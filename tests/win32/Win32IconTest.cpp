@@ -178,4 +178,4 @@ TEST(Win32Icon, NoImageGivesNoIcon)
     EXPECT_EQ(CreateIconForDepth(cut, 32, 32), nullptr);
 }
 
-} // namespace
+}  // namespace

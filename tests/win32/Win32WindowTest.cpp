@@ -29,10 +29,7 @@ namespace {
 
 constexpr uint16_t kGerman = 0x0407;
 
-std::string DirText(const TempDir& dir)
-{
-    return dir.Text() + "\\";
-}
+std::string DirText(const TempDir& dir) { return dir.Text() + "\\"; }
 
 // English has entries 1-1-1, 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
 void WriteEnglishAndGerman(const TempDir& dir)
@@ -53,7 +50,8 @@ TLines ComboTexts(HWND combo)
     TLines texts;
     const auto count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::string text(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        std::string text(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1,
+                         '\0');
         SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
         text.pop_back();
         texts.push_back(text);
@@ -129,7 +127,7 @@ protected:
         SetMessageBoxAnswer([this](HWND owner, const std::string& text, UINT type) {
             const char* kind = (type & MB_ICONMASK) == MB_ICONWARNING ? "warning"
                                : (type & MB_ICONMASK) == MB_ICONERROR ? "error"
-                                                                       : "other";
+                                                                      : "other";
             const bool busy = Form && Form->Busy();
             const bool owned = Form && owner == Form->Handle();
             Boxes.push_back(std::string(kind) + ": " + text + (busy ? " (busy)" : "") + (owned ? "" : " (not owned)"));
@@ -214,7 +212,7 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, 350 - 96 - 8 - statusHeight - 4}));
     EXPECT_EQ(WindowTextA(Control(kLabel1)), "Directory:");
     EXPECT_EQ(WindowTextA(Control(kLabel2)), "Reference language:");
-    EXPECT_EQ(WindowTextA(Control(kLabel3)), "Comparision language:");
+    EXPECT_EQ(WindowTextA(Control(kLabel3)), "Comparison language:");
     EXPECT_EQ(Place(Control(kLabel3))[1], 67);
     EXPECT_EQ(WindowTextA(Control(kCloseButton)), "Close");
     EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 3);
@@ -231,7 +229,7 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kDirectoryEdit), WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
     EXPECT_EQ(font.lfHeight, -11);
-    // Labels are as wide as their texts: "Comparision language:" ends before the list that follows it.
+    // Labels are as wide as their texts: "Comparison language:" ends before the list that follows it.
     EXPECT_LT(Place(Control(kLabel3))[0] + Place(Control(kLabel3))[2], 128);
 
     // Every page has its popup menu with both items.
@@ -548,9 +546,11 @@ TEST_F(Win32Window, FormResizeKeepsTheMarginsOfTheScreensDpi)
         EXPECT_EQ(Place(Control(kAboutButton))[0], 600 - 75 - c.M8) << c.Dpi;
         const long statusHeight = Place(Control(kStatusLine))[3];
         EXPECT_EQ(Place(Control(kStatusLine)),
-                  (std::vector<long>{8, 420 - c.M8 - statusHeight, 600 - c.M16, statusHeight})) << c.Dpi;
+                  (std::vector<long>{8, 420 - c.M8 - statusHeight, 600 - c.M16, statusHeight}))
+            << c.Dpi;
         EXPECT_EQ(Place(Control(kPageControl)),
-                  (std::vector<long>{8, 96, 600 - c.M16, 420 - 96 - c.M8 - statusHeight - c.M4})) << c.Dpi;
+                  (std::vector<long>{8, 96, 600 - c.M16, 420 - 96 - c.M8 - statusHeight - c.M4}))
+            << c.Dpi;
         EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250, 21})) << c.Dpi;
         SetWindowPos(Form->Handle(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -618,7 +618,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, Win32AboutBox,
     testing::Values(TAboutWay{"OKButton", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }},
                     TAboutWay{"Enter", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 0); }},
-                    TAboutWay{"Escape", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }},
+                    TAboutWay{"Escape",
+                              [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }},
                     TAboutWay{"CloseBox", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const testing::TestParamInfo<TAboutWay>& way) { return std::string(way.param.Name); });
 
@@ -707,4 +708,4 @@ TEST(RemoveTrailingBackslash, TakesAtMostOneBackslash)
     EXPECT_EQ(RemoveTrailingBackslash(""), "");
 }
 
-} // namespace
+}  // namespace

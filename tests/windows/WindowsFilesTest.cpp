@@ -31,8 +31,7 @@ class OtherHandle {
 public:
     OtherHandle(const std::string& path, DWORD access, DWORD share)
         : FHandle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
+    {}
     ~OtherHandle()
     {
         if (IsOpen())
@@ -66,8 +65,9 @@ TEST_F(WindowsFiles, HiddenAndSystemFilesAreLeftOutAndReadOnlyFilesListed)
     EXPECT_EQ(BaseNames(*list), (std::vector<std::string>{"archived.lng", "plain.lng", "readonly.lng"}));
 
     // The read-only file loads like any other.
-    const auto readOnly = std::find_if(list->begin(), list->end(),
-                                       [](const TAvailableLocalization& entry) { return entry.LangName == "readonly.lng"; });
+    const auto readOnly = std::find_if(list->begin(), list->end(), [](const TAvailableLocalization& entry) {
+        return entry.LangName == "readonly.lng";
+    });
     ASSERT_NE(readOnly, list->end());
     EXPECT_NE(LoadLocalization(&*readOnly), nullptr);
 
@@ -158,8 +158,8 @@ TEST_F(WindowsFiles, FileNamesKeepTheDriveLetterAndOneBackslash)
 
 TEST_F(WindowsFiles, TheDisplayTextShowsTheNameBehindTheLastBackslashOrDriveColon)
 {
-    for (const char* fileName : {"C:\\Lang\\de.lng", "C:\\de.lng", "D:de.lng", "\\de.lng",
-                                 "\\\\server\\share\\Lang\\de.lng", "de.lng"}) {
+    for (const char* fileName :
+         {"C:\\Lang\\de.lng", "C:\\de.lng", "D:de.lng", "\\de.lng", "\\\\server\\share\\Lang\\de.lng", "de.lng"}) {
         TAvailableLocalization entry;
         entry.LangID = 0x0407;
         entry.LangName = "Deutsch";
@@ -208,4 +208,4 @@ TEST_F(WindowsFiles, AnEmptyDirectoryTextScansTheRootOfTheCurrentDrive)
     EXPECT_EQ(tree->LangName, "Root");
 }
 
-} // namespace
+}  // namespace

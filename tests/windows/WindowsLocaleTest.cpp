@@ -42,10 +42,11 @@ protected:
     // page, scans it through its 8-bit name, and checks the names and messages shown to the user.
     void ExpectNonAsciiPathsWork(const std::string& folderUtf8, const std::string& fileUtf8)
     {
-        const std::filesystem::path folder = FDir.Path() / std::filesystem::path(std::u8string(
-                                                               folderUtf8.begin(), folderUtf8.end()));
+        const std::filesystem::path folder =
+            FDir.Path() / std::filesystem::path(std::u8string(folderUtf8.begin(), folderUtf8.end()));
         std::filesystem::create_directory(folder);
-        const std::filesystem::path good = folder / std::filesystem::path(std::u8string(fileUtf8.begin(), fileUtf8.end()));
+        const std::filesystem::path good =
+            folder / std::filesystem::path(std::u8string(fileUtf8.begin(), fileUtf8.end()));
         std::ofstream(good, std::ios::binary) << LngBytes(LngLines("Name", LangID));
         std::ofstream(folder / "plain.lng", std::ios::binary) << "Localization[V1.0]";
 
@@ -91,12 +92,12 @@ TEST_F(WesternLocale, TheEnvironmentMayChooseAnotherCodePage)
 TEST_F(WesternLocale, CharactersOutsideTheCodePageBecomeLookAlikesOrTheDefaultCharacter)
 {
     ExpectConversions({
-        {"Ärger é ß", "\xC4rger \xE9 \xDF"},  // in the code page
-        {"€ “x” – š", "\x80 \x93x\x94 \x96 \x9A"},   // in the code page above 0x7F
-        {"Āōł", "Aol"},                      // look-alikes
+        {"Ärger é ß", "\xC4rger \xE9 \xDF"},        // in the code page
+        {"€ “x” – š", "\x80 \x93x\x94 \x96 \x9A"},  // in the code page above 0x7F
+        {"Āōł", "Aol"},                             // look-alikes
         {"Čeština", "Ce\x9Atina"},
-        {"Дом", "???"},                      // no look-alike: the default character
-        {"😀", "??"},                        // a surrogate pair
+        {"Дом", "???"},  // no look-alike: the default character
+        {"😀", "??"},     // a surrogate pair
     });
 }
 
@@ -134,10 +135,10 @@ TEST_F(CyrillicLocale, TheProgramsCodePageIsTheAnsiCodePage)
 TEST_F(CyrillicLocale, CharactersOutsideTheCodePageBecomeLookAlikesOrTheDefaultCharacter)
 {
     ExpectConversions({
-        {"Дом ё", "\xC4\xEE\xEC \xB8"},   // in the code page
+        {"Дом ё", "\xC4\xEE\xEC \xB8"},  // in the code page
         {"€ “x” – №", "\x88 \x93x\x94 \x96 \xB9"},
-        {"é Ö Ā ł", "e O A l"},           // look-alikes of Latin letters
-        {"Ω", "?"},                       // no look-alike
+        {"é Ö Ā ł", "e O A l"},  // look-alikes of Latin letters
+        {"Ω", "?"},              // no look-alike
     });
 }
 
@@ -166,4 +167,4 @@ TEST_F(CyrillicLocale, PathsInTheCodePageAreScannedLoadedAndShown)
     ExpectNonAsciiPathsWork("Перевод", "русский.lng");
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,8 @@ inline std::wstring Wide(const std::string& utf8)
 inline std::string Ansi(const std::string& utf8)
 {
     const std::wstring wide = Wide(utf8);
-    const int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int count =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<size_t>(count), '\0');
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), count, nullptr, nullptr);
     return ansi;
@@ -49,4 +50,4 @@ inline void UseSystemCodePage()
     SelectCodePage(RequestedCodePageNumber());
 }
 
-} // namespace quorvale::test
+}  // namespace quorvale::test
