@@ -16,13 +16,20 @@ namespace quorvale {
 
 namespace detail {
 
-template <bool stopAtLineBreak>
+// Whether unit `c` is copied as it is: ASCII, with `keepLatin1` also 0xA0 to 0xFF.
+template <bool keepLatin1>
+inline bool IsCopiedUnit(char16_t c)
+{
+    return c < 0x80 || (keepLatin1 && c >= 0xA0 && c <= 0xFF);
+}
+
+template <bool stopAtLineBreak, bool keepLatin1>
 size_t CopyAsciiUnitsScalar(const char16_t* src, size_t n, char* dest)
 {
     size_t k = 0;
     for (; k < n; ++k) {
         const char16_t c = src[k];
-        if (c >= 0x80 || (stopAtLineBreak && (c == 0x0D || c == 0x0A)))
+        if (!IsCopiedUnit<keepLatin1>(c) || (stopAtLineBreak && (c == 0x0D || c == 0x0A)))
             break;
         dest[k] = static_cast<char>(c);
     }
@@ -32,34 +39,40 @@ size_t CopyAsciiUnitsScalar(const char16_t* src, size_t n, char* dest)
 #ifdef QUORVALE_ASCII_SSE2
 
 // Eight units at a time. A step that meets the end of the run still stores its eight bytes (all within
-// `n`) and counts only those before the unit that ended it.
-template <bool stopAtLineBreak>
+// `n`) and counts only those before the unit that ended it. Packing saturates units above 0xFF, but those
+// end the run anyway.
+template <bool stopAtLineBreak, bool keepLatin1>
 size_t CopyAsciiUnitsSse2(const char16_t* src, size_t n, char* dest)
 {
-    const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    // ASCII: no bit above the lowest seven. Latin-1: none above the lowest eight, and not 0x80 to 0x9F.
+    const __m128i highBits = _mm_set1_epi16(static_cast<short>(keepLatin1 ? 0xFF00 : 0xFF80));
+    const __m128i controlMask = _mm_set1_epi16(static_cast<short>(0xFFE0));
+    const __m128i controlBlock = _mm_set1_epi16(0x80);
     const __m128i zero = _mm_setzero_si128();
     const __m128i cr = _mm_set1_epi16(0x0D);
     const __m128i lf = _mm_set1_epi16(0x0A);
     size_t k = 0;
     for (; k + 8 <= n; k += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
-        __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, highBits), zero);
+        __m128i copied = _mm_cmpeq_epi16(_mm_and_si128(units, highBits), zero);
+        if constexpr (keepLatin1)
+            copied = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(units, controlMask), controlBlock), copied);
         if constexpr (stopAtLineBreak)
-            ascii = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)), ascii);
+            copied = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)), copied);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + k), _mm_packus_epi16(units, units));
-        const auto stops = static_cast<uint32_t>(~_mm_movemask_epi8(ascii)) & 0xFFFF;
+        const auto stops = static_cast<uint32_t>(~_mm_movemask_epi8(copied)) & 0xFFFF;
         if (stops != 0)
             return k + static_cast<size_t>(std::countr_zero(stops)) / 2;
     }
-    return k + CopyAsciiUnitsScalar<stopAtLineBreak>(src + k, n - k, dest + k);
+    return k + CopyAsciiUnitsScalar<stopAtLineBreak, keepLatin1>(src + k, n - k, dest + k);
 }
 
 #else
 
-template <bool stopAtLineBreak>
+template <bool stopAtLineBreak, bool keepLatin1>
 size_t CopyAsciiUnitsSse2(const char16_t* src, size_t n, char* dest)
 {
-    return CopyAsciiUnitsScalar<stopAtLineBreak>(src, n, dest);
+    return CopyAsciiUnitsScalar<stopAtLineBreak, keepLatin1>(src, n, dest);
 }
 
 #endif
@@ -71,24 +84,28 @@ namespace {
 // Sixteen units at a time while sixteen are left; `stopped` tells whether the run ended there. Compiled for
 // AVX2 on its own, so that nothing else of the program needs that processor.
 __attribute__((target("avx2"))) size_t CopyWithAvx2(const char16_t* src, size_t n, char* dest, bool stopAtLineBreak,
-                                                    bool& stopped)
+                                                    bool keepLatin1, bool& stopped)
 {
     stopped = true;
-    const __m256i highBits = _mm256_set1_epi16(static_cast<short>(0xFF80));
+    const __m256i highBits = _mm256_set1_epi16(static_cast<short>(keepLatin1 ? 0xFF00 : 0xFF80));
+    const __m256i controlMask = _mm256_set1_epi16(static_cast<short>(0xFFE0));
+    // Without Latin-1 no unit that passes the high bits can match, so the test may stay in the loop.
+    const __m256i controlBlock = _mm256_set1_epi16(static_cast<short>(keepLatin1 ? 0x80 : 0xFFFF));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i cr = _mm256_set1_epi16(0x0D);
     const __m256i lf = _mm256_set1_epi16(0x0A);
     size_t k = 0;
     for (; k + 16 <= n; k += 16) {
         const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
-        __m256i ascii = _mm256_cmpeq_epi16(_mm256_and_si256(units, highBits), zero);
+        __m256i copied = _mm256_andnot_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, controlMask), controlBlock),
+                                             _mm256_cmpeq_epi16(_mm256_and_si256(units, highBits), zero));
         if (stopAtLineBreak)
-            ascii = _mm256_andnot_si256(_mm256_or_si256(_mm256_cmpeq_epi16(units, cr), _mm256_cmpeq_epi16(units, lf)),
-                                        ascii);
+            copied = _mm256_andnot_si256(_mm256_or_si256(_mm256_cmpeq_epi16(units, cr), _mm256_cmpeq_epi16(units, lf)),
+                                         copied);
         // Packing works within each 128-bit half; the permutation puts the two halves' bytes side by side.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(units, units), 0xD8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + k), _mm256_castsi256_si128(packed));
-        const auto stops = ~static_cast<uint32_t>(_mm256_movemask_epi8(ascii));
+        const auto stops = ~static_cast<uint32_t>(_mm256_movemask_epi8(copied));
         if (stops != 0)
             return k + static_cast<size_t>(std::countr_zero(stops)) / 2;
     }
@@ -98,30 +115,33 @@ __attribute__((target("avx2"))) size_t CopyWithAvx2(const char16_t* src, size_t 
 
 }  // namespace
 
-template <bool stopAtLineBreak>
+template <bool stopAtLineBreak, bool keepLatin1>
 size_t CopyAsciiUnitsAvx2(const char16_t* src, size_t n, char* dest)
 {
     bool stopped;
-    const size_t k = CopyWithAvx2(src, n, dest, stopAtLineBreak, stopped);
-    return stopped ? k : k + CopyAsciiUnitsSse2<stopAtLineBreak>(src + k, n - k, dest + k);
+    const size_t k = CopyWithAvx2(src, n, dest, stopAtLineBreak, keepLatin1, stopped);
+    return stopped ? k : k + CopyAsciiUnitsSse2<stopAtLineBreak, keepLatin1>(src + k, n - k, dest + k);
 }
 
 #else
 
-template <bool stopAtLineBreak>
+template <bool stopAtLineBreak, bool keepLatin1>
 size_t CopyAsciiUnitsAvx2(const char16_t* src, size_t n, char* dest)
 {
-    return CopyAsciiUnitsSse2<stopAtLineBreak>(src, n, dest);
+    return CopyAsciiUnitsSse2<stopAtLineBreak, keepLatin1>(src, n, dest);
 }
 
 #endif
 
-template size_t CopyAsciiUnitsScalar<true>(const char16_t*, size_t, char*);
-template size_t CopyAsciiUnitsScalar<false>(const char16_t*, size_t, char*);
-template size_t CopyAsciiUnitsSse2<true>(const char16_t*, size_t, char*);
-template size_t CopyAsciiUnitsSse2<false>(const char16_t*, size_t, char*);
-template size_t CopyAsciiUnitsAvx2<true>(const char16_t*, size_t, char*);
-template size_t CopyAsciiUnitsAvx2<false>(const char16_t*, size_t, char*);
+#define QUORVALE_COPY_FORMS(stop, latin1)                                                                              \
+    template size_t CopyAsciiUnitsScalar<stop, latin1>(const char16_t*, size_t, char*);                                \
+    template size_t CopyAsciiUnitsSse2<stop, latin1>(const char16_t*, size_t, char*);                                  \
+    template size_t CopyAsciiUnitsAvx2<stop, latin1>(const char16_t*, size_t, char*);
+QUORVALE_COPY_FORMS(false, false)
+QUORVALE_COPY_FORMS(false, true)
+QUORVALE_COPY_FORMS(true, false)
+QUORVALE_COPY_FORMS(true, true)
+#undef QUORVALE_COPY_FORMS
 
 std::atomic<TVectorPath> gVectorPath{BestVectorPath()};
 

@@ -150,6 +150,8 @@ void AppendEach(std::string& out, std::u16string_view units, TConvert&& convert)
 
 class TUtf8CodePage final : public TCodePage {
 public:
+    TUtf8CodePage() { FUtf8Forms = true; }
+
     unsigned Number() const override { return 65001; }
 
     void AppendAnsi(std::string& out, std::u16string_view units) const override
@@ -180,7 +182,15 @@ public:
 
 class TWindowsCodePage final : public TCodePage {
 public:
-    explicit TWindowsCodePage(unsigned number) : FNumber(number) {}
+    explicit TWindowsCodePage(unsigned number) : FNumber(number)
+    {
+        FKeepsLatin1 = true;
+        for (wchar_t c = 0xA0; c <= 0xFF && FKeepsLatin1; ++c) {
+            char bytes[4];
+            const int length = WideCharToMultiByte(FNumber, 0, &c, 1, bytes, sizeof bytes, nullptr, nullptr);
+            FKeepsLatin1 = length == 1 && static_cast<unsigned char>(bytes[0]) == c;
+        }
+    }
 
     unsigned Number() const override { return FNumber; }
 
@@ -301,6 +311,7 @@ class TIconvCodePage final : public TCodePage {
 public:
     explicit TIconvCodePage(unsigned number) : FNumber(number), FCharset(IconvCharset(number)), FTable(0x10000)
     {
+        FUnitForms = FTable.data();
         if (!IconvOffers(FCharset))
             throw std::runtime_error("Code page " + std::to_string(number) + " is not supported on this platform");
         TIconv decode("UTF-32LE", FCharset);
@@ -347,6 +358,9 @@ public:
         // own choice.
         for (const char32_t c : duplicates)
             FTable[c].store(Pack(Transliterate(c)), std::memory_order_relaxed);
+        FKeepsLatin1 = true;
+        for (char16_t c = 0xA0; c <= 0xFF; ++c)
+            FKeepsLatin1 = FKeepsLatin1 && FTable[c].load(std::memory_order_relaxed) == (1u << 24 | c);
     }
 
     unsigned Number() const override { return FNumber; }

@@ -4,7 +4,9 @@
 // has a Windows twin. QUORVALE_CODEPAGE, when set, names another one.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +44,33 @@ public:
 
     std::string ToAnsi(std::u16string_view units) const;
     std::string ToUtf8(std::string_view ansi) const;
+
+    // The bytes that AppendAnsi gives for one code unit that is a character on its own, where the code
+    // page knows them without a call: up to three bytes, the first in the low byte, and their count in the
+    // top byte. 0 where the unit has to go through AppendAnsi (always for a surrogate). Readers that
+    // convert a unit at a time use it to keep the common letters of a script out of the slow path.
+    uint32_t KnownUnitForm(char16_t unit) const
+    {
+        if (FUnitForms != nullptr)
+            return FUnitForms[unit].load(std::memory_order_relaxed);
+        if (!FUtf8Forms || IsHighSurrogate(unit) || IsLowSurrogate(unit))
+            return 0;
+        if (unit < 0x80)
+            return 1u << 24 | unit;
+        if (unit < 0x800)
+            return 2u << 24 | (0x80u | (unit & 0x3Fu)) << 8 | (0xC0u | unit >> 6);
+        return 3u << 24 | (0x80u | (unit & 0x3Fu)) << 16 | (0x80u | ((unit >> 6) & 0x3Fu)) << 8 | (0xE0u | unit >> 12);
+    }
+
+    // Whether U+00A0 to U+00FF become the single bytes of the same values, as in Windows-1252.
+    bool KeepsLatin1() const { return FKeepsLatin1; }
+
+protected:
+    // A table of 65,536 packed forms as KnownUnitForm gives them, 0 for those not known (yet); or, with
+    // FUtf8Forms, the forms are UTF-8's.
+    const std::atomic<uint32_t>* FUnitForms = nullptr;
+    bool FUtf8Forms = false;
+    bool FKeepsLatin1 = false;
 };
 
 // Makes a converter for a Windows code page number; throws std::runtime_error when this platform cannot

@@ -133,6 +133,7 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
     const TCodePage& codePage = ActiveCodePage();
     const bool stopWhenFull = longLine == TLongLine::Stop;
     const bool wholeCharacters = HasMultiByteCharacters(codePage.Number());
+    const bool keepLatin1 = codePage.KeepsLatin1();
     // Room for what is kept, and for the longest form one character can convert to beyond it.
     if (FLine.size() < keepBytes + 64)
         FLine.resize(keepBytes + 64);
@@ -194,10 +195,16 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
                 Consume(2 * i);
                 return finish(false);
             }
+            // An LF is dropped; one follows the CR of nearly every line.
+            if (units[i] == 0x0A) {
+                ++i;
+                continue;
+            }
             // The common case first: plain ASCII while there is room, copied without further tests.
             if (held[0] == 0) {
                 const size_t n = std::min(count - i, static_cast<size_t>(limit - dest));
-                const size_t k = CopyAsciiUnits<true>(units + i, n, dest);
+                const size_t k = keepLatin1 ? CopyAsciiUnits<true, true>(units + i, n, dest)
+                                            : CopyAsciiUnits<true>(units + i, n, dest);
                 dest += k;
                 i += k;
                 if (i >= count)
@@ -211,6 +218,20 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
             if (held[0] != 0 && release(u)) {
                 ++i;
                 continue;
+            }
+            if (u >= 0x80) {
+                // A character whose bytes the code page knows, and that fits whole, is written here; the
+                // rest take the run below.
+                const uint32_t form = codePage.KnownUnitForm(u);
+                const size_t length = form >> 24;
+                if (length - 1 < 3 && length <= static_cast<size_t>(limit - dest)) {
+                    dest[0] = static_cast<char>(form);
+                    dest[1] = static_cast<char>(form >> 8);
+                    dest[2] = static_cast<char>(form >> 16);
+                    dest += length;
+                    ++i;
+                    continue;
+                }
             }
             if (u < 0x80) {
                 if (u == 0x0D) {

@@ -211,6 +211,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 #endif
 
+// The forms a code page knows without a call are the bytes AppendAnsi gives: for the characters of the
+// code page, for the look-alikes that it has already been asked for, and never for a surrogate.
+class KnownUnitFormTest : public testing::TestWithParam<unsigned> {};
+
+TEST_P(KnownUnitFormTest, AgreesWithTheConversion)
+{
+    const auto page = MakeCodePage(GetParam());
+    auto bytesOf = [](uint32_t form) {
+        std::string bytes;
+        for (uint32_t k = 0; k < form >> 24; ++k)
+            bytes += static_cast<char>((form >> (8 * k)) & 0xFF);
+        return bytes;
+    };
+    size_t known = 0;
+    for (uint32_t u = 0x80; u <= 0xFFFF; ++u) {
+        const uint32_t form = page->KnownUnitForm(static_cast<char16_t>(u));
+        if (form == 0)
+            continue;
+        ++known;
+        ASSERT_GE(form >> 24, 1u) << std::hex << u;
+        if (form >> 24 <= 3)
+            ASSERT_EQ(bytesOf(form), page->ToAnsi(std::u16string(1, static_cast<char16_t>(u)))) << std::hex << u;
+    }
+    for (const char16_t surrogate : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xDC00), char16_t(0xDFFF)})
+        EXPECT_EQ(page->KnownUnitForm(surrogate), 0u);
+#ifndef _WIN32
+    // Off Windows every code page keeps a table, and a look-alike once found is known from then on.
+    EXPECT_GT(known, 90u);
+    const char16_t rare = u'\u0100';  // A WITH MACRON: a letter of none of these code pages but UTF-8
+    const std::string converted = page->ToAnsi(std::u16string(1, rare));
+    EXPECT_EQ(bytesOf(page->KnownUnitForm(rare)), converted);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, KnownUnitFormTest, testing::Values(1252u, 1250u, 1251u, 65001u));
+
+TEST(CodePage, KeepsLatin1OnlyWhereLatin1LettersAreTheirOwnBytes)
+{
+    EXPECT_TRUE(MakeCodePage(1252)->KeepsLatin1());
+    for (const unsigned number : {1250u, 1251u, 1253u, 65001u})
+        EXPECT_FALSE(MakeCodePage(number)->KeepsLatin1()) << number;
+}
+
 TEST(CodePage, CodePageFromLocaleNameReadsOnlyTheCharacterSet)
 {
     EXPECT_EQ(CodePageFromLocaleName("ru_RU.KOI8-R"), 1251u);

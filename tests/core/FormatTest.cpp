@@ -274,6 +274,60 @@ TEST(ReadAnsiLine, EveryVectorPathReadsTheSameLines)
     EXPECT_EQ(ActiveVectorPath(), best);
 }
 
+// Lines read as the code page converts each of them whole, cut where the code page allows: for every
+// code unit that ends or continues a vector step (0x7F, 0x80, 0x9F, 0xA0, 0xFF, 0x100, letters of other
+// scripts, surrogates whole and lone, CR, LF), at every position in a step, by every form of the copy.
+class ReadAnsiLineModelTest : public testing::TestWithParam<unsigned> {};
+
+TEST_P(ReadAnsiLineModelTest, ReadsLinesAsTheCodePageConvertsThem)
+{
+    TCodePageGuard page(GetParam());
+    const std::u16string specials[] = {u"\u007F",
+                                       u"\u0080",
+                                       u"\u009F",
+                                       u"\u00A0",
+                                       u"\u00E9",
+                                       u"\u00FF",
+                                       u"\u0100",
+                                       u"\u0416",
+                                       u"\u20AC",
+                                       u"\U0001F600",
+                                       std::u16string(1, char16_t(0xD83D)),
+                                       u"\n",
+                                       u"\t"};
+    std::u16string text;
+    std::vector<std::u16string> lines;
+    for (int k = 0; k < 400; ++k) {
+        std::u16string line(static_cast<size_t>(k % 41), static_cast<char16_t>(u'a' + k % 26));
+        line.insert(static_cast<size_t>(k * 7) % (line.size() + 1), specials[k % std::size(specials)]);
+        line.insert(static_cast<size_t>(k * 3) % (line.size() + 1), specials[(k / 3) % std::size(specials)]);
+        text += line + u"\r";
+        std::erase(line, u'\n');
+        lines.push_back(line);
+    }
+    const std::string bytes = Utf16LeBytes(text, false);
+    for (const size_t keep : {size_t{1000}, size_t{23}}) {
+        std::vector<std::string> expected;
+        for (const std::u16string& line : lines) {
+            const std::string ansi = ActiveCodePage().ToAnsi(line);
+            expected.push_back(ansi.substr(0, ActiveCodePage().CharacterPrefix(ansi, keep)));
+        }
+        const TVectorPath best = BestVectorPath();
+        for (const TVectorPath path : {TVectorPath::Scalar, TVectorPath::Sse2, TVectorPath::Avx2}) {
+            SelectVectorPath(path);
+            TMemorySource source(bytes.data(), bytes.size());
+            TWideReader reader(source, bytes.size());
+            std::vector<std::string> read;
+            while (!reader.AtEnd())
+                read.emplace_back(reader.ReadAnsiLine(keep, TLongLine::ReadOn).Text);
+            EXPECT_EQ(read, expected) << "keep " << keep << ", path " << static_cast<int>(ActiveVectorPath());
+        }
+        SelectVectorPath(best);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, ReadAnsiLineModelTest, testing::Values(1252u, 1251u, 65001u));
+
 struct TParseCase {
     const char* Text;
     std::optional<int32_t> Expected;
