@@ -130,10 +130,15 @@ size_t WholeCharacterBytes(const TCodePage& codePage, std::u16string_view run, s
 
 TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine longLine)
 {
-    const TCodePage& codePage = ActiveCodePage();
+    if (FCodePage == nullptr) {
+        FCodePage = &ActiveCodePage();
+        FWholeCharacters = HasMultiByteCharacters(FCodePage->Number());
+        FKeepLatin1 = FCodePage->KeepsLatin1();
+    }
+    const TCodePage& codePage = *FCodePage;
     const bool stopWhenFull = longLine == TLongLine::Stop;
-    const bool wholeCharacters = HasMultiByteCharacters(codePage.Number());
-    const bool keepLatin1 = codePage.KeepsLatin1();
+    const bool wholeCharacters = FWholeCharacters;
+    const bool keepLatin1 = FKeepLatin1;
     // Room for what is kept, and for the longest form one character can convert to beyond it.
     if (FLine.size() < keepBytes + 64)
         FLine.resize(keepBytes + 64);

@@ -20,6 +20,8 @@
 
 namespace quorvale {
 
+class TCodePage;
+
 // A localization file that breaks the format. The loader gives it the file and, where there is one, the
 // line.
 class ELocalization : public EFileError {
@@ -97,6 +99,10 @@ private:
     size_t FEnd = 0;    // in bytes
     std::vector<char> FLine;
     std::string FConverted;
+    // The program's code page and what the line reader needs to know of it, settled at the first line.
+    const TCodePage* FCodePage = nullptr;
+    bool FWholeCharacters = false;
+    bool FKeepLatin1 = false;
 };
 
 // Reads the next line of `reader` in full.

@@ -231,12 +231,16 @@ TEST_P(KnownUnitFormTest, AgreesWithTheConversion)
             continue;
         ++known;
         ASSERT_GE(form >> 24, 1u) << std::hex << u;
-        if (form >> 24 <= 3)
+        if (form >> 24 <= 3) {
             ASSERT_EQ(bytesOf(form), page->ToAnsi(std::u16string(1, static_cast<char16_t>(u)))) << std::hex << u;
+        }
     }
     for (const char16_t surrogate : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xDC00), char16_t(0xDFFF)})
         EXPECT_EQ(page->KnownUnitForm(surrogate), 0u);
-#ifndef _WIN32
+#ifdef _WIN32
+    // On Windows only UTF-8 knows its forms; the others ask the system each time.
+    EXPECT_EQ(known > 0, GetParam() == 65001);
+#else
     // Off Windows every code page keeps a table, and a look-alike once found is known from then on.
     EXPECT_GT(known, 90u);
     const char16_t rare = u'\u0100';  // A WITH MACRON: a letter of none of these code pages but UTF-8
