@@ -164,7 +164,9 @@ inline TPlainLoad PlainLoad(const uint8_t* data, size_t size, const std::string&
         const std::string n = std::to_string(lineNumber);
         if (IsBlankText(whole) || whole[0] == ';')
             continue;
-        const std::string_view line = std::string_view(whole).substr(0, 17 + 99999);
+        // The loader keeps the key and 99,999 bytes of value, whole characters only.
+        const std::string_view line =
+            std::string_view(whole).substr(0, ActiveCodePage().CharacterPrefix(whole, 17 + 99999));
         const int32_t module = number(PlainField(line, 1, 4));
         const int32_t submodule = number(PlainField(line, 6, 4));
         const int32_t prop = number(PlainField(line, 11, 4));

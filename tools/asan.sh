@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # ./build.sh asan: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan (the asan preset). The first report stops the test that raised it, and that test fails.
+# build-asan (the asan preset). The first report stops the test that raised it, and that test fails. The
+# build leaves out the AVX2 form of the ASCII copy, as for a processor without it; the fuzz targets, which
+# are sanitized too, run every form.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source tools/common.sh
