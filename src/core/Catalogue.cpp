@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "FormatRules.h"
+#include "Parallel.h"
 
 #include <algorithm>
 
@@ -60,18 +61,30 @@ std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std:
 {
     auto list = std::make_unique<TAvailableLocalizationList>();
     const std::string folder = NormalizeDirectory(directory);
-    for (const std::string& name : FindLocalizationFiles(folder)) {
-        TAvailableLocalization entry;
-        try {
-            TFileStream file(folder + name);
-            TWideReader reader(file, file.Size(), kHeaderBufferSize);
-            if (!ReadLocalizationHeader(reader, entry))
-                continue;
-        } catch (const std::exception&) {
-            continue;  // a file that cannot be opened is no usable file
+    const std::vector<std::string> names = FindLocalizationFiles(folder);
+    // Reading a header is mostly waiting on the system, so large directories are read on every processor,
+    // in pieces that each fill their own places; the list is then built in the directory's order, as if
+    // the files had been read one after the other.
+    constexpr size_t kFilesPerPiece = 64;
+    std::vector<TAvailableLocalization> entries(names.size());
+    std::vector<char> usable(names.size(), 0);
+    RunInParallel((names.size() + kFilesPerPiece - 1) / kFilesPerPiece, [&](size_t piece) {
+        const size_t end = std::min(names.size(), (piece + 1) * kFilesPerPiece);
+        for (size_t k = piece * kFilesPerPiece; k < end; ++k) {
+            try {
+                TFileStream file(folder + names[k]);
+                TWideReader reader(file, file.Size(), kHeaderBufferSize);
+                usable[k] = ReadLocalizationHeader(reader, entries[k]);
+            } catch (const std::exception&) {
+                // a file that cannot be opened is no usable file
+            }
         }
-        entry.FileName = folder + name;
-        list->push_back(std::move(entry));
+    });
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (!usable[k])
+            continue;
+        entries[k].FileName = folder + names[k];
+        list->push_back(std::move(entries[k]));
     }
     std::sort(list->begin(), list->end(), [](const TAvailableLocalization& a, const TAvailableLocalization& b) {
         return a.LangName < b.LangName;  // std::string compares bytes as unsigned values

@@ -8,7 +8,7 @@
 
 namespace quorvale::format {
 
-inline constexpr size_t kHeaderBufferSize = 4096;  // a header fits, the entries after it mostly do not
+inline constexpr size_t kHeaderBufferSize = 512;  // a usual header fits; a longer one takes more reads
 inline constexpr char kHeaderLine[] = "Localization[V1.0]";
 inline constexpr size_t kKeyLength = 17;            // "0000-0000-0000-0:"
 inline constexpr size_t kHeaderValueLength = 1000;  // the catalogue keeps at most this much of a header value

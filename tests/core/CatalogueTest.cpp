@@ -205,6 +205,35 @@ TEST(Catalogue, ListsFilesWithEqualNamesBoth)
     EXPECT_EQ(BaseNames(*list), (std::vector<std::string>{"de1.lng", "de2.lng"}));
 }
 
+// A directory large enough to be read in several pieces at once gives each file its own header, and
+// leaves out exactly the unusable ones.
+TEST(Catalogue, ReadsEveryHeaderOfALargeDirectory)
+{
+    TempDir dir;
+    std::vector<std::string> expectedFiles;
+    for (int k = 0; k < 300; ++k) {
+        const std::string file = "f" + std::to_string(k) + ".lng";
+        if (k % 7 == 3) {
+            WriteBytes(dir.File(file), "not a localization file");
+            continue;
+        }
+        WriteLng(dir.File(file), "L" + std::to_string(1000 + k), static_cast<unsigned>(0x0400 + k));
+        expectedFiles.push_back(file);
+    }
+    const auto list = GetAvailableLocalizations(dir.Text());
+    ASSERT_EQ(list->size(), expectedFiles.size());
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    EXPECT_EQ(BaseNames(*list), expectedFiles);
+    for (size_t i = 0; i < list->size(); ++i) {
+        const TAvailableLocalization& entry = (*list)[i];
+        const int k = std::stoi(entry.LangName.substr(1)) - 1000;
+        EXPECT_EQ(entry.LangID, 0x0400 + k) << entry.LangName;
+        EXPECT_EQ(entry.FileName, dir.File("f" + std::to_string(k) + ".lng")) << entry.LangName;
+        if (i > 0)
+            EXPECT_LT((*list)[i - 1].LangName, entry.LangName);
+    }
+}
+
 TEST(Catalogue, MatchesTheExtensionInAnyCaseAndNothingElse)
 {
     TempDir dir;
