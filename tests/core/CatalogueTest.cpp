@@ -229,8 +229,9 @@ TEST(Catalogue, ReadsEveryHeaderOfALargeDirectory)
         const int k = std::stoi(entry.LangName.substr(1)) - 1000;
         EXPECT_EQ(entry.LangID, 0x0400 + k) << entry.LangName;
         EXPECT_EQ(entry.FileName, dir.File("f" + std::to_string(k) + ".lng")) << entry.LangName;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT((*list)[i - 1].LangName, entry.LangName);
+        }
     }
 }
 
