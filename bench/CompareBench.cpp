@@ -64,13 +64,14 @@ TData& Data()
 void BM_ReadAndDecode(benchmark::State& state)
 {
     const TCodePage& page = ActiveCodePage();
+    const auto& data = Data();  // generated here on first use, before the timing starts
     std::vector<char> buffer(1 << 20);
     std::u16string units;
     std::string decoded;
     for (auto _ : state) {
         uint64_t total = 0;
         for (const char* name : {"reference.lng", "comparison.lng"}) {
-            TFileStream file((Data().Dir / name).string());
+            TFileStream file((data.Dir / name).string());
             while (const size_t got = file.Read(buffer.data(), buffer.size())) {
                 units.assign(reinterpret_cast<const char16_t*>(buffer.data()), got / 2);
                 decoded.clear();
@@ -80,8 +81,7 @@ void BM_ReadAndDecode(benchmark::State& state)
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(
-        static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (data.ReferenceBytes + data.ComparisonBytes)));
 }
 
 const TAvailableLocalization& Entry(const char* langName)

@@ -99,8 +99,9 @@ bool IsUtf8SecondByte(unsigned char lead, unsigned char next)
 }
 
 // Copies the run of ASCII code units that starts at `i` and returns the position behind it. Every code
-// page the program supports keeps ASCII as it is, and most text is ASCII, so this is the hot path.
-size_t AppendAsciiRun(std::string& out, std::u16string_view units, size_t i)
+// page the program supports keeps ASCII as it is, and most text is ASCII, so this is the hot path. With
+// `keepLatin1` the run takes in U+00A0 to U+00FF too, for a code page that holds them at their own bytes.
+size_t AppendAsciiRun(std::string& out, std::u16string_view units, size_t i, bool keepLatin1 = false)
 {
     // In blocks, so that the string grows by what is copied and not by all that might be.
     constexpr size_t kBlock = 256;
@@ -108,7 +109,8 @@ size_t AppendAsciiRun(std::string& out, std::u16string_view units, size_t i)
         const size_t n = std::min(kBlock, units.size() - i);
         const size_t old = out.size();
         out.resize(old + n);
-        const size_t copied = CopyAsciiUnits<false>(units.data() + i, n, out.data() + old);
+        const size_t copied = keepLatin1 ? CopyAsciiUnits<false, true>(units.data() + i, n, out.data() + old)
+                                         : CopyAsciiUnits<false>(units.data() + i, n, out.data() + old);
         out.resize(old + copied);
         i += copied;
         if (copied < n || i >= units.size())
@@ -134,11 +136,11 @@ size_t TakeCharacter(std::u16string_view units, size_t i, char32_t& c, bool& lon
 // Copies ASCII as it is and hands every other character, with whether it is a lone surrogate, to
 // `convert`.
 template <typename TConvert>
-void AppendEach(std::string& out, std::u16string_view units, TConvert&& convert)
+void AppendEach(std::string& out, std::u16string_view units, TConvert&& convert, bool keepLatin1 = false)
 {
     size_t i = 0;
     while (i < units.size()) {
-        i = AppendAsciiRun(out, units, i);
+        i = AppendAsciiRun(out, units, i, keepLatin1);
         if (i >= units.size())
             break;
         char32_t c;
@@ -196,7 +198,7 @@ public:
 
     void AppendAnsi(std::string& out, std::u16string_view units) const override
     {
-        size_t i = AppendAsciiRun(out, units, 0);
+        size_t i = AppendAsciiRun(out, units, 0, FKeepsLatin1);
         if (i >= units.size())
             return;
         const auto* wide = reinterpret_cast<const wchar_t*>(units.data() + i);
@@ -367,20 +369,23 @@ public:
 
     void AppendAnsi(std::string& out, std::u16string_view units) const override
     {
-        AppendEach(out, units, [&](char32_t c, bool lone) {
-            if (lone) {
-                out += '?';
-                return;
-            }
-            const uint32_t packed = c < 0x10000 ? Lookup(c) : 0xFFu << 24;
-            const unsigned length = packed >> 24;
-            if (length <= 3) {
-                for (unsigned k = 0; k < length; ++k)
-                    out += static_cast<char>((packed >> (8 * k)) & 0xFF);
-            } else {
-                out += LongForm(c);
-            }
-        });
+        AppendEach(
+            out, units,
+            [&](char32_t c, bool lone) {
+                if (lone) {
+                    out += '?';
+                    return;
+                }
+                const uint32_t packed = c < 0x10000 ? Lookup(c) : 0xFFu << 24;
+                const unsigned length = packed >> 24;
+                if (length <= 3) {
+                    for (unsigned k = 0; k < length; ++k)
+                        out += static_cast<char>((packed >> (8 * k)) & 0xFF);
+                } else {
+                    out += LongForm(c);
+                }
+            },
+            FKeepsLatin1);
     }
 
     void AppendUtf8(std::string& out, std::string_view ansi) const override
