@@ -68,7 +68,7 @@ std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std:
     constexpr size_t kFilesPerPiece = 64;
     std::vector<TAvailableLocalization> entries(names.size());
     std::vector<char> usable(names.size(), 0);
-    RunInParallel((names.size() + kFilesPerPiece - 1) / kFilesPerPiece, [&](size_t piece) {
+    const auto failures = RunInParallel((names.size() + kFilesPerPiece - 1) / kFilesPerPiece, [&](size_t piece) {
         const size_t end = std::min(names.size(), (piece + 1) * kFilesPerPiece);
         for (size_t k = piece * kFilesPerPiece; k < end; ++k) {
             try {
@@ -80,6 +80,10 @@ std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std:
             }
         }
     });
+    // Only what is no std::exception gets here, and goes on to the caller as it did without threads.
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     for (size_t k = 0; k < names.size(); ++k) {
         if (!usable[k])
             continue;

@@ -174,6 +174,10 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
         if (wholeCharacters) {
             limit = dest;
             leftOut = true;
+        } else if (stopWhenFull) {
+            // Cut inside this run: the line was not kept whole, whatever follows the run. A run that meets
+            // the limit one character at a time stops at its next character the same way.
+            leftOut = true;
         }
         beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
     };

@@ -99,7 +99,8 @@ private:
     size_t FEnd = 0;    // in bytes
     std::vector<char> FLine;
     std::string FConverted;
-    // The program's code page and what the line reader needs to know of it, settled at the first line.
+    // The program's code page and what the line reader needs to know of it, settled at the first line. A
+    // reader lives for one file; the code page is never replaced while one is read.
     const TCodePage* FCodePage = nullptr;
     bool FWholeCharacters = false;
     bool FKeepLatin1 = false;

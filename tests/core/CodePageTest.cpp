@@ -254,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(CodePages, KnownUnitFormTest, testing::Values(1252u, 12
 TEST(CodePage, KeepsLatin1OnlyWhereLatin1LettersAreTheirOwnBytes)
 {
     EXPECT_TRUE(MakeCodePage(1252)->KeepsLatin1());
-    for (const unsigned number : {1250u, 1251u, 1253u, 65001u})
+    // Windows-1254 (Turkish) differs from Latin-1 in six letters only.
+    for (const unsigned number : {1250u, 1251u, 1253u, 1254u, 65001u})
         EXPECT_FALSE(MakeCodePage(number)->KeepsLatin1()) << number;
 }
 

@@ -276,7 +276,9 @@ TEST(ReadAnsiLine, EveryVectorPathReadsTheSameLines)
 
 // Lines read as the code page converts each of them whole, cut where the code page allows: for every
 // code unit that ends or continues a vector step (0x7F, 0x80, 0x9F, 0xA0, 0xFF, 0x100, letters of other
-// scripts, surrogates whole and lone, CR, LF), at every position in a step, by every form of the copy.
+// scripts, surrogates whole and lone, CR, LF), at every position in a step, by every form of the copy,
+// through a large buffer and through one of nine code units. Stopping at the limit keeps the same text and
+// says whether the line was kept whole.
 class ReadAnsiLineModelTest : public testing::TestWithParam<unsigned> {};
 
 TEST_P(ReadAnsiLineModelTest, ReadsLinesAsTheCodePageConvertsThem)
@@ -308,25 +310,63 @@ TEST_P(ReadAnsiLineModelTest, ReadsLinesAsTheCodePageConvertsThem)
     const std::string bytes = Utf16LeBytes(text, false);
     for (const size_t keep : {size_t{1000}, size_t{23}}) {
         std::vector<std::string> expected;
+        std::vector<bool> whole;
         for (const std::u16string& line : lines) {
             const std::string ansi = ActiveCodePage().ToAnsi(line);
             expected.push_back(ansi.substr(0, ActiveCodePage().CharacterPrefix(ansi, keep)));
+            whole.push_back(expected.back() == ansi);
         }
         const TVectorPath best = BestVectorPath();
         for (const TVectorPath path : {TVectorPath::Scalar, TVectorPath::Sse2, TVectorPath::Avx2}) {
             SelectVectorPath(path);
-            TMemorySource source(bytes.data(), bytes.size());
-            TWideReader reader(source, bytes.size());
-            std::vector<std::string> read;
-            while (!reader.AtEnd())
-                read.emplace_back(reader.ReadAnsiLine(keep, TLongLine::ReadOn).Text);
-            EXPECT_EQ(read, expected) << "keep " << keep << ", path " << static_cast<int>(ActiveVectorPath());
+            for (const size_t bufferBytes : {size_t{256 * 1024}, size_t{18}}) {
+                const std::string where = "keep " + std::to_string(keep) + ", path " +
+                                          std::to_string(static_cast<int>(ActiveVectorPath())) + ", buffer " +
+                                          std::to_string(bufferBytes);
+                TMemorySource source(bytes.data(), bytes.size());
+                TWideReader reader(source, bytes.size(), bufferBytes);
+                std::vector<std::string> read;
+                while (!reader.AtEnd())
+                    read.emplace_back(reader.ReadAnsiLine(keep, TLongLine::ReadOn).Text);
+                EXPECT_EQ(read, expected) << where;
+
+                TMemorySource stopSource(bytes.data(), bytes.size());
+                TWideReader stopReader(stopSource, bytes.size(), bufferBytes);
+                std::vector<std::string> stopped;
+                std::vector<bool> ended;
+                while (!stopReader.AtEnd()) {
+                    const auto line = stopReader.ReadAnsiLine(keep, TLongLine::Stop);
+                    stopped.emplace_back(line.Text);
+                    ended.push_back(line.Ended);
+                    std::u16string rest;
+                    if (!line.Ended)
+                        stopReader.ReadWideLine(rest, 0);
+                }
+                EXPECT_EQ(stopped, expected) << where;
+                EXPECT_EQ(ended, whole) << where;
+            }
         }
         SelectVectorPath(best);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ReadAnsiLineModelTest, testing::Values(1252u, 1251u, 65001u));
+
+// Stopping at the limit inside a run of letters tells that the line was not kept whole, however the run's
+// letters were converted: one at a time from the code page's table, or the run at once by a code page that
+// does not know them yet.
+TEST(ReadAnsiLine, StoppingInsideARunOfLettersSaysTheLineWasCut)
+{
+    const std::string bytes = Utf16LeBytes(u"ab\u00E9\u00FC\rnext\r", false);
+    for (const unsigned number : {1252u, 1251u}) {
+        TCodePageGuard page(number);
+        TMemorySource source(bytes.data(), bytes.size());
+        TWideReader reader(source, bytes.size());
+        const auto line = reader.ReadAnsiLine(3, TLongLine::Stop);
+        EXPECT_EQ(line.Text.size(), 3u) << number;
+        EXPECT_FALSE(line.Ended) << number;
+    }
+}
 
 struct TParseCase {
     const char* Text;
