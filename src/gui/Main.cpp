@@ -231,6 +231,8 @@ void TMainForm::CreateControls()
         (*combo)->setMinimumContentsLength(12);
         (*combo)->setFocusPolicy(Qt::StrongFocus);
         (*combo)->installEventFilter(this);
+        // A long entry is cut at the list's width; the tooltip shows it whole.
+        connect(*combo, &QComboBox::currentTextChanged, *combo, &QWidget::setToolTip);
     }
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));

@@ -241,6 +241,9 @@ private slots:
         const auto form = ShowForm(DirText(dir));
         QCOMPARE(form->ComboBox1->currentText(), reference);
         QCOMPARE(form->ComboBox2->currentText(), comparison);
+        // The whole entry, which the closed list may cut, is its tooltip.
+        QCOMPARE(form->ComboBox1->toolTip(), reference);
+        QCOMPARE(form->ComboBox2->toolTip(), comparison);
         if (reference.isEmpty() || comparison.isEmpty()) {
             // A side without a selection: nothing compared, no placeholder, no message.
             QVERIFY(form->MissingItems().isEmpty());
