@@ -5,13 +5,13 @@
 // comparison that lacks about 2% of its keys and has about 1% more, and a directory of 2,000 files for the
 // scan. The lint of many languages writes its set of 40 languages when it runs.
 // Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
-#include "AsciiCopy.h"
 #include "BenchData.h"
-#include "Checks.h"
-#include "CodePage.h"
-#include "Comparison.h"
-#include "Lint.h"
-#include "Localization.h"
+#include "core/AsciiCopy.h"
+#include "core/Checks.h"
+#include "core/CodePage.h"
+#include "core/Comparison.h"
+#include "core/Lint.h"
+#include "core/Localization.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // their rules: conversions are found with one regular expression tried at each "%", markers by reading the
 // rest of the text token by token. Both checks then run on the two halves of the input as a pair. The
 // steps each parse reports stay within a small multiple of the text's length.
-#include "Checks.h"
 #include "FuzzCommon.h"
+#include "core/Checks.h"
 
 #include <map>
 #include <regex>

@@ -2,8 +2,8 @@
 // many bytes (or fewer, when the input ends first), then the comparison file. When both load and hold
 // entries, the walk must list exactly the text properties of each side whose key the other side lacks, in
 // strictly ascending key order, each with its own item line, and no key on both lists.
-#include "Comparison.h"
 #include "FuzzCommon.h"
+#include "core/Comparison.h"
 
 #include <map>
 #include <set>

@@ -1,8 +1,8 @@
 // The loader on arbitrary bytes as a file: it either builds a tree that keeps every invariant the walk
 // relies on, or throws ELocalization or EConvertError, and in both cases it agrees with a plain line-by-line
 // reading of the same bytes (same properties, or the same error and message).
-#include "AsciiCopy.h"
 #include "FuzzCommon.h"
+#include "core/AsciiCopy.h"
 
 #include <cstdlib>
 

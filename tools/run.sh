@@ -4,7 +4,7 @@
 set -uo pipefail
 build=$1
 dir=${2:-examples}
-gui="$build/src/gui/quorvale"
+gui="$build/src/qt/quorvale"
 cli="$build/src/cli/quorvale-cli"
 if [ -x "$gui" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
     exec "$gui" "$dir"

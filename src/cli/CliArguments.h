@@ -1,8 +1,8 @@
 // The command line of quorvale-cli: the commands, their options and the language arguments.
 #pragma once
 
-#include "Checks.h"
-#include "Platform.h"
+#include "core/Checks.h"
+#include "core/Platform.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "CliIgnore.h"
-#include "CliText.h"
-#include "CodePage.h"
-#include "Lint.h"
-#include "Parallel.h"
-#include "Platform.h"
+#include "cli/CliIgnore.h"
+#include "cli/CliText.h"
+#include "core/CodePage.h"
+#include "core/Lint.h"
+#include "core/Parallel.h"
+#include "core/Platform.h"
 
 #include <algorithm>
 #include <filesystem>

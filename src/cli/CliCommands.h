@@ -2,10 +2,10 @@
 // hands a result to its output (CliOutput.h).
 #pragma once
 
-#include "CliArguments.h"
-#include "CliOutput.h"
-#include "Comparison.h"
-#include "Localization.h"
+#include "cli/CliArguments.h"
+#include "cli/CliOutput.h"
+#include "core/Comparison.h"
+#include "core/Localization.h"
 
 #include <cstddef>
 #include <exception>

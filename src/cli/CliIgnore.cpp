@@ -1,7 +1,7 @@
-#include "CliIgnore.h"
+#include "cli/CliIgnore.h"
 
-#include "Checks.h"
-#include "Localization.h"
+#include "core/Checks.h"
+#include "core/Localization.h"
 
 namespace quorvale::cli {
 

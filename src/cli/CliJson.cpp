@@ -1,6 +1,6 @@
-#include "CliJson.h"
+#include "cli/CliJson.h"
 
-#include "CliText.h"
+#include "cli/CliText.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
-#include "CliOutput.h"
+#include "cli/CliOutput.h"
 
-#include "CliJson.h"
-#include "CliText.h"
-#include "CodePage.h"
-#include "Platform.h"
+#include "cli/CliJson.h"
+#include "cli/CliText.h"
+#include "core/CodePage.h"
+#include "core/Platform.h"
 
 #include <algorithm>
 #include <tuple>

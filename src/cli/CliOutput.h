@@ -2,10 +2,10 @@
 // the results (CliCommands.cpp); nothing here reads a file.
 #pragma once
 
-#include "Checks.h"
-#include "CliArguments.h"
-#include "Comparison.h"
-#include "Localization.h"
+#include "cli/CliArguments.h"
+#include "core/Checks.h"
+#include "core/Comparison.h"
+#include "core/Localization.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "CliText.h"
+#include "cli/CliText.h"
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 namespace quorvale::cli {
 

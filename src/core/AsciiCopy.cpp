@@ -1,4 +1,4 @@
-#include "AsciiCopy.h"
+#include "core/AsciiCopy.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The storage of loaded trees: large blocks that properties and texts are laid into, kept for the next
 // tree when one is freed.
-#include "Localization.h"
+#include "core/Localization.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,10 +1,10 @@
 // The catalogue: the usable localization files of a directory, read only as far as their headers, and the
 // look-ups on it.
-#include "Localization.h"
+#include "core/Localization.h"
 
-#include "CodePage.h"
-#include "FormatRules.h"
-#include "Parallel.h"
+#include "core/CodePage.h"
+#include "core/FormatRules.h"
+#include "core/Parallel.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "Checks.h"
+#include "core/Checks.h"
 
-#include "CodePage.h"
-#include "Comparison.h"
+#include "core/CodePage.h"
+#include "core/Comparison.h"
 
 #include <algorithm>
 #include <unordered_map>

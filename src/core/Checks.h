@@ -4,7 +4,7 @@
 // texts; CheckPair runs the chosen ones over a pair of loaded files, and both faces use it.
 #pragma once
 
-#include "Localization.h"
+#include "core/Localization.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "CodePage.h"
+#include "core/CodePage.h"
 
-#include "AsciiCopy.h"
+#include "core/AsciiCopy.h"
 
 #include <algorithm>
 #include <atomic>

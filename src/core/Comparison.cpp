@@ -1,6 +1,6 @@
-#include "Comparison.h"
+#include "core/Comparison.h"
 
-#include "Parallel.h"
+#include "core/Parallel.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // merge step of a merge sort, and every text entry that one side lacks becomes an item line.
 #pragma once
 
-#include "Localization.h"
+#include "core/Localization.h"
 
 #include <cstdint>
 #include <functional>

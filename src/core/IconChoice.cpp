@@ -1,4 +1,4 @@
-#include "IconChoice.h"
+#include "core/IconChoice.h"
 
 #include <cstdlib>
 #include <cstring>

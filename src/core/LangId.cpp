@@ -1,5 +1,5 @@
 // POSIX locale names to Windows language identifiers, for GetUserDefaultLangID off Windows.
-#include "Platform.h"
+#include "core/Platform.h"
 
 #include <algorithm>
 #include <string_view>

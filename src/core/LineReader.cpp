@@ -1,10 +1,10 @@
 // The line reader of localization files: UTF-16LE code units read through a buffer, lines ending at CR
 // with every LF dropped, converted to the program's code page in one pass.
-#include "Localization.h"
+#include "core/Localization.h"
 
-#include "AsciiCopy.h"
-#include "CodePage.h"
-#include "FormatRules.h"
+#include "core/AsciiCopy.h"
+#include "core/CodePage.h"
+#include "core/FormatRules.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "Lint.h"
+#include "core/Lint.h"
 
-#include "Parallel.h"
+#include "core/Parallel.h"
 
 #include <algorithm>
 #include <exception>

@@ -3,8 +3,8 @@
 // order whatever the number of threads.
 #pragma once
 
-#include "Checks.h"
-#include "Localization.h"
+#include "core/Checks.h"
+#include "core/Localization.h"
 
 #include <span>
 #include <vector>

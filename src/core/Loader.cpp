@@ -1,7 +1,7 @@
 // The loader: one localization file read in full into a tree of modules, submodules and properties.
-#include "Localization.h"
+#include "core/Localization.h"
 
-#include "FormatRules.h"
+#include "core/FormatRules.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // later line is blank, a comment (";" in column 1) or an entry "MMMM-SSSS-PPPP-T:value".
 #pragma once
 
-#include "Platform.h"
+#include "core/Platform.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // The two integer conversions of the format: ParseInteger, the strict one, and StrToNumber, which header
 // and property values go through.
-#include "Localization.h"
+#include "core/Localization.h"
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 namespace quorvale {
 

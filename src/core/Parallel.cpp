@@ -1,6 +1,6 @@
-#include "Parallel.h"
+#include "core/Parallel.h"
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 #include <algorithm>
 #include <atomic>

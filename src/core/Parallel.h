@@ -3,7 +3,7 @@
 // order once all are done.
 #pragma once
 
-#include "Localization.h"
+#include "core/Localization.h"
 
 #include <cstddef>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "Platform.h"
+#include "core/Platform.h"
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 #include <cerrno>
 #include <cstdlib>

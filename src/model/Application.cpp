@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "model/Application.h"
 
-#include "CodePage.h"
-#include "Localization.h"
-#include "Platform.h"
+#include "core/CodePage.h"
+#include "core/Localization.h"
+#include "core/Platform.h"
 
 #include <cstdio>
 

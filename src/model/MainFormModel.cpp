@@ -1,11 +1,11 @@
-#include "MainFormModel.h"
+#include "model/MainFormModel.h"
 
-#include "Application.h"
+#include "model/Application.h"
 
-#include "Checks.h"
-#include "CodePage.h"
-#include "Comparison.h"
-#include "Platform.h"
+#include "core/Checks.h"
+#include "core/CodePage.h"
+#include "core/Comparison.h"
+#include "core/Platform.h"
 
 #include <algorithm>
 #include <numeric>

@@ -7,7 +7,7 @@
 // the core takes it (the ANSI code page on Windows, the file system's bytes elsewhere).
 #pragma once
 
-#include "Localization.h"
+#include "core/Localization.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "Dirselct.h"
+#include "win32/Dirselct.h"
 
-#include "Quorvale.h"
+#include "win32/Quorvale.h"
 
 #include <shlobj.h>
 

@@ -1,6 +1,6 @@
-#include "IconUtils.h"
+#include "win32/IconUtils.h"
 
-#include "IconChoice.h"
+#include "core/IconChoice.h"
 
 namespace quorvale::win32 {
 

@@ -1,8 +1,8 @@
-#include "Info.h"
+#include "win32/Info.h"
 
-#include "IconUtils.h"
-#include "MainFormModel.h"
-#include "Quorvale.h"
+#include "model/MainFormModel.h"
+#include "win32/IconUtils.h"
+#include "win32/Quorvale.h"
 
 namespace quorvale::win32 {
 

@@ -1,9 +1,9 @@
-#include "Main.h"
+#include "win32/Main.h"
 
-#include "Application.h"
-#include "Dirselct.h"
-#include "Info.h"
-#include "WinText.h"
+#include "model/Application.h"
+#include "win32/Dirselct.h"
+#include "win32/Info.h"
+#include "win32/WinText.h"
 
 #include <commctrl.h>
 

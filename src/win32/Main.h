@@ -5,8 +5,8 @@
 // ANSI code page.
 #pragma once
 
-#include "MainFormModel.h"
-#include "Quorvale.h"
+#include "model/MainFormModel.h"
+#include "win32/Quorvale.h"
 
 #include <windows.h>
 

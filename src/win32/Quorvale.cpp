@@ -1,8 +1,8 @@
-#include "Quorvale.h"
+#include "win32/Quorvale.h"
 
-#include "Application.h"
-#include "MainFormModel.h"
-#include "WinText.h"
+#include "model/Application.h"
+#include "model/MainFormModel.h"
+#include "win32/WinText.h"
 
 namespace quorvale::win32 {
 

@@ -1,6 +1,6 @@
-#include "WinText.h"
+#include "win32/WinText.h"
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 namespace quorvale::win32 {
 

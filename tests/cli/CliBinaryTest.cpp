@@ -2,8 +2,8 @@
 // out.
 #include "CliProcess.h"
 #include "JsonReader.h"
-#include "Platform.h"
 #include "TestFiles.h"
+#include "core/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The parts of quorvale-cli that work without files: argument parsing, escaping and the output formats.
-#include "CliArguments.h"
-#include "CliCommands.h"
-#include "CliJson.h"
-#include "CliText.h"
 #include "JsonReader.h"
 #include "ScopedSettings.h"
+#include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "cli/CliJson.h"
+#include "cli/CliText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // leaves nothing behind for the tests after it.
 #pragma once
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 #include <cstdlib>
 #include <memory>

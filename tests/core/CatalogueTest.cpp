@@ -1,9 +1,9 @@
 // The catalogue: which files of a directory are usable, what their headers give, their order, and the
 // lookup by language identifier.
-#include "CodePage.h"
-#include "Localization.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
+#include "core/CodePage.h"
+#include "core/Localization.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The checks on a pair of texts, each with a table of cases; the walk that runs them over two files; and
 // the lint of a directory with its file-level findings.
-#include "Checks.h"
-#include "CodePage.h"
-#include "Lint.h"
+#include "core/Checks.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
+#include "core/CodePage.h"
+#include "core/Lint.h"
 
 #include <gtest/gtest.h>
 

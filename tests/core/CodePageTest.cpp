@@ -1,6 +1,6 @@
 // The program's 8-bit text: conversion to the code page and back to UTF-8 for display, the code page that
 // the locale chooses, and where a text may be cut without breaking a character.
-#include "CodePage.h"
+#include "core/CodePage.h"
 #include "ExpectThrow.h"
 #include "ScopedSettings.h"
 

@@ -1,9 +1,9 @@
 // The comparison walk: item keys and lines, the cursor, the merge over two trees, and the whole run with
 // its warnings and failures.
-#include "Comparison.h"
-#include "CodePage.h"
+#include "core/Comparison.h"
 #include "ExpectThrow.h"
 #include "TestFiles.h"
+#include "core/CodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The line reader, the two integer conversions, the byte-order mark test and the error report's wording.
-#include "AsciiCopy.h"
-#include "CodePage.h"
 #include "ExpectThrow.h"
-#include "Localization.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
+#include "core/AsciiCopy.h"
+#include "core/CodePage.h"
+#include "core/Localization.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Loading a whole file into its tree, and every breach of the entry-line rules with its message.
-#include "CodePage.h"
 #include "ExpectThrow.h"
-#include "Localization.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
+#include "core/CodePage.h"
+#include "core/Localization.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Work spread over the processors: every piece runs once, failures stay with their piece, and a pair of
 // loads fails as the same loads one after the other would.
-#include "Parallel.h"
+#include "core/Parallel.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The platform layer: the user's language from the locale, and files that may only be opened when they
 // are regular files.
-#include "Platform.h"
+#include "core/Platform.h"
 #include "ExpectThrow.h"
 #include "TestFiles.h"
 

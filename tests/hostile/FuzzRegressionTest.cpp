@@ -2,8 +2,8 @@
 #include "ScopedSettings.h"
 #include "TestFiles.h"
 
-#include "CodePage.h"
-#include "Localization.h"
+#include "core/CodePage.h"
+#include "core/Localization.h"
 
 #include <gtest/gtest.h>
 

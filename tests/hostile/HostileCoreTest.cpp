@@ -6,9 +6,9 @@
 #include "ScopedSettings.h"
 #include "TestFiles.h"
 
-#include "CodePage.h"
-#include "Comparison.h"
-#include "Localization.h"
+#include "core/CodePage.h"
+#include "core/Comparison.h"
+#include "core/Localization.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // warnings and errors, and the copy rule. The fake keeps what the model shows and drives the model as a
 // window does, reporting a set directory text either on every set (as a Win32 edit control does) or on real
 // changes only (as Qt does).
-#include "MainFormModel.h"
-#include "Application.h"
+#include "model/MainFormModel.h"
 #include "TestFiles.h"
+#include "model/Application.h"
 
-#include "Platform.h"
+#include "core/Platform.h"
 
 #include <gtest/gtest.h>
 

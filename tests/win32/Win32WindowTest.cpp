@@ -1,15 +1,15 @@
 // The Win32 window driven in-process as a user drives it: messages to its controls (BM_CLICK, a pick in a
 // drop-down list, EN_CHANGE), the controls read back, the clipboard read back, and the modal windows
 // answered through the program's test seams (the message box answer, the modal hook).
-#include "Dirselct.h"
-#include "Info.h"
-#include "Main.h"
-#include "Quorvale.h"
 #include "TestFiles.h"
-#include "WinText.h"
 #include "WindowsSupport.h"
+#include "win32/Dirselct.h"
+#include "win32/Info.h"
+#include "win32/Main.h"
+#include "win32/Quorvale.h"
+#include "win32/WinText.h"
 
-#include "Application.h"
+#include "model/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The catalogue and the loader against the Windows file system: file attributes, sharing modes, drive
 // letters and "\" separators.
 #include "ExpectThrow.h"
-#include "Localization.h"
 #include "TestFiles.h"
 #include "WindowsSupport.h"
+#include "core/Localization.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // it names; the test script starts this program once per locale (LC_ALL for Wine) with a filter:
 //   WesternLocale.*   en_US: code page 1252, language 0x0409
 //   CyrillicLocale.*  ru_RU: code page 1251, language 0x0419
-#include "CodePage.h"
 #include "ExpectThrow.h"
-#include "Localization.h"
 #include "TestFiles.h"
 #include "WindowsSupport.h"
+#include "core/CodePage.h"
+#include "core/Localization.h"
 
 #include <gtest/gtest.h>
 

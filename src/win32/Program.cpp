@@ -1,8 +1,8 @@
 // The program's main block on Win32: the start-up check, the common controls, the main window and its
 // message loop until it closes.
-#include "Main.h"
-#include "Application.h"
-#include "Quorvale.h"
+#include "model/Application.h"
+#include "win32/Main.h"
+#include "win32/Quorvale.h"
 
 #include <commctrl.h>
 #include <ole2.h>

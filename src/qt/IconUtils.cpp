@@ -1,4 +1,4 @@
-#include "IconUtils.h"
+#include "qt/IconUtils.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // width and colour depth (IconChoice.h), decoded and scaled to the size asked for.
 #pragma once
 
-#include "IconChoice.h"
+#include "core/IconChoice.h"
 
 #include <QByteArray>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "GuiTest.h"
 #include "TestFiles.h"
 
-#include "Dirselct.h"
-#include "IconUtils.h"
-#include "Info.h"
-#include "Main.h"
+#include "qt/Dirselct.h"
+#include "qt/IconUtils.h"
+#include "qt/Info.h"
+#include "qt/Main.h"
 
 #include <QAction>
 #include <QClipboard>

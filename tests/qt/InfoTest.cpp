@@ -1,9 +1,9 @@
 // The About box: its texts, its layout, the carriage-return rule and the ways it closes.
 #include "GuiTest.h"
 
-#include "Application.h"
-#include "IconUtils.h"
-#include "Info.h"
+#include "model/Application.h"
+#include "qt/IconUtils.h"
+#include "qt/Info.h"
 
 #include <QFontMetrics>
 #include <QFrame>

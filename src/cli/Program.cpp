@@ -1,5 +1,5 @@
 // quorvale-cli: compares the localization files of a directory from the command line.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <cstdio>
 #include <iostream>

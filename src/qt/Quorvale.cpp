@@ -1,9 +1,9 @@
-#include "Quorvale.h"
+#include "qt/Quorvale.h"
 
-#include "IconUtils.h"
+#include "qt/IconUtils.h"
 
-#include "Localization.h"
 #include "QuorvaleVersion.h"
+#include "core/Localization.h"
 
 #include <QDialog>
 #include <QFontDatabase>

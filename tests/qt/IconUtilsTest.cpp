@@ -2,8 +2,8 @@
 // the depth cap and the decoded image.
 #include "GuiTest.h"
 
-#include "IconChoice.h"
-#include "IconUtils.h"
+#include "core/IconChoice.h"
+#include "qt/IconUtils.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "Info.h"
+#include "qt/Info.h"
 
-#include "IconUtils.h"
-#include "Quorvale.h"
+#include "qt/IconUtils.h"
+#include "qt/Quorvale.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "Dirselct.h"
+#include "qt/Dirselct.h"
 
-#include "Quorvale.h"
+#include "qt/Quorvale.h"
 
 #include <QCollator>
 #include <QDialogButtonBox>

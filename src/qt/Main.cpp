@@ -1,11 +1,11 @@
-#include "Main.h"
+#include "qt/Main.h"
 
-#include "Dirselct.h"
-#include "IconUtils.h"
-#include "Info.h"
-#include "Quorvale.h"
+#include "qt/Dirselct.h"
+#include "qt/IconUtils.h"
+#include "qt/Info.h"
+#include "qt/Quorvale.h"
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 #include <QAbstractListModel>
 #include <QAction>

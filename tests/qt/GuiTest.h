@@ -2,7 +2,7 @@
 // offscreen platform, and a watcher that answers the modal windows so that no test waits on one.
 #pragma once
 
-#include "Quorvale.h"
+#include "qt/Quorvale.h"
 
 #include <QApplication>
 #include <QCursor>

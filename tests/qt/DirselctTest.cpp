@@ -3,7 +3,7 @@
 #include "GuiTest.h"
 #include "TestFiles.h"
 
-#include "Dirselct.h"
+#include "qt/Dirselct.h"
 
 #include <QCollator>
 #include <QDialogButtonBox>

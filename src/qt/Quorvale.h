@@ -3,7 +3,7 @@
 // the window model's, Application.h).
 #pragma once
 
-#include "Application.h"
+#include "model/Application.h"
 
 #include <QApplication>
 #include <QFont>

@@ -4,9 +4,9 @@
 // is the window model's (MainFormModel.h).
 #pragma once
 
-#include "Application.h"
-#include "Localization.h"
-#include "MainFormModel.h"
+#include "core/Localization.h"
+#include "model/Application.h"
+#include "model/MainFormModel.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // reads it.
 #include "GuiTest.h"
 
-#include "Quorvale.h"
+#include "qt/Quorvale.h"
 
 #include <QTest>
 

@@ -1,0 +1,17 @@
+# quorvale_add_test(NAME SOURCES... LIBRARIES... [TIMEOUT seconds] [MAIN]): a GoogleTest program of the
+# project's tests with the shared test helpers on its include path, the project's warnings, and its tests
+# discovered into CTest. MAIN links gtest_main (a program with a main() of its own leaves it out).
+function(quorvale_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "MAIN" "TIMEOUT" "SOURCES;LIBRARIES")
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 120)
+    endif()
+    add_executable(${name} ${arg_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common" "${PROJECT_SOURCE_DIR}/tests")
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest)
+    if(arg_MAIN)
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    quorvale_set_warnings(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${arg_TIMEOUT})
+endfunction()
