@@ -54,3 +54,33 @@ install_npm_if_missing() {
     command -v npm >/dev/null 2>&1 || install_packages npm
 }
 
+
+# debian_source DEST PACKAGE/SUITE...: Debian source packages, downloaded and unpacked into DEST (one folder
+# per package, named as the package), without touching the system's apt setup: a sources file of our own
+# with deb-src lines copied from the system's, and lists of its own under DEST/apt. A package already
+# unpacked in DEST is not fetched again.
+debian_source() {
+    local dest=$1
+    shift
+    mkdir -p "$dest/apt/sources.list.d" "$dest/apt/lists/partial"
+    local apt_options=(-o Dir::Etc::sourcelist=/dev/null -o "Dir::Etc::sourceparts=$dest/apt/sources.list.d"
+                       -o "Dir::State::Lists=$dest/apt/lists")
+    local wanted=() spec
+    for spec in "$@"; do
+        [ -d "$dest/${spec%%/*}" ] || wanted+=("$spec")
+    done
+    [ ${#wanted[@]} -eq 0 ] && return 0
+    if [ ! -f "$dest/apt/sources.list.d/quorvale-src.sources" ]; then
+        sed 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >"$dest/apt/sources.list.d/quorvale-src.sources"
+    fi
+    apt-get "${apt_options[@]}" update -qq
+    local work
+    for spec in "${wanted[@]}"; do
+        work=$(mktemp -d "$dest/.fetch.XXXXXX")
+        (cd "$work" && apt-get "${apt_options[@]}" source -qq --download-only "$spec" >/dev/null &&
+            dpkg-source -x --skip-debianization ./*.dsc src >/dev/null 2>&1 || dpkg-source -x ./*.dsc src >/dev/null)
+        mv "$work/src" "$dest/${spec%%/*}"
+        rm -rf "$work"
+    done
+}
