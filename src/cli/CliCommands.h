@@ -1,5 +1,5 @@
-// The commands of quorvale-cli: list, compare and check. Each finds its files, runs the core on them and
-// hands a result to its output (CliOutput.h).
+// The commands of quorvale-cli: list, compare, check and lint. Each finds its files, runs the core on them
+// and hands a result to its output (CliOutput.h); each has a file of its own (CliRun.h).
 #pragma once
 
 #include "cli/CliArguments.h"
@@ -44,8 +44,5 @@ std::string EntryFileName(const TAvailableLocalization& entry);
 // The position in `list` of the language that `language` names, or -1: an identifier is looked up with
 // FindLocalizationByLangID, a file name must equal an entry's file name exactly.
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language);
-
-// The number of text entries of a loaded file.
-size_t CountTextEntries(const TLocalization& tree);
 
 }  // namespace quorvale::cli

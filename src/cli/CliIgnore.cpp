@@ -2,6 +2,11 @@
 
 #include "core/Checks.h"
 #include "core/Localization.h"
+#include "core/Platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace quorvale::cli {
 
@@ -115,6 +120,30 @@ std::string IgnoreLine(const TIgnoreSubject& subject)
 {
     return std::string(subject.Check) + " " + (subject.LangID ? LangIDText(*subject.LangID) : std::string("*")) + " " +
            (subject.Key ? *subject.Key : std::string("*"));
+}
+
+namespace {
+
+// Reads a whole file into `text`; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+std::vector<TIgnoreRule> ReadIgnoreFile(const std::string& path)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        throw EIgnoreFile("cannot read the ignore file " + PathForDisplay(path));
+    return ParseIgnoreRules(text, PathForDisplay(path));
 }
 
 }  // namespace quorvale::cli

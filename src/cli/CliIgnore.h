@@ -38,6 +38,9 @@ struct TIgnoreSubject {
 // Reads the rules of an ignore file's text; `fileName` is for messages. Throws EIgnoreFile.
 std::vector<TIgnoreRule> ParseIgnoreRules(std::string_view text, const std::string& fileName);
 
+// Reads the rules of the ignore file that `path` names. Throws EIgnoreFile, also when it cannot be read.
+std::vector<TIgnoreRule> ReadIgnoreFile(const std::string& path);
+
 bool RuleMatches(const TIgnoreRule& rule, const TIgnoreSubject& subject);
 
 // The line of an ignore file that matches exactly this finding: "placeholder 0x0407 0001-0002-0003".

@@ -237,4 +237,15 @@ std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization* en
 
 void FreeLocalization(std::unique_ptr<TLocalization>& tree) { tree.reset(); }
 
+size_t CountTextEntries(const TLocalization& tree)
+{
+    size_t count = 0;
+    for (const TModule& module : tree.Modules)
+        for (const TSubmodule& submodule : module.Submodules)
+            for (const TProp& prop : submodule.Props)
+                if (prop.PropType == 0)
+                    ++count;
+    return count;
+}
+
 }  // namespace quorvale

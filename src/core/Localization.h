@@ -256,4 +256,7 @@ std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& en
 // Frees a tree; given none, does nothing.
 void FreeLocalization(std::unique_ptr<TLocalization>& tree);
 
+// The number of text entries (PropType 0) of a loaded file.
+size_t CountTextEntries(const TLocalization& tree);
+
 }  // namespace quorvale

@@ -112,8 +112,9 @@ TEST(CliCommandLine, MissingDirectoryIsTrouble)
 {
     TempDir dir;
     WriteBytes(dir.File("plain.txt"), "not a directory");
-    for (const std::string& path : {dir.File("nowhere"), dir.File("plain.txt")}) {
-        for (const char* command : {"list", "compare", "check"}) {
+    // An empty DIR names no directory (with a delimiter appended it would be the root).
+    for (const std::string& path : {dir.File("nowhere"), dir.File("plain.txt"), std::string()}) {
+        for (const char* command : {"list", "compare", "check", "lint"}) {
             const TCliResult result = Cli({command, path});
             EXPECT_EQ(result.ExitCode, kTrouble) << command << " " << path;
             EXPECT_EQ(result.Out, "");

@@ -127,3 +127,16 @@ TEST(FileStream, ReadsARegularFileAndKnowsItsSize)
 }
 
 }  // namespace
+
+TEST(DirectoryExists, NamesOnlyDirectories)
+{
+    TempDir dir;
+    WriteBytes(dir.File("plain.txt"), "not a directory");
+    std::filesystem::create_directory(dir.File("sub"));
+    EXPECT_TRUE(DirectoryExists(dir.Path().string()));
+    EXPECT_TRUE(DirectoryExists(dir.File("sub")));
+    EXPECT_FALSE(DirectoryExists(dir.File("plain.txt")));
+    EXPECT_FALSE(DirectoryExists(dir.File("nowhere")));
+    // The empty text names nothing, though with a delimiter appended it would be the root.
+    EXPECT_FALSE(DirectoryExists(""));
+}

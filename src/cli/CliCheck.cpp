@@ -1,0 +1,90 @@
+// quorvale-cli check: every language of DIR against the reference, one row each.
+#include "cli/CliOutput.h"
+#include "cli/CliRun.h"
+#include "cli/CliText.h"
+#include "core/Comparison.h"
+#include "core/Parallel.h"
+
+#include <exception>
+#include <vector>
+
+namespace quorvale::cli {
+
+int RunCheck(const TCliOptions& options, const TConsole& console)
+{
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+
+    TCheckResult result;
+    result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
+    std::unique_ptr<TLocalization> reference;
+    try {
+        reference = LoadLocalization(result.Reference);
+    } catch (const std::exception& error) {
+        Report(console, "error", LocatedErrorText(error));
+        return kExitTrouble;
+    }
+    result.ReferenceTextEntries = CountTextEntries(*reference);
+    const bool referenceEmpty = reference->Modules.empty();
+    if (referenceEmpty) {
+        result.Warnings.emplace_back(kReferenceEmptyWarning);
+        Report(console, "warning", kReferenceEmptyWarning);
+    }
+
+    // Every other language is loaded and compared on its own, all processors at it; the rows and their
+    // messages then follow in catalogue order.
+    std::vector<size_t> others;
+    for (size_t k = 0; k < list->size(); ++k)
+        if (static_cast<int>(k) != referenceIndex)
+            others.push_back(k);
+    result.Rows.resize(others.size());
+    const auto failures = RunInParallel(others.size(), [&](size_t i) {
+        TCheckRow& row = result.Rows[i];
+        row.Entry = &(*list)[others[i]];
+        auto comparison = LoadLocalization(row.Entry);
+        if (referenceEmpty)
+            return;
+        if (comparison->Modules.empty()) {
+            row.Warning = kComparisonEmptyWarning;
+        } else {
+            TStringList missing, unnecessary;
+            CompareTrees(*reference, *comparison, missing, unnecessary);
+            row.Missing = missing.size();
+            row.Unnecessary = unnecessary.size();
+        }
+    });
+
+    bool failed = false;
+    bool found = referenceEmpty;
+    for (size_t i = 0; i < result.Rows.size(); ++i) {
+        TCheckRow& row = result.Rows[i];
+        std::string located;  // the error as standard error says it
+        if (failures[i]) {
+            try {
+                std::rethrow_exception(failures[i]);
+            } catch (const std::exception& error) {
+                row.Error = ErrorReportText(error.what());
+                located = LocatedErrorText(error, row.Entry->FileName);
+            }
+        }
+        if (!row.Error.empty()) {
+            failed = true;
+            Report(console, "error", located);
+        } else if (!row.Warning.empty()) {
+            found = true;
+            Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
+        } else if (row.Missing > 0 || row.Unnecessary > 0) {
+            found = true;
+        }
+    }
+
+    const std::string output =
+        options.Format == TFormat::Json ? FormatCheckJson(result) : FormatCheckText(result, console.OutIsTerminal);
+    return Finish(console, output, failed ? kExitTrouble : found ? kExitFound : kExitNothingFound);
+}
+
+}  // namespace quorvale::cli

@@ -1,0 +1,44 @@
+// quorvale-cli compare: the missing and unnecessary entries of one language against the reference.
+#include "cli/CliOutput.h"
+#include "cli/CliRun.h"
+#include "core/Comparison.h"
+
+#include <exception>
+
+namespace quorvale::cli {
+
+int RunCompare(const TCliOptions& options, const TConsole& console)
+{
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    const int comparisonIndex = FindOrReport(console, options.Directory, "--cmp", options.Comparison, *list);
+    if (comparisonIndex < 0)
+        return kExitTrouble;
+
+    TCompareResult result;
+    result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
+    result.Comparison = &(*list)[static_cast<size_t>(comparisonIndex)];
+    TComparisonHooks hooks;
+    hooks.Warning = [&](const std::string& message) { Report(console, "warning", message); };
+    try {
+        TComparisonResult compared = *CompareLanguages(*list, referenceIndex, comparisonIndex, hooks);
+        result.Missing = std::move(compared.Missing);
+        result.Unnecessary = std::move(compared.Unnecessary);
+        result.Warnings = std::move(compared.Warnings);
+    } catch (const std::exception& error) {
+        Report(console, "error", LocatedErrorText(error));
+        return kExitTrouble;
+    }
+
+    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty();
+    const std::string output = options.Format == TFormat::Json
+                                   ? FormatCompareJson(result, options.Only)
+                                   : FormatCompareText(result, options.Only, console.OutIsTerminal);
+    return Finish(console, output, found ? kExitFound : kExitNothingFound);
+}
+
+}  // namespace quorvale::cli

@@ -1,0 +1,145 @@
+// quorvale-cli lint: the checks over DIR, less what the ignore file drops, in the chosen format.
+#include "cli/CliBaseline.h"
+#include "cli/CliIgnore.h"
+#include "cli/CliOutput.h"
+#include "cli/CliRun.h"
+#include "core/Lint.h"
+#include "core/Platform.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#ifndef QUORVALE_VERSION
+#define QUORVALE_VERSION "unknown"
+#endif
+
+namespace quorvale::cli {
+
+namespace {
+
+// The findings as printed, without those that a rule matches, and with a finding for each rule that
+// matched none; `baseline` receives the ignore line of every finding.
+std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, const std::vector<TLintFinding>& findings,
+                                     std::vector<TIgnoreRule>& rules, const std::string& ignoreFile,
+                                     std::vector<std::string>& baseline)
+{
+    std::vector<TLintRecord> records;
+    for (const TLintFinding& found : findings) {
+        const TFinding& finding = found.Finding;
+        const TAvailableLocalization& language = list[found.Language];
+        TLintRecord record;
+        record.File = PathForDisplay(list[found.File].FileName);
+        record.Line = finding.Line;
+        if (finding.HasKey)
+            record.Key = FindingKeyText(finding);
+        record.Check = CheckInfo(finding.Check).Name;
+        record.Severity = finding.Severity;
+        record.Message = finding.Message;
+        record.Language = language.LangID;
+        const std::string languageFile = EntryFileName(language);
+        const TIgnoreSubject subject{record.Check, record.Language, languageFile, record.Key};
+        baseline.push_back(IgnoreLine(subject));
+        bool ignored = false;
+        for (TIgnoreRule& rule : rules) {
+            if (RuleMatches(rule, subject)) {
+                rule.Used = true;
+                ignored = true;
+            }
+        }
+        if (!ignored)
+            records.push_back(std::move(record));
+    }
+    for (const TIgnoreRule& rule : rules) {
+        if (rule.Used)
+            continue;
+        TLintRecord record;
+        record.File = PathForDisplay(ignoreFile);
+        record.Line = rule.Line;
+        record.Check = kUnusedIgnore;
+        record.Severity = TSeverity::Info;
+        record.Message = "no finding matches " + rule.Check + " " + rule.Lang + " " + rule.Key;
+        records.push_back(std::move(record));
+    }
+    SortLintRecords(records);
+    return records;
+}
+
+std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, bool terminal)
+{
+    switch (format) {
+    case TFormat::Text: return FormatLintText(records, terminal);
+    case TFormat::Json: return FormatLintJson(records);
+    case TFormat::Sarif: return FormatLintSarif(records, QUORVALE_VERSION);
+    case TFormat::Github: return FormatLintGithub(records, terminal);
+    }
+    return {};
+}
+
+}  // namespace
+
+int RunLint(const TCliOptions& options, const TConsole& console)
+{
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    std::vector<size_t> comparisons;
+    if (options.Languages.empty()) {
+        for (size_t k = 0; k < list->size(); ++k)
+            if (static_cast<int>(k) != referenceIndex)
+                comparisons.push_back(k);
+    } else {
+        for (const TLanguageArgument& language : options.Languages) {
+            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
+            if (index < 0)
+                return kExitTrouble;
+            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
+                comparisons.push_back(static_cast<size_t>(index));
+        }
+    }
+    std::vector<TIgnoreRule> rules;
+    if (!options.IgnoreFile.empty()) {
+        try {
+            rules = ReadIgnoreFile(options.IgnoreFile);
+        } catch (const EIgnoreFile& error) {
+            Report(console, "error", error.what());
+            return kExitTrouble;
+        }
+    }
+    if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
+        Report(console, "error",
+               "--write-ignore does not write a localization file: " + PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
+    TLintOptions lintOptions;
+    lintOptions.Checks = options.Checks;
+    std::vector<TLintFinding> findings;
+    try {
+        findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
+    } catch (const std::exception& error) {
+        Report(console, "error", ErrorReportText(error.what()));
+        return kExitTrouble;
+    }
+    std::vector<std::string> baseline;
+    const std::vector<TLintRecord> records = LintRecords(*list, findings, rules, options.IgnoreFile, baseline);
+    if (!options.WriteIgnoreFile.empty() && !WriteBaseline(options.WriteIgnoreFile, std::move(baseline))) {
+        Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
+        return kExitTrouble;
+    }
+
+    bool failed = false;
+    if (options.FailOn)
+        for (const TLintRecord& record : records)
+            failed |= record.Severity >= *options.FailOn;
+    const std::string output = FormatLint(records, options.Format, console.OutIsTerminal);
+    const int status = Finish(console, output, failed ? kExitFound : kExitNothingFound);
+    if (options.Format == TFormat::Text && status != kExitTrouble)
+        console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';
+    return status;
+}
+
+}  // namespace quorvale::cli

@@ -1,0 +1,24 @@
+// What the baseline may not overwrite.
+#include "cli/CliBaseline.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace quorvale::cli {
+
+bool IsLocalizationFile(const std::string& path, const TAvailableLocalizationList& list)
+{
+    std::string lower = path;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower.ends_with(".lng"))
+        return true;
+    std::error_code error;
+    for (const TAvailableLocalization& entry : list)
+        if (std::filesystem::equivalent(std::filesystem::path(path), std::filesystem::path(entry.FileName), error))
+            return true;
+    return false;
+}
+
+}  // namespace quorvale::cli
