@@ -104,23 +104,24 @@ struct TOutdatedItem {
     int32_t Module = 0;
     int32_t Submodule = 0;
     int32_t Prop = 0;
-    uint32_t Line = 0;  // the entry's line in R now
-    uint8_t Type = 0;   // R's type now
-    std::u16string Text;         // R's value now (the English now)
-    std::u16string Was;          // R's value when the translation was made (base), or R_B's value
-    uint8_t WasType = 0;         // its type
-    std::u16string Translation;  // L's value now
+    uint32_t Line = 0;             // the entry's line in R now
+    uint32_t TranslationLine = 0;  // its line in L now
+    uint8_t Type = 0;              // R's type now
+    std::u16string Text;           // R's value now (the English now)
+    std::u16string Was;            // R's value when the translation was made (base), or R_B's value
+    uint8_t WasType = 0;           // its type
+    std::u16string Translation;    // L's value now
     uint8_t TranslationType = 0;
     size_t Origin = 0;  // index into TOutdatedResult::Origins: where the translation was made (history) or B
 };
 
 // The outcome of one look for outdated items.
 struct TOutdatedResult {
-    std::vector<TOutdatedItem> Items;       // in key order
-    std::vector<TStateOrigin> Origins;      // those the items point at
-    std::vector<std::string> Notes;         // UTF-8, each once: history ends, a state passed over, no L_B
-    bool HistoryEnds = false;               // some t(K) is the oldest state reached of L
-    std::optional<TStateOrigin> HistoryEnd; // that oldest state
+    std::vector<TOutdatedItem> Items;        // in key order
+    std::vector<TStateOrigin> Origins;       // those the items point at
+    std::vector<std::string> Notes;          // UTF-8, each once: history ends, a state passed over, no L_B
+    bool HistoryEnds = false;                // some t(K) is the oldest state reached of L
+    std::optional<TStateOrigin> HistoryEnd;  // that oldest state
 };
 
 // "MMMM-SSSS-PPPP", as lint spells keys.
