@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliIgnore.h"
+#include "cli/CliOutdated.h"
 #include "cli/CliText.h"
 #include "core/CodePage.h"
 #include "core/Lint.h"
@@ -121,11 +122,24 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
         return kExitTrouble;
     }
 
-    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty();
+    // With --since, the Outdated Items follow; a source that cannot be read leaves the rest as it is.
+    std::optional<TOutdatedReport> outdated;
+    bool badRevision = false;
+    if (const TOutdatedSource since = SinceSource(options, false); since.Kind != TOutdatedSource::TKind::None) {
+        TOutdatedLookup lookup = LookUpOutdated(*result.Reference, *result.Comparison, since);
+        if (!lookup.Error.empty())
+            Report(console, lookup.UnknownRevision ? "error" : "warning", lookup.Error);
+        badRevision = lookup.UnknownRevision;
+        outdated = std::move(lookup.Report);
+        result.Outdated = outdated ? &*outdated : nullptr;
+    }
+
+    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty() ||
+                       (outdated && !outdated->Result.Items.empty());
     const std::string output = options.Format == TFormat::Json
                                    ? FormatCompareJson(result, options.Only)
                                    : FormatCompareText(result, options.Only, console.OutIsTerminal);
-    return Finish(console, output, found ? kExitFound : kExitNothingFound);
+    return Finish(console, output, badRevision ? kExitTrouble : found ? kExitFound : kExitNothingFound);
 }
 
 int RunCheck(const TCliOptions& options, const TConsole& console)
@@ -175,6 +189,28 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             row.Unnecessary = unnecessary.size();
         }
     });
+    // The outdated count of each language that loaded, where there is a source.
+    const TOutdatedSource since = SinceSource(options, true);
+    std::vector<TOutdatedLookup> lookups(result.Rows.size());
+    if (since.Kind != TOutdatedSource::TKind::None)
+        RunInParallel(result.Rows.size(), [&](size_t i) {
+            if (!failures[i] && result.Rows[i].Warning.empty() && !referenceEmpty)
+                lookups[i] = LookUpOutdated(*result.Reference, *result.Rows[i].Entry, since);
+        });
+    bool badRevision = false;
+    std::vector<std::string> sourceErrors;
+    for (size_t i = 0; i < lookups.size(); ++i) {
+        if (lookups[i].Report) {
+            result.Rows[i].Outdated = lookups[i].Report->Result.Items.size();
+            result.HasOutdated = true;
+        }
+        badRevision |= lookups[i].UnknownRevision;
+        if (!lookups[i].Error.empty() &&
+            std::find(sourceErrors.begin(), sourceErrors.end(), lookups[i].Error) == sourceErrors.end()) {
+            sourceErrors.push_back(lookups[i].Error);
+            Report(console, lookups[i].UnknownRevision ? "error" : "warning", lookups[i].Error);
+        }
+    }
 
     bool failed = false;
     bool found = referenceEmpty;
@@ -197,8 +233,11 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
         } else if (row.Missing > 0 || row.Unnecessary > 0) {
             found = true;
+        } else if (options.Since && row.Outdated.value_or(0) > 0) {
+            found = true;
         }
     }
+    failed |= badRevision;
 
     const std::string output =
         options.Format == TFormat::Json ? FormatCheckJson(result) : FormatCheckText(result, console.OutIsTerminal);
@@ -366,6 +405,31 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         Report(console, "error", ErrorReportText(error.what()));
         return kExitTrouble;
     }
+    // The outdated check, where history is there or --since names a source. A language that failed to load
+    // is a format finding already.
+    bool badRevision = false;
+    if (const TOutdatedSource since = SinceSource(options, true);
+        options.Checks.Has(TCheck::Outdated) && since.Kind != TOutdatedSource::TKind::None) {
+        std::vector<TOutdatedLookup> lookups(comparisons.size());
+        RunInParallel(comparisons.size(), [&](size_t i) {
+            lookups[i] = LookUpOutdated((*list)[static_cast<size_t>(referenceIndex)], (*list)[comparisons[i]], since);
+        });
+        std::vector<std::string> sourceErrors;
+        for (size_t i = 0; i < lookups.size(); ++i) {
+            if (lookups[i].Report) {
+                auto more = OutdatedFindings(*lookups[i].Report, comparisons[i]);
+                findings.insert(findings.end(), std::make_move_iterator(more.begin()),
+                                std::make_move_iterator(more.end()));
+            }
+            badRevision |= lookups[i].UnknownRevision;
+            if (!lookups[i].Error.empty() &&
+                std::find(sourceErrors.begin(), sourceErrors.end(), lookups[i].Error) == sourceErrors.end()) {
+                sourceErrors.push_back(lookups[i].Error);
+                Report(console, lookups[i].UnknownRevision ? "error" : "warning", lookups[i].Error);
+            }
+        }
+    }
+
     std::vector<std::string> baseline;
     const std::vector<TLintRecord> records = LintRecords(*list, findings, rules, options.IgnoreFile, baseline);
     if (!options.WriteIgnoreFile.empty() && !WriteBaseline(options.WriteIgnoreFile, std::move(baseline))) {
@@ -378,7 +442,7 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         for (const TLintRecord& record : records)
             failed |= record.Severity >= *options.FailOn;
     const std::string output = FormatLint(records, options.Format, console.OutIsTerminal);
-    const int status = Finish(console, output, failed ? kExitFound : kExitNothingFound);
+    const int status = Finish(console, output, badRevision ? kExitTrouble : failed ? kExitFound : kExitNothingFound);
     if (options.Format == TFormat::Text && status != kExitTrouble)
         console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';
     return status;

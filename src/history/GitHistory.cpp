@@ -353,7 +353,8 @@ TOutdatedReport FromRevision(const TAvailableLocalization& reference, const TAva
     auto opened = Open(directory, false);
     if (!opened)
         throw EOutdatedSource("'" + revision + "' is no directory, and " + PathForDisplay(directory) +
-                              " lies in no git work tree to read it as a revision from");
+                                  " lies in no git work tree to read it as a revision from",
+                              true);
     git_repository* repository = opened->Repository.get();
 
     git_object* found = nullptr;

@@ -75,7 +75,7 @@ TOutdatedReport FindOutdatedItems(const TAvailableLocalization& reference, const
 #ifdef QUORVALE_HAVE_LIBGIT2
         return git::FromRevision(reference, comparison, source.Text);
 #else
-        throw EOutdatedSource("'" + source.Text + "' is no directory. " + kNoHistory);
+        throw EOutdatedSource("'" + source.Text + "' is no directory. " + kNoHistory, true);
 #endif
     }
     return report;
