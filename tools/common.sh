@@ -20,7 +20,7 @@ install_packages() {
 # included).
 QUORVALE_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    googletest libgtest-dev libbenchmark-dev
+    googletest libgtest-dev libbenchmark-dev libgit2-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth x11-utils imagemagick
     python3

@@ -59,9 +59,11 @@ struct TCommandInfo {
 
 const TCommandInfo kCommands[] = {
     {"list", TCommand::List, {}},
-    {"compare", TCommand::Compare, {"--ref", "--cmp", "--only", "--format"}},
-    {"check", TCommand::Check, {"--ref", "--format"}},
-    {"lint", TCommand::Lint, {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore"}},
+    {"compare", TCommand::Compare, {"--ref", "--cmp", "--only", "--format", "--since"}},
+    {"check", TCommand::Check, {"--ref", "--format", "--since"}},
+    {"lint",
+     TCommand::Lint,
+     {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore", "--since"}},
 };
 
 // Options that may be given more than once.
@@ -192,7 +194,11 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             options.Checks = ParseCheckList(*value);
         else if (name == "--fail-on")
             options.FailOn = ParseFailOn(*value);
-        else if (name == "--ignore" || name == "--write-ignore") {
+        else if (name == "--since") {
+            if (value->empty())
+                throw EUsage("--since needs history, none, a directory or a git revision");
+            options.Since = *value;
+        } else if (name == "--ignore" || name == "--write-ignore") {
             if (value->empty())
                 throw EUsage(name + " needs a file name");
             (name == "--ignore" ? options.IgnoreFile : options.WriteIgnoreFile) = *value;
@@ -243,11 +249,11 @@ std::string HelpText()
     return "Usage:\n"
            "  quorvale-cli list [DIR]\n"
            "  quorvale-cli compare [DIR] [--ref LANG] [--cmp LANG] [--only missing|unnecessary]\n"
-           "                       [--format text|json]\n"
-           "  quorvale-cli check [DIR] [--ref LANG] [--format text|json]\n"
+           "                       [--format text|json] [--since SOURCE]\n"
+           "  quorvale-cli check [DIR] [--ref LANG] [--format text|json] [--since SOURCE]\n"
            "  quorvale-cli lint [DIR] [--ref LANG] [--lang LANG]... [--checks LIST]\n"
            "                    [--format text|json|sarif|github] [--fail-on error|warning|info|never]\n"
-           "                    [--ignore FILE] [--write-ignore FILE]\n"
+           "                    [--ignore FILE] [--write-ignore FILE] [--since SOURCE]\n"
            "  quorvale-cli --help | --version\n"
            "\n"
            "Compares the localization files (.lng) of a directory.\n"
@@ -274,15 +280,23 @@ std::string HelpText()
            "                              (+untranslated,-ending); the checks:\n"
            "                              placeholder accelerator blank whitespace ending type\n"
            "                              untranslated (off by default) duplicate-language missing\n"
-           "                              unnecessary format\n"
+           "                              unnecessary format outdated\n"
            "  --fail-on LEVEL             lint: exit 1 on a finding at or above LEVEL (error)\n"
            "  --ignore FILE               lint: drop findings that match a line CHECK LANG KEY of FILE\n"
            "                              (* in any field and at the end of KEY; # comments)\n"
            "  --write-ignore FILE         lint: write every finding to FILE as such a line\n"
+           "  --since SOURCE              Outdated Items, translations made before their English\n"
+           "                              changed: SOURCE is history (the git history of both\n"
+           "                              files, uncommitted edits included), a directory holding\n"
+           "                              an older copy of the files, a git revision (v1.2), or\n"
+           "                              none. compare lists them after the Unnecessary Items;\n"
+           "                              lint and check use history by themselves when DIR lies\n"
+           "                              in a git work tree. The repository is only read.\n"
            "\n"
            "Exit status of compare and check: 0 nothing found, 1 missing or unnecessary items\n"
-           "found or a file is empty, 2 trouble (a file that fails to load, no matching language,\n"
-           "no such directory, bad usage). Of lint: 0 no finding at or above --fail-on, 1 such a\n"
+           "found or a file is empty (or outdated items, with --since), 2 trouble (a file that\n"
+           "fails to load, no matching language, no such directory, bad usage, an unknown\n"
+           "--since revision). Of lint: 0 no finding at or above --fail-on, 1 such a\n"
            "finding, 2 trouble (a file that fails to load is a finding of lint, not trouble).\n"
            "\n"
            "Texts are read into one Windows code page: on Windows the system's ANSI code page;\n"

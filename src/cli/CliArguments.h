@@ -43,6 +43,8 @@ struct TCliOptions {
     std::optional<TSeverity> FailOn = TSeverity::Error;  // none: never
     std::string IgnoreFile;                              // empty: none
     std::string WriteIgnoreFile;                         // empty: none
+    // compare, check, lint: where outdated items come from ("history", "none", a directory, a revision)
+    std::optional<std::string> Since;
 };
 
 // Reads a --checks list: comma-separated check names, each with "+" (add to the default checks) or "-"

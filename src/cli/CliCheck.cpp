@@ -1,4 +1,5 @@
 // quorvale-cli check: every language of DIR against the reference, one row each.
+#include "cli/CliOutdated.h"
 #include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
@@ -57,6 +58,23 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             row.Unnecessary = unnecessary.size();
         }
     });
+    // The outdated count of each language that loaded, where there is a source.
+    const TOutdatedSource since = SinceSource(options, true);
+    std::vector<TOutdatedLookup> lookups(result.Rows.size());
+    if (since.Kind != TOutdatedSource::TKind::None)
+        RunInParallel(result.Rows.size(), [&](size_t i) {
+            if (!failures[i] && result.Rows[i].Warning.empty() && !referenceEmpty)
+                lookups[i] = LookUpOutdated(*result.Reference, *result.Rows[i].Entry, since);
+        });
+    for (const TOutdatedLookup& lookup : lookups)
+        if (lookup.Report) {
+            result.HasOutdated = true;
+            break;
+        }
+    for (size_t i = 0; i < lookups.size(); ++i)
+        if (lookups[i].Report)
+            result.Rows[i].Outdated = lookups[i].Report->Result.Items.size();
+    const bool badRevision = ReportSourceErrors(console, lookups);
 
     bool failed = false;
     bool found = referenceEmpty;
@@ -79,8 +97,11 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
         } else if (row.Missing > 0 || row.Unnecessary > 0) {
             found = true;
+        } else if (options.Since && row.Outdated.value_or(0) > 0) {
+            found = true;
         }
     }
+    failed |= badRevision;
 
     const std::string output =
         options.Format == TFormat::Json ? FormatCheckJson(result) : FormatCheckText(result, console.OutIsTerminal);

@@ -1,9 +1,11 @@
 // quorvale-cli compare: the missing and unnecessary entries of one language against the reference.
+#include "cli/CliOutdated.h"
 #include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "core/Comparison.h"
 
 #include <exception>
+#include <optional>
 
 namespace quorvale::cli {
 
@@ -34,11 +36,24 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
         return kExitTrouble;
     }
 
-    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty();
+    // With --since, the Outdated Items follow; a source that cannot be read leaves the rest as it is.
+    std::optional<TOutdatedReport> outdated;
+    bool badRevision = false;
+    if (const TOutdatedSource since = SinceSource(options, false); since.Kind != TOutdatedSource::TKind::None) {
+        TOutdatedLookup lookup = LookUpOutdated(*result.Reference, *result.Comparison, since);
+        if (!lookup.Error.empty())
+            Report(console, lookup.UnknownRevision ? "error" : "warning", lookup.Error);
+        badRevision = lookup.UnknownRevision;
+        outdated = std::move(lookup.Report);
+        result.Outdated = outdated ? &*outdated : nullptr;
+    }
+
+    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty() ||
+                       (outdated && !outdated->Result.Items.empty());
     const std::string output = options.Format == TFormat::Json
                                    ? FormatCompareJson(result, options.Only)
                                    : FormatCompareText(result, options.Only, console.OutIsTerminal);
-    return Finish(console, output, found ? kExitFound : kExitNothingFound);
+    return Finish(console, output, badRevision ? kExitTrouble : found ? kExitFound : kExitNothingFound);
 }
 
 }  // namespace quorvale::cli

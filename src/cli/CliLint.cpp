@@ -1,9 +1,11 @@
 // quorvale-cli lint: the checks over DIR, less what the ignore file drops, in the chosen format.
 #include "cli/CliBaseline.h"
 #include "cli/CliIgnore.h"
+#include "cli/CliOutdated.h"
 #include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "core/Lint.h"
+#include "core/Parallel.h"
 #include "core/Platform.h"
 
 #include <algorithm>
@@ -124,6 +126,24 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         Report(console, "error", ErrorReportText(error.what()));
         return kExitTrouble;
     }
+    // The outdated check, where history is there or --since names a source. A language that failed to load
+    // is a format finding already.
+    bool badRevision = false;
+    if (const TOutdatedSource since = SinceSource(options, true);
+        options.Checks.Has(TCheck::Outdated) && since.Kind != TOutdatedSource::TKind::None) {
+        std::vector<TOutdatedLookup> lookups(comparisons.size());
+        RunInParallel(comparisons.size(), [&](size_t i) {
+            lookups[i] = LookUpOutdated((*list)[static_cast<size_t>(referenceIndex)], (*list)[comparisons[i]], since);
+        });
+        for (size_t i = 0; i < lookups.size(); ++i)
+            if (lookups[i].Report) {
+                auto more = OutdatedFindings(*lookups[i].Report, comparisons[i]);
+                findings.insert(findings.end(), std::make_move_iterator(more.begin()),
+                                std::make_move_iterator(more.end()));
+            }
+        badRevision = ReportSourceErrors(console, lookups);
+    }
+
     std::vector<std::string> baseline;
     const std::vector<TLintRecord> records = LintRecords(*list, findings, rules, options.IgnoreFile, baseline);
     if (!options.WriteIgnoreFile.empty() && !WriteBaseline(options.WriteIgnoreFile, std::move(baseline))) {
@@ -136,7 +156,7 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         for (const TLintRecord& record : records)
             failed |= record.Severity >= *options.FailOn;
     const std::string output = FormatLint(records, options.Format, console.OutIsTerminal);
-    const int status = Finish(console, output, failed ? kExitFound : kExitNothingFound);
+    const int status = Finish(console, output, badRevision ? kExitTrouble : failed ? kExitFound : kExitNothingFound);
     if (options.Format == TFormat::Text && status != kExitTrouble)
         console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';
     return status;

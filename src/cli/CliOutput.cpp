@@ -1,6 +1,7 @@
 #include "cli/CliOutput.h"
 
 #include "cli/CliJson.h"
+#include "cli/CliOutdated.h"
 #include "cli/CliText.h"
 #include "core/CodePage.h"
 #include "core/Platform.h"
@@ -58,6 +59,8 @@ std::string FormatCompareText(const TCompareResult& result, TOnly only, bool ter
         addPage(result.Missing, kNoMissingItems);
         out += "\nUnnecessary Items\n";
         addPage(result.Unnecessary, kNoUnnecessaryItems);
+        if (result.Outdated)
+            out += "\n" + FormatOutdatedText(*result.Outdated, terminal);
         break;
     }
     return out;
@@ -81,6 +84,8 @@ std::string FormatCompareJson(const TCompareResult& result, TOnly only)
         json.Key("missing").Strings(ToUtf8(result.Missing));
     if (only != TOnly::Missing)
         json.Key("unnecessary").Strings(ToUtf8(result.Unnecessary));
+    if (only == TOnly::Both && result.Outdated)
+        WriteOutdatedJson(json, *result.Outdated);
     json.Key("warnings").Strings(result.Warnings);
     json.EndObject();
     return json.Text() + '\n';
@@ -89,7 +94,7 @@ std::string FormatCompareJson(const TCompareResult& result, TOnly only)
 std::string FormatCheckText(const TCheckResult& result, bool terminal)
 {
     static constexpr std::string_view kFile = "File", kMissing = "Missing", kUnnecessary = "Unnecessary",
-                                      kShare = "Share";
+                                      kShare = "Share", kOutdated = "Outdated";
     std::string out;
     if (result.Reference) {
         out += "Reference: " + ForStream(CatalogueDisplayText(*result.Reference), terminal) + ", " +
@@ -103,7 +108,7 @@ std::string FormatCheckText(const TCheckResult& result, bool terminal)
     }
     const size_t shareWidth = std::string_view("100.0%").size();
     out += PadRight(kFile, nameWidth) + "  " + std::string(kMissing) + "  " + std::string(kUnnecessary) + "  " +
-           PadLeft(kShare, shareWidth) + "\n";
+           PadLeft(kShare, shareWidth) + (result.HasOutdated ? "  " + std::string(kOutdated) : "") + "\n";
     for (size_t k = 0; k < result.Rows.size(); ++k) {
         const TCheckRow& row = result.Rows[k];
         out += PadRight(names[k], nameWidth) + "  ";
@@ -115,6 +120,8 @@ std::string FormatCheckText(const TCheckResult& result, bool terminal)
             out += PadLeft(std::to_string(row.Missing), kMissing.size()) + "  " +
                    PadLeft(std::to_string(row.Unnecessary), kUnnecessary.size()) + "  " +
                    PadLeft(FormatShare(RowShare(result, row)), shareWidth);
+            if (result.HasOutdated)
+                out += "  " + PadLeft(row.Outdated ? std::to_string(*row.Outdated) : "-", kOutdated.size());
         }
         out += '\n';
     }
@@ -153,6 +160,13 @@ std::string FormatCheckJson(const TCheckResult& result)
                 json.NumberText(std::to_string(share / 10) + "." + std::to_string(share % 10));
         } else {
             json.Key("missing").Null().Key("unnecessary").Null().Key("sharePercent").Null();
+        }
+        if (result.HasOutdated) {
+            json.Key("outdated");
+            if (row.Outdated)
+                json.Number(static_cast<int64_t>(*row.Outdated));
+            else
+                json.Null();
         }
         json.Key("error");
         stringOrNull(json, row.Error);

@@ -6,6 +6,7 @@
 #include "core/Checks.h"
 #include "core/Comparison.h"
 #include "core/Localization.h"
+#include "history/OutdatedSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct TCompareResult {
     TStringList Missing;
     TStringList Unnecessary;
     std::vector<std::string> Warnings;
+    const TOutdatedReport* Outdated = nullptr;  // with --since: the Outdated Items after the Unnecessary Items
 };
 
 std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal);
@@ -35,8 +37,9 @@ struct TCheckRow {
     const TAvailableLocalization* Entry = nullptr;
     size_t Missing = 0;
     size_t Unnecessary = 0;
-    std::string Error;    // UTF-8, as the error report words it
-    std::string Warning;  // UTF-8
+    std::string Error;               // UTF-8, as the error report words it
+    std::string Warning;             // UTF-8
+    std::optional<size_t> Outdated;  // where the language has a source of outdated items
 };
 
 struct TCheckResult {
@@ -44,6 +47,7 @@ struct TCheckResult {
     size_t ReferenceTextEntries = 0;
     std::vector<TCheckRow> Rows;
     std::vector<std::string> Warnings;  // those that concern the whole check
+    bool HasOutdated = false;           // some row has an outdated count: the table shows the column
 };
 
 std::string FormatCheckText(const TCheckResult& result, bool terminal);

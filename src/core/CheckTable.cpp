@@ -27,6 +27,8 @@ constexpr TCheckInfo kChecks[] = {
     {TCheck::Unnecessary, "unnecessary", TSeverity::Warning, true,
      "A text entry of the translation has no counterpart in the reference."},
     {TCheck::Format, "format", TSeverity::Error, true, "The file fails to load."},
+    {TCheck::Outdated, "outdated", TSeverity::Warning, true,
+     "The reference text changed after the translation was made (from git history or --since)."},
 };
 static_assert(std::size(kChecks) == kCheckCount);
 

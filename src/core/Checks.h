@@ -35,8 +35,9 @@ enum class TCheck : uint8_t {
     Missing,
     Unnecessary,
     Format,
+    Outdated,  // run by the faces that read history (history/OutdatedSource.h), not by CheckPair
 };
-inline constexpr size_t kCheckCount = 11;
+inline constexpr size_t kCheckCount = 12;
 
 struct TCheckInfo {
     TCheck Check;

@@ -1,6 +1,7 @@
 #include "model/MainFormModel.h"
 
 #include "model/Application.h"
+#include "model/OutdatedPage.h"
 
 #include "core/Checks.h"
 #include "core/CodePage.h"
@@ -15,7 +16,8 @@ namespace quorvale::model {
 
 namespace {
 
-constexpr const char* kPageNames[kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
+constexpr const char* kPageNames[kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
+                                                    "Outdated Items"};
 constexpr char kNoSuspiciousItems[] = "No suspicious items found.";
 
 // Item lines of the program's code page as UTF-8, with the placeholder line when there are none.
@@ -58,7 +60,8 @@ std::string JoinLines(const std::vector<std::string>& lines, std::vector<int> ro
     std::string text;
     bool first = true;
     for (const int row : rows) {
-        if (row < 0 || static_cast<size_t>(row) >= lines.size())
+        // A line that copies as nothing (a note of the Outdated Items page) is left out.
+        if (row < 0 || static_cast<size_t>(row) >= lines.size() || lines[static_cast<size_t>(row)].empty())
             continue;
         if (!first)
             text += '\n';
@@ -155,9 +158,24 @@ TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> user
 {
     FRefLangID = kEnglishUnitedStates;
     FCmpLangID = userLangID ? *userLangID : GetUserDefaultLangID();
+    TOutdatedCounter::TPost post;
+    if (FView.WindowThreadPosts())
+        post = [this](std::function<void()> task) { FView.PostToWindowThread(std::move(task)); };
+    FOutdated = std::make_unique<TOutdatedCounter>(std::move(post));
 }
 
-TMainFormModel::~TMainFormModel() { FreeAvailableLocalizations(FAvailable); }
+TMainFormModel::~TMainFormModel()
+{
+    FOutdated.reset();
+    FreeAvailableLocalizations(FAvailable);
+}
+
+bool TMainFormModel::OutdatedCounting() const { return FOutdated->Running(); }
+
+const std::vector<std::string>& TMainFormModel::CopyLines(TItemPage page) const
+{
+    return page == TItemPage::Outdated ? FOutdatedCopy : Lines(page);
+}
 
 template <class Body>
 void TMainFormModel::Handle(Body&& body)
@@ -231,6 +249,8 @@ void TMainFormModel::RefreshButtonClick()
 void TMainFormModel::Rescan(std::string directory)
 {
     FView.StopRescanTimer();
+    if (directory != FDirectory)
+        FBaseline.clear();  // an older copy of another directory
     FDirectory = std::move(directory);
     FScanned = true;
     FreeAvailableLocalizations(FAvailable);
@@ -263,6 +283,9 @@ void TMainFormModel::Compare()
     for (std::vector<std::string>& lines : FLines)
         lines.clear();
     FCompared = false;
+    FOutdated->Cancel();
+    FOutdatedCopy.clear();
+    FOutdatedCaption.clear();
     ShowPages();
 
     static const TAvailableLocalizationList kNoCatalogue;
@@ -320,7 +343,43 @@ void TMainFormModel::Compare()
                          PathForDisplay(ExtractFileName(available[static_cast<size_t>(comparisonIndex)].FileName));
     for (const std::string& warning : warnings)
         status += ": " + warning;
+    FComparedStatus = status;
     ShowStatus(std::move(status));
+    StartOutdated(available[static_cast<size_t>(referenceIndex)], available[static_cast<size_t>(comparisonIndex)]);
+}
+
+void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison)
+{
+    PageLines(TItemPage::Outdated) = {kOutdatedCounting};
+    FOutdatedCopy = {std::string()};
+    FOutdatedCaption = std::string(kPageNames[static_cast<int>(TItemPage::Outdated)]) + " (counting...)";
+    FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
+    FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
+    TOutdatedSource source;
+    if (!FBaseline.empty())
+        source = {TOutdatedSource::TKind::Directory, FBaseline};
+    FOutdated->Start(reference, comparison, source, [this](TOutdatedPageResult result) {
+        PageLines(TItemPage::Outdated) = std::move(result.Lines);
+        FOutdatedCopy = std::move(result.CopyLines);
+        FOutdatedCaption = kPageNames[static_cast<int>(TItemPage::Outdated)];
+        if (result.Counted)
+            FOutdatedCaption += " (" + std::to_string(result.Count) + ")";
+        FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
+        FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
+        if (!result.Source.empty())
+            ShowStatus(FComparedStatus + "; Outdated Items: " + result.Source);
+    });
+}
+
+void TMainFormModel::ChooseBaselineClick()
+{
+    Handle([this] {
+        std::string directory = FBaseline.empty() ? FView.DirectoryText() : FBaseline;
+        if (!FView.BrowseForDirectory(kChooseBaselinePrompt, directory))
+            return;
+        FBaseline = directory;
+        Compare();
+    });
 }
 
 // Why a comparison did not run: no directory, no file in it, or no file of a preferred language.
@@ -356,7 +415,10 @@ void TMainFormModel::ShowPages()
         const std::vector<std::string>& lines = FLines[page];
         FView.SetItemLines(which, lines);
         std::string caption = kPageNames[page];
-        if (FCompared && (which != TItemPage::Suspicious || FCheck)) {
+        if (which == TItemPage::Outdated) {
+            if (!FOutdatedCaption.empty())
+                caption = FOutdatedCaption;
+        } else if (FCompared && (which != TItemPage::Suspicious || FCheck)) {
             // A page that holds only its placeholder line counts nothing.
             const bool placeholder =
                 lines.size() == 1 &&
@@ -404,7 +466,7 @@ void TMainFormModel::CopyItemsClick(TItemPage page)
 {
     Handle([this, page] {
         const std::vector<int> selected = FView.SelectedItems(page);
-        const std::vector<std::string>& lines = Lines(page);
+        const std::vector<std::string>& lines = CopyLines(page);
         if (!AnyLine(selected, lines.size()))
             return;
         FView.SetClipboardText(JoinLines(lines, selected));
@@ -414,7 +476,7 @@ void TMainFormModel::CopyItemsClick(TItemPage page)
 void TMainFormModel::CopyAllClick(TItemPage page)
 {
     Handle([this, page] {
-        const std::vector<std::string>& lines = Lines(page);
+        const std::vector<std::string>& lines = CopyLines(page);
         if (lines.empty())
             return;
         std::vector<int> rows(lines.size());

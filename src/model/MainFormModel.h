@@ -18,12 +18,15 @@
 
 namespace quorvale::model {
 
+class TOutdatedCounter;
+
 // The two drop-down lists: ComboBox1 holds the reference language, ComboBox2 the comparison language.
 enum class TLanguageBox { Reference, Comparison };
 
-// The result pages: the two lists of the comparison, and the findings of the checks on the same pair.
-enum class TItemPage { Missing, Unnecessary, Suspicious };
-inline constexpr int kItemPageCount = 3;
+// The result pages: the two lists of the comparison, the findings of the checks on the same pair, and the
+// translations older than their English (counted off the window's thread, see OutdatedPage.h).
+enum class TItemPage { Missing, Unnecessary, Suspicious, Outdated };
+inline constexpr int kItemPageCount = 4;
 
 // The texts of the About box.
 struct TAboutTexts {
@@ -88,6 +91,12 @@ public:
     // delimiter) selected. True with `directory` set to the chosen folder's path when the user confirmed
     // one; false, `directory` untouched, when cancelled.
     virtual bool BrowseForDirectory(const std::string& prompt, std::string& directory) = 0;
+
+    // Whether the window hands tasks to its own thread (PostToWindowThread): then the Outdated Items are
+    // counted off that thread; a window that cannot has them counted at once.
+    virtual bool WindowThreadPosts() const { return false; }
+    // Runs `task` soon on the window's thread; called from any thread.
+    virtual void PostToWindowThread(std::function<void()> /*task*/) {}
 
     // The modal About box, with the program's icon, which the window holds itself.
     virtual void ShowAbout(const TAboutTexts& texts) = 0;
@@ -170,6 +179,9 @@ public:
     void CopyItemsClick(TItemPage page);
     // Puts every line of a page on the clipboard, one per line.
     void CopyAllClick(TItemPage page);
+    // The folder picker for an older copy of the directory: the Outdated Items are then counted against it,
+    // until the directory changes.
+    void ChooseBaselineClick();
     // The same for "Missing Items", by the design's names.
     void MissingListPopupMenuPopup() { ItemListPopupMenuPopup(TItemPage::Missing); }
     void CopyMissingMenuItemClick() { CopyItemsClick(TItemPage::Missing); }
@@ -188,6 +200,8 @@ public:
     const std::vector<std::string>& MissingItems() const { return Lines(TItemPage::Missing); }
     const std::vector<std::string>& UnnecessaryItems() const { return Lines(TItemPage::Unnecessary); }
     const std::string& StatusText() const { return FStatus; }
+    // The Outdated Items page is still counting.
+    bool OutdatedCounting() const;
 
 private:
     template <class Body>
@@ -197,9 +211,12 @@ private:
     void Compare();
     void ShowPages();
     void ShowStatus(std::string text);
+    void StartOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison);
     std::string ScanStatus() const;
 
     std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
+    // What Copy takes of a page's lines: the lines themselves, or for the Outdated Items "KEY=English now".
+    const std::vector<std::string>& CopyLines(TItemPage page) const;
 
     IMainFormView& FView;
     std::unique_ptr<TAvailableLocalizationList> FAvailable;
@@ -213,6 +230,11 @@ private:
     std::string FStatus;
     bool FSettingText = false;  // the program is setting the directory text: a change scans at once
     bool FTyped = false;        // the scan running was started by typing: reports go to the status line
+    std::unique_ptr<TOutdatedCounter> FOutdated;
+    std::vector<std::string> FOutdatedCopy;  // per line of the Outdated Items page: what Copy gives
+    std::string FOutdatedCaption;
+    std::string FComparedStatus;  // the status of the comparison, before the outdated items' source
+    std::string FBaseline;        // an older copy of the directory chosen for it; empty: history
 };
 
 }  // namespace quorvale::model

@@ -71,10 +71,11 @@ QStringList ToQStringList(const std::vector<std::string>& utf8)
 int Scaled(int value, int dpi) { return model::ScaleToDpi(value, dpi); }
 
 constexpr const char* kPageSheetNames[model::kItemPageCount] = {"MissingItemsTabSheet", "UnnecessaryItemsTabSheet",
-                                                                "SuspiciousItemsTabSheet"};
+                                                                "SuspiciousItemsTabSheet", "OutdatedItemsTabSheet"};
 constexpr const char* kPageListNames[model::kItemPageCount] = {"MissingItemsListBox", "UnnecessaryItemsListBox",
-                                                               "SuspiciousItemsListBox"};
-constexpr const char* kPageCaptions[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
+                                                               "SuspiciousItemsListBox", "OutdatedItemsListBox"};
+constexpr const char* kPageCaptions[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
+                                                              "Outdated Items"};
 
 }  // namespace
 
@@ -257,6 +258,8 @@ void TMainForm::CreateControls()
     MissingItemsListBox = ItemLists[0];
     UnnecessaryItemsListBox = ItemLists[1];
     SuspiciousItemsListBox = ItemLists[2];
+    OutdatedItemsTabSheet = FPageSheets[3];
+    OutdatedItemsListBox = ItemLists[3];
     PageControl->setCurrentIndex(0);
 
     // What the pages show, or why they show nothing. A long text does not widen the window.
@@ -330,6 +333,11 @@ void TMainForm::CreateControls()
         connect(copyAll, &QAction::triggered, this,
                 [this, which] { RunHandler(this, [this, which] { FModel->CopyAllClick(which); }); });
     }
+    // The Outdated Items page also offers an older copy of the directory as the baseline.
+    ChooseBaselineMenuItem = ItemListPopupMenus[3]->addAction(QStringLiteral("Choose &Baseline..."));
+    ChooseBaselineMenuItem->setObjectName(QStringLiteral("ChooseBaselineMenuItem"));
+    connect(ChooseBaselineMenuItem, &QAction::triggered, this,
+            [this] { RunHandler(this, [this] { FModel->ChooseBaselineClick(); }); });
     MissingListPopupMenu = ItemListPopupMenus[0];
     MissingListPopupMenu->setObjectName(QStringLiteral("MissingListPopupMenu"));
     CopyMissingMenuItem = CopyItemMenuItems[0];
@@ -417,6 +425,16 @@ QStringList TMainForm::MissingItems() const { return FPages[0]->Lines(); }
 QStringList TMainForm::UnnecessaryItems() const { return FPages[1]->Lines(); }
 
 QStringList TMainForm::SuspiciousItems() const { return FPages[2]->Lines(); }
+
+QStringList TMainForm::OutdatedItems() const { return FPages[3]->Lines(); }
+
+bool TMainForm::OutdatedCounting() const { return FModel->OutdatedCounting(); }
+
+void TMainForm::PostToWindowThread(std::function<void()> task)
+{
+    // Queued to this window: a task that arrives after the window is gone is dropped with it.
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
 
 void TMainForm::ShowThenScan()
 {

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,9 @@ public:
     QListView* UnnecessaryItemsListBox;
     QWidget* SuspiciousItemsTabSheet;
     QListView* SuspiciousItemsListBox;
+    QWidget* OutdatedItemsTabSheet;
+    QListView* OutdatedItemsListBox;
+    QAction* ChooseBaselineMenuItem;  // in the Outdated Items page's popup menu
     QLabel* StatusLabel;
     TIconImage* IconImage;
     // Each page's popup menu with "&Copy Item" (the selected lines, also Ctrl+C) and "Copy &All", by page.
@@ -109,6 +113,9 @@ public:
     QStringList MissingItems() const;
     QStringList UnnecessaryItems() const;
     QStringList SuspiciousItems() const;
+    QStringList OutdatedItems() const;
+    // The Outdated Items page is still counting (off the window's thread).
+    bool OutdatedCounting() const;
 
     // The DPI that the margins are computed from (DPI x 8 div 96); 0 (the default) takes the screen's
     // logical DPI. Takes effect at once.
@@ -152,6 +159,8 @@ private:
     bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
     void ShowAbout(const model::TAboutTexts& texts) override;
     void Close() override;
+    bool WindowThreadPosts() const override { return true; }
+    void PostToWindowThread(std::function<void()> task) override;
 
     std::unique_ptr<model::TMainFormModel> FModel;
     std::optional<TStartup> FStartup;

@@ -20,12 +20,13 @@ constexpr char kWindowClass[] = "QuorvaleMainForm";
 // Per page, in the order of model::TItemPage: its list box, its tab's name before the model gives it one, and
 // its popup menu's two items.
 constexpr int kPageLists[model::kItemPageCount] = {kMissingItemsListBox, kUnnecessaryItemsListBox,
-                                                   kSuspiciousItemsListBox};
-constexpr const char* kPageNames[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
+                                                   kSuspiciousItemsListBox, kOutdatedItemsListBox};
+constexpr const char* kPageNames[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
+                                                           "Outdated Items"};
 constexpr int kCopyItems[model::kItemPageCount] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem,
-                                                   kCopySuspiciousMenuItem};
+                                                   kCopySuspiciousMenuItem, kCopyOutdatedMenuItem};
 constexpr int kCopyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem,
-                                                      kCopyAllSuspiciousMenuItem};
+                                                      kCopyAllSuspiciousMenuItem, kCopyAllOutdatedMenuItem};
 
 // The status line names the compared pair as "reference → comparison". Where the code page has no such
 // arrow, it becomes "->" rather than a question mark.
@@ -209,6 +210,9 @@ void TMainForm::CreateControls()
         AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), "&Copy Item");
         AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), "Copy &All");
     }
+    // The Outdated Items page also offers an older copy of the directory as the baseline.
+    AppendMenuA(FPopupMenus[static_cast<int>(model::TItemPage::Outdated)], MF_STRING,
+                static_cast<UINT_PTR>(kChooseBaselineMenuItem), "Choose &Baseline...");
 }
 
 void TMainForm::ShowPage(int page)
@@ -332,6 +336,12 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
             }
         break;
+    case kPostedTaskMessage: {
+        const std::unique_ptr<std::function<void()>> task(reinterpret_cast<std::function<void()>*>(lParam));
+        if (task && *task)
+            Guard([&task] { (*task)(); });
+        return 0;
+    }
     case WM_SETCURSOR:
         if (FBusy) {
             SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));  // IDC_WAIT
@@ -380,6 +390,7 @@ void TMainForm::Command(int id, int code)
     case kCloseButton:  // a click, or the Escape key
         FModel->CloseButtonClick();
         break;
+    case kChooseBaselineMenuItem: FModel->ChooseBaselineClick(); break;
     default:
         for (int page = 0; page < model::kItemPageCount; ++page) {
             if (id == kCopyItems[page])
@@ -400,6 +411,15 @@ HWND TMainForm::LanguageBox(model::TLanguageBox box) const
 }
 
 std::string TMainForm::DirectoryText() const { return WindowTextA(Control(kDirectoryEdit)); }
+
+// From any thread: the task travels in the message's lParam and is freed where it is run, or here when the
+// window cannot take it.
+void TMainForm::PostToWindowThread(std::function<void()> task)
+{
+    auto owned = std::make_unique<std::function<void()>>(std::move(task));
+    if (FHandle != nullptr && PostMessageA(FHandle, kPostedTaskMessage, 0, reinterpret_cast<LPARAM>(owned.get())))
+        owned.release();
+}
 
 // The edit control reports EN_CHANGE at once, even for an unchanged text; the model ignores that.
 void TMainForm::SetDirectoryText(const std::string& path) { SetWindowTextA(Control(kDirectoryEdit), path.c_str()); }

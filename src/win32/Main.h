@@ -1,8 +1,8 @@
 // The main window on Win32 and the common controls: the directory to examine, the reference and the
-// comparison language, the result of their comparison on the pages "Missing Items", "Unnecessary Items" and
-// "Suspicious Items", and a status line under the pages. The window lays out its controls and forwards their
-// notifications; what happens then is the window model's (MainFormModel.h). Texts in the controls are the
-// ANSI code page.
+// comparison language, the result of their comparison on the pages "Missing Items", "Unnecessary Items",
+// "Suspicious Items" and "Outdated Items", and a status line under the pages. The window lays out its controls and
+// forwards their notifications; what happens then is the window model's (MainFormModel.h). Texts in the controls are
+// the ANSI code page.
 #pragma once
 
 #include "model/MainFormModel.h"
@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,8 +41,15 @@ enum : int {
     kCopyAllMissingMenuItem,
     kCopyAllUnnecessaryMenuItem,
     kCopyAllSuspiciousMenuItem,
+    kOutdatedItemsListBox,
+    kCopyOutdatedMenuItem,
+    kCopyAllOutdatedMenuItem,
+    kChooseBaselineMenuItem,
     kCloseButton = IDCANCEL,
 };
+
+// A task that another thread hands to the window's thread: its lParam owns a std::function<void()>.
+inline constexpr UINT kPostedTaskMessage = WM_APP + 1;
 
 // The program's own directory (ending with a backslash) and its arguments after its name.
 model::TStartup StartupFromCommandLine(int argc, char** argv);
@@ -106,6 +114,8 @@ private:
     bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
     void ShowAbout(const model::TAboutTexts& texts) override;
     void Close() override;
+    bool WindowThreadPosts() const override { return true; }
+    void PostToWindowThread(std::function<void()> task) override;
 
     model::TStartup FStartup;
     std::optional<uint16_t> FUserLangID;

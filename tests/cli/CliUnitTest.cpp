@@ -242,9 +242,9 @@ TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
     TCheckResult result;
     result.Reference = &reference;
     result.ReferenceTextEntries = 8;
-    result.Rows.push_back({&german, 2, 1, "", ""});
-    result.Rows.push_back({&french, 0, 0, "", kComparisonEmptyWarning});
-    result.Rows.push_back({&italian, 0, 0, "Invalid property type in line 7!", ""});
+    result.Rows.push_back({&german, 2, 1, "", "", {}});
+    result.Rows.push_back({&french, 0, 0, "", kComparisonEmptyWarning, {}});
+    result.Rows.push_back({&italian, 0, 0, "Invalid property type in line 7!", "", {}});
 
     EXPECT_EQ(FormatCheckText(result, false), "Reference: English (0x0409, en.lng), 8 text entries\n"
                                               "\n"

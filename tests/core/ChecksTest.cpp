@@ -311,9 +311,9 @@ TEST(CheckTable, NamesAreStableAndUnique)
         EXPECT_EQ(FindCheck(info.Name), info.Check);
         EXPECT_EQ(&CheckInfo(info.Check), &info);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"placeholder", "accelerator", "blank", "whitespace", "ending", "type",
-                                        "untranslated", "duplicate-language", "missing", "unnecessary", "format"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"placeholder", "accelerator", "blank", "whitespace", "ending", "type",
+                                               "untranslated", "duplicate-language", "missing", "unnecessary", "format",
+                                               "outdated"}));
     EXPECT_FALSE(FindCheck("Placeholder"));
     EXPECT_FALSE(TCheckSet::Defaults().Has(TCheck::Untranslated));
     EXPECT_TRUE(TCheckSet::Defaults().Has(TCheck::Placeholder));

@@ -723,7 +723,8 @@ TEST_P(MainFormSaying, StatusLineAndCaptions)
     EXPECT_TRUE(window.View.Boxes.empty());
 }
 
-const std::vector<std::string> kPlainCaptions = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
+const std::vector<std::string> kPlainCaptions = {"Missing Items", "Unnecessary Items", "Suspicious Items",
+                                                 "Outdated Items"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainFormSaying,
@@ -732,7 +733,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"English", 0x0409}, {"Deutsch", 0x0407}},
                 true,
                 "English.lng \u2192 Deutsch.lng",
-                {"Missing Items (1)", "Unnecessary Items (1)", "Suspicious Items (0)"}},
+                // No git history here and no baseline: the Outdated Items page counts nothing.
+                {"Missing Items (1)", "Unnecessary Items (1)", "Suspicious Items (0)", "Outdated Items"}},
         TSaying{"NoSuchDirectory", {}, false, "No such directory: DIR", kPlainCaptions},
         TSaying{"NoUsableFile", {}, true, "No usable .lng file in DIR", kPlainCaptions},
         TSaying{"NoReference",

@@ -105,17 +105,19 @@ private slots:
         QCOMPARE(form.Label3->buddy(), form.ComboBox2);
         QCOMPARE(form.RefreshButton->text(), QStringLiteral("&Refresh"));
         QCOMPARE(form.AboutButton->text(), QStringLiteral("&About..."));
-        QCOMPARE(form.PageControl->count(), 3);
+        QCOMPARE(form.PageControl->count(), 4);
         QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Missing Items"));
         QCOMPARE(form.PageControl->tabText(1), QStringLiteral("Unnecessary Items"));
         QCOMPARE(form.PageControl->tabText(2), QStringLiteral("Suspicious Items"));
+        QCOMPARE(form.PageControl->tabText(3), QStringLiteral("Outdated Items"));
+        QCOMPARE(form.ChooseBaselineMenuItem->text(), QStringLiteral("Choose &Baseline..."));
         QCOMPARE(form.PageControl->currentIndex(), 0);
         QCOMPARE(form.CloseButton->text(), QStringLiteral("Close"));
         QCOMPARE(form.CopyMissingMenuItem->text(), QStringLiteral("&Copy Item"));
         QCOMPARE(form.font().pointSize(), 8);
         QVERIFY(form.IconImage->isHidden());
         QVERIFY(form.IconImage->IconData().startsWith(QByteArray("\0\0\1\0\2\0", 6)));
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < 4; ++page) {
             QCOMPARE(form.ItemLists[page]->contextMenuPolicy(), Qt::CustomContextMenu);
             QCOMPARE(form.ItemLists[page]->textElideMode(), Qt::ElideNone);
             QCOMPARE(form.CopyAllMenuItems[page]->text(), QStringLiteral("Copy &All"));

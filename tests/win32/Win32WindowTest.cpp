@@ -215,13 +215,16 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     EXPECT_EQ(WindowTextA(Control(kLabel3)), "Comparison language:");
     EXPECT_EQ(Place(Control(kLabel3))[1], 67);
     EXPECT_EQ(WindowTextA(Control(kCloseButton)), "Close");
-    EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 4);
     EXPECT_EQ(Caption(2), "Suspicious Items");
+    EXPECT_EQ(Caption(3), "Outdated Items");
     EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETCURSEL, 0, 0), 0);
     EXPECT_TRUE(IsWindowVisible(Control(kMissingItemsListBox)));
     EXPECT_FALSE(IsWindowVisible(Control(kUnnecessaryItemsListBox)));
     EXPECT_FALSE(IsWindowVisible(Control(kSuspiciousItemsListBox)));
-    for (const int id : {kMissingItemsListBox, kUnnecessaryItemsListBox, kSuspiciousItemsListBox})
+    EXPECT_FALSE(IsWindowVisible(Control(kOutdatedItemsListBox)));
+    for (const int id :
+         {kMissingItemsListBox, kUnnecessaryItemsListBox, kSuspiciousItemsListBox, kOutdatedItemsListBox})
         EXPECT_NE(GetWindowLongPtrA(Control(id), GWL_STYLE) & LBS_EXTENDEDSEL, 0) << id;
 
     // MS Sans Serif at 8 points: the test run installs Wine's fonts into its prefix.
@@ -233,8 +236,10 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     EXPECT_LT(Place(Control(kLabel3))[0] + Place(Control(kLabel3))[2], 128);
 
     // Every page has its popup menu with both items.
-    const int copyItems[] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem, kCopySuspiciousMenuItem};
-    const int copyAllItems[] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem, kCopyAllSuspiciousMenuItem};
+    const int copyItems[model::kItemPageCount] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem,
+                                                  kCopySuspiciousMenuItem, kCopyOutdatedMenuItem};
+    const int copyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem,
+                                                     kCopyAllSuspiciousMenuItem, kCopyAllOutdatedMenuItem};
     for (int page = 0; page < model::kItemPageCount; ++page) {
         const HMENU menu = Form->PopupMenu(static_cast<model::TItemPage>(page));
         char menuText[32] = {};
@@ -243,6 +248,10 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
         GetMenuStringA(menu, static_cast<UINT>(copyAllItems[page]), menuText, sizeof menuText, MF_BYCOMMAND);
         EXPECT_STREQ(menuText, "Copy &All") << page;
     }
+    char baseline[32] = {};
+    GetMenuStringA(Form->PopupMenu(model::TItemPage::Outdated), static_cast<UINT>(kChooseBaselineMenuItem), baseline,
+                   sizeof baseline, MF_BYCOMMAND);
+    EXPECT_STREQ(baseline, "Choose &Baseline...");
     EXPECT_FALSE(Form->IconData().empty());
 }
 

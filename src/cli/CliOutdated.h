@@ -1,0 +1,48 @@
+// Outdated items on the command line: what --since names, the look-up for one pair of files, and the forms
+// the items take in compare's text and JSON, in lint's findings and in check's counts.
+#pragma once
+
+#include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "cli/CliJson.h"
+#include "core/Lint.h"
+#include "history/OutdatedSource.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvale::cli {
+
+// The source that --since names; without --since, history where there is one (`automatic`, lint and
+// check) or nothing (compare).
+TOutdatedSource SinceSource(const TCliOptions& options, bool automatic);
+
+// The outcome of one look-up: a report, or the reason there is none.
+struct TOutdatedLookup {
+    std::optional<TOutdatedReport> Report;  // none: no source, or the source could not be read
+    std::string Error;                      // UTF-8: why the source could not be read; empty otherwise
+    bool UnknownRevision = false;           // bad usage: exit 2
+};
+
+TOutdatedLookup LookUpOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison,
+                               const TOutdatedSource& source);
+
+// Says each distinct reason of the look-ups that found no source once, on standard error; true when one
+// of them named an unknown revision (bad usage).
+bool ReportSourceErrors(const TConsole& console, const std::vector<TOutdatedLookup>& lookups);
+
+inline constexpr char kNoOutdatedItems[] = "No outdated items found.";
+
+// compare's text: the page "Outdated Items", where the report came from and its notes, then one block per
+// item: its item line with the English now, and what was translated, the translation and where.
+std::string FormatOutdatedText(const TOutdatedReport& report, bool terminal);
+
+// compare's JSON: the members "outdated" (the items), "outdatedSource" and "outdatedNotes", written into
+// the object that is open.
+void WriteOutdatedJson(TJsonWriter& json, const TOutdatedReport& report);
+
+// lint's findings for one language: one warning per outdated item, at the translation's line.
+std::vector<TLintFinding> OutdatedFindings(const TOutdatedReport& report, size_t comparisonIndex);
+
+}  // namespace quorvale::cli

@@ -1,0 +1,168 @@
+// Outdated Items on the command line: compare --since in text and JSON, lint's outdated check and check's
+// count, from a baseline directory and (where the build reads history) from git history; bad sources.
+#include "CliProcess.h"
+#include "JsonReader.h"
+#include "TestFiles.h"
+
+#ifdef QUORVALE_HAVE_LIBGIT2
+#include "TestRepository.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvale::test {
+namespace {
+
+constexpr int kNothingFound = 0;
+constexpr int kFound = 1;
+constexpr int kTrouble = 2;
+
+std::vector<std::string> EnglishEntries(const std::string& open)
+{
+    return {"0001-0000-0001-0:" + open, "0001-0000-0002-0:Save"};
+}
+
+const std::vector<std::string> kGermanEntries = {"0001-0000-0001-0:Datei öffnen", "0001-0000-0002-0:Speichern"};
+
+// A directory now and an older copy of it: "Open file" became "Open a file or folder…" since.
+class CliOutdated : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteLng(Now.File("english.lng"), "English", 0x0409, EnglishEntries("Open a file or folder…"));
+        WriteLng(Now.File("german.lng"), "Deutsch", 0x0407, kGermanEntries);
+        WriteLng(Then.File("en.lng"), "English", 0x0409, EnglishEntries("Open file"));
+        WriteLng(Then.File("de.lng"), "Deutsch", 0x0407, kGermanEntries);
+    }
+
+    TCliResult Cli(std::vector<std::string> args)
+    {
+        TCliResult result = RunCli(std::move(args));
+        EXPECT_FALSE(result.TimedOut);
+        return result;
+    }
+
+    TempDir Now;
+    TempDir Then;
+};
+
+TEST_F(CliOutdated, CompareSinceBaselineDirectoryInTextAndJson)
+{
+    const TCliResult text = Cli({"compare", Now.Text(), "--cmp", "0x0407", "--since", Then.Text()});
+    EXPECT_EQ(text.ExitCode, kFound) << text.Err;
+    const std::string expected = "Unnecessary Items\nNo unnecessary items found.\n\n"
+                                 "Outdated Items (compared with " +
+                                 Then.Text() +
+                                 ")\n"
+                                 "0001-0000-0001-0:Open a file or folder…\n"
+                                 "    was: Open file\n"
+                                 "    translation: Datei öffnen\n"
+                                 "    since: " +
+                                 Then.Text() + "\n";
+    EXPECT_NE(text.Out.find(expected), std::string::npos) << text.Out;
+
+    const TCliResult json = Cli({"compare", Now.Text(), "--cmp", "0x0407", "--since", Then.Text(), "--format", "json"});
+    EXPECT_EQ(json.ExitCode, kFound);
+    const TJson root = ParseJson(json.Out);
+    ASSERT_EQ(root["outdated"].Array().size(), 1u);
+    const TJson& item = root["outdated"].Array()[0];
+    EXPECT_EQ(item["key"].String(), "0001-0000-0001");
+    EXPECT_EQ(item["line"].Number(), 5);
+    EXPECT_EQ(item["text"].String(), "Open a file or folder…");
+    EXPECT_EQ(item["was"].String(), "Open file");
+    EXPECT_EQ(item["translation"].String(), "Datei öffnen");
+    EXPECT_EQ(item["baseline"].String(), Then.Text());
+    EXPECT_EQ(root["outdatedSource"].String(), "compared with " + Then.Text());
+
+    // Without --since compare says nothing of outdated items.
+    const TCliResult plain = Cli({"compare", Now.Text(), "--cmp", "0x0407", "--format", "json"});
+    EXPECT_EQ(plain.ExitCode, kNothingFound);
+    EXPECT_FALSE(ParseJson(plain.Out).Has("outdated"));
+}
+
+TEST_F(CliOutdated, LintAndCheckSinceBaseline)
+{
+    const TCliResult lint =
+        Cli({"lint", Now.Text(), "--since", Then.Text(), "--checks", "outdated", "--fail-on", "warning"});
+    EXPECT_EQ(lint.ExitCode, kFound) << lint.Err;
+    EXPECT_NE(lint.Out.find("german.lng:5: warning: 0001-0000-0001: the English changed after the translation was "
+                            "made"),
+              std::string::npos)
+        << lint.Out;
+    EXPECT_NE(lint.Out.find("[outdated]"), std::string::npos);
+
+    // Outside git and without --since, lint says nothing of outdated entries.
+    const TCliResult quiet = Cli({"lint", Now.Text(), "--checks", "outdated", "--fail-on", "warning"});
+    EXPECT_EQ(quiet.ExitCode, kNothingFound) << quiet.Out;
+    EXPECT_EQ(quiet.Out, "");
+
+    const TCliResult check = Cli({"check", Now.Text(), "--since", Then.Text(), "--format", "json"});
+    EXPECT_EQ(check.ExitCode, kFound) << check.Err;
+    EXPECT_EQ(ParseJson(check.Out)["files"].Array().at(0)["outdated"].Number(), 1);
+    // Without a source, check's table has no such column.
+    const TCliResult plain = Cli({"check", Now.Text()});
+    EXPECT_EQ(plain.Out.find("Outdated"), std::string::npos) << plain.Out;
+}
+
+TEST_F(CliOutdated, BadSources)
+{
+    // A revision that does not exist (here: no repository to look in) is bad usage; the rest is given.
+    const TCliResult unknown = Cli({"compare", Now.Text(), "--cmp", "0x0407", "--since", "v9.9"});
+    EXPECT_EQ(unknown.ExitCode, kTrouble);
+    EXPECT_NE(unknown.Err.find("error: 'v9.9' is no directory"), std::string::npos) << unknown.Err;
+    EXPECT_NE(unknown.Out.find("Missing Items"), std::string::npos);
+
+    // History outside a work tree: a warning naming the cause, and everything else.
+    const TCliResult history = Cli({"lint", Now.Text(), "--since", "history"});
+    EXPECT_EQ(history.ExitCode, kNothingFound) << history.Err;
+    EXPECT_NE(history.Err.find("lies in no git work tree"), std::string::npos) << history.Err;
+
+    // A baseline without German lists every changed English entry and says why.
+    std::filesystem::remove(Then.File("de.lng"));
+    const TCliResult without = Cli({"compare", Now.Text(), "--cmp", "0x0407", "--since", Then.Text()});
+    EXPECT_NE(without.Out.find("note: " + Then.Text() + " holds no file in the language of Deutsch"), std::string::npos)
+        << without.Out;
+    EXPECT_NE(without.Out.find("0001-0000-0001-0:Open a file or folder…"), std::string::npos);
+
+    const TCliResult none = Cli({"compare", Now.Text(), "--cmp", "0x0407", "--since", "none"});
+    EXPECT_EQ(none.Out.find("Outdated Items"), std::string::npos);
+}
+
+#ifdef QUORVALE_HAVE_LIBGIT2
+TEST(CliOutdatedHistory, LintAndCheckUseHistoryByThemselvesInAWorkTree)
+{
+    TRepository repo;
+    auto english = [](const std::string& open) { return LngBytes(LngLines("English", 0x0409, EnglishEntries(open))); };
+    const std::string german = LngBytes(LngLines("Deutsch", 0x0407, kGermanEntries));
+    const git_oid translated = repo.Next({{"english.lng", english("Open file")}, {"german.lng", german}}, "Translate");
+    repo.Next({{"english.lng", english("Open a file or folder…")}, {"german.lng", german}}, "Reword");
+    repo.WriteWorkTree({{"english.lng", english("Open a file or folder…")}, {"german.lng", german}});
+    const std::string lang = (repo.Dir.Path() / "lang").string();
+
+    const TCliResult lint = RunCli({"lint", lang, "--checks", "outdated", "--format", "json"});
+    EXPECT_EQ(lint.ExitCode, kNothingFound) << lint.Err;
+    const TJson findings = ParseJson(lint.Out)["findings"];
+    ASSERT_EQ(findings.Array().size(), 1u) << lint.Out;
+    EXPECT_EQ(findings.Array()[0]["check"].String(), "outdated");
+    EXPECT_EQ(findings.Array()[0]["severity"].String(), "warning");
+
+    const TCliResult check = RunCli({"check", lang});
+    EXPECT_NE(check.Out.find("Outdated"), std::string::npos) << check.Out;
+
+    const TCliResult compare = RunCli({"compare", lang, "--cmp", "0x0407", "--since", "history", "--format", "json"});
+    const TJson item = ParseJson(compare.Out)["outdated"].Array().at(0);
+    EXPECT_EQ(item["commit"].String(), Hex(translated));
+    EXPECT_EQ(item["summary"].String(), "Translate");
+    EXPECT_EQ(item["date"].String(), "2025-02-20");
+
+    // --since none turns it off.
+    const TCliResult off = RunCli({"lint", lang, "--checks", "outdated", "--since", "none", "--format", "json"});
+    EXPECT_TRUE(ParseJson(off.Out)["findings"].Array().empty());
+}
+#endif
+
+}  // namespace
+}  // namespace quorvale::test

@@ -1,0 +1,222 @@
+// The "Outdated Items" page of the window's model: the offer of a baseline outside git, the page filled
+// against the chosen older copy with its copy lines and status line, the count handed back from another
+// thread, and a count cancelled by the next comparison.
+#include "model/OutdatedPage.h"
+#include "model/MainFormModel.h"
+
+#include "TestFiles.h"
+
+#ifdef QUORVALE_HAVE_LIBGIT2
+#include "TestRepository.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvale::model {
+namespace {
+
+using test::TempDir;
+using test::WriteLng;
+
+constexpr auto kOutdated = TItemPage::Outdated;
+
+// A window that records what the model shows, and queues what other threads hand to its thread.
+class TPostingView : public IMainFormView {
+public:
+    bool Posts = true;
+    std::string Directory;
+    int Selection[2] = {-1, -1};
+    std::vector<std::string> Lines[kItemPageCount];
+    std::string Captions[kItemPageCount];
+    std::vector<int> Selected[kItemPageCount];
+    std::string Status;
+    std::string Clipboard;
+    std::optional<std::string> PickerAnswer;
+    std::vector<std::string> Boxes;
+
+    // Runs the tasks handed over so far; waits up to ten seconds for the first one.
+    size_t RunPosted()
+    {
+        std::unique_lock lock(FMutex);
+        FArrived.wait_for(lock, std::chrono::seconds(10), [this] { return !FTasks.empty(); });
+        std::deque<std::function<void()>> tasks;
+        tasks.swap(FTasks);
+        lock.unlock();
+        for (auto& task : tasks)
+            task();
+        return tasks.size();
+    }
+
+    std::string DirectoryText() const override { return Directory; }
+    void SetDirectoryText(const std::string& path) override { Directory = path; }
+    void SetLanguageEntries(TLanguageBox box, const std::vector<std::string>&) override
+    {
+        Selection[static_cast<int>(box)] = -1;
+    }
+    void SetLanguageSelection(TLanguageBox box, int index) override { Selection[static_cast<int>(box)] = index; }
+    int LanguageSelection(TLanguageBox box) const override { return Selection[static_cast<int>(box)]; }
+    void SetItemLines(TItemPage page, const std::vector<std::string>& lines) override
+    {
+        Lines[static_cast<int>(page)] = lines;
+    }
+    void SetPageCaption(TItemPage page, const std::string& caption) override
+    {
+        Captions[static_cast<int>(page)] = caption;
+    }
+    std::vector<int> SelectedItems(TItemPage page) const override { return Selected[static_cast<int>(page)]; }
+    void SetCopyEnabled(TItemPage, bool, bool) override {}
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    void SetStatusText(const std::string& text) override { Status = text; }
+    void StartRescanTimer(int) override {}
+    void StopRescanTimer() override {}
+    void ShowWarning(const std::string& text) override { Boxes.push_back("warning: " + text); }
+    void ShowError(const std::string& text) override { Boxes.push_back("error: " + text); }
+    void SetBusy(bool) override {}
+    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override
+    {
+        Boxes.push_back("picker: " + prompt);
+        if (PickerAnswer)
+            directory = *PickerAnswer;
+        return PickerAnswer.has_value();
+    }
+    void ShowAbout(const TAboutTexts&) override {}
+    void Close() override {}
+    bool WindowThreadPosts() const override { return Posts; }
+    void PostToWindowThread(std::function<void()> task) override
+    {
+        {
+            const std::lock_guard lock(FMutex);
+            FTasks.push_back(std::move(task));
+        }
+        FArrived.notify_all();
+    }
+
+    const std::string& Caption(TItemPage page) const { return Captions[static_cast<int>(page)]; }
+    const std::vector<std::string>& PageLines(TItemPage page) const { return Lines[static_cast<int>(page)]; }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FArrived;
+    std::deque<std::function<void()>> FTasks;
+};
+
+void WritePair(const std::string& dir, const std::string& english, const std::string& german = "Datei öffnen")
+{
+    WriteLng(dir + "/english.lng", "English", 0x0409, {"0001-0000-0001-0:" + english, "0001-0000-0002-0:Save"});
+    WriteLng(dir + "/german.lng", "Deutsch", 0x0407, {"0001-0000-0001-0:" + german, "0001-0000-0002-0:Speichern"});
+}
+
+TEST(OutdatedPage, OutsideGitOffersABaselineAndCountsAgainstIt)
+{
+    TempDir now, then;
+    WritePair(now.Text(), "Open a file");
+    WritePair(then.Text(), "Open file");
+    TPostingView view;
+    TMainFormModel model(view, 0x0407);
+    view.Directory = now.Text();
+    model.RefreshButtonClick();
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (counting...)");
+    EXPECT_TRUE(model.OutdatedCounting());
+    EXPECT_EQ(view.RunPosted(), 1u);
+    EXPECT_FALSE(model.OutdatedCounting());
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items");
+    EXPECT_EQ(view.PageLines(kOutdated), std::vector<std::string>{kOutdatedOfferBaseline});
+
+    view.PickerAnswer = then.Text();
+    model.ChooseBaselineClick();
+    view.RunPosted();
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
+    ASSERT_EQ(view.PageLines(kOutdated).size(), 1u);
+    EXPECT_EQ(view.PageLines(kOutdated)[0], "0001-0000-0001: Open a file | was: Open file | translation: Datei öffnen");
+    EXPECT_EQ(view.Status, "english.lng \u2192 german.lng; Outdated Items: compared with " + then.Text());
+    model.CopyAllClick(kOutdated);
+    EXPECT_EQ(view.Clipboard, "0001-0000-0001=Open a file");
+    // The other pages stay as they were.
+    EXPECT_EQ(view.Caption(TItemPage::Missing), "Missing Items (0)");
+
+    // A picker cancelled keeps the baseline; a new directory forgets it.
+    view.PickerAnswer.reset();
+    model.ChooseBaselineClick();
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
+    TempDir other;
+    WritePair(other.Text(), "Open");
+    view.Directory = other.Text();
+    model.RefreshButtonClick();
+    view.RunPosted();
+    EXPECT_EQ(view.PageLines(kOutdated), std::vector<std::string>{kOutdatedOfferBaseline});
+}
+
+TEST(OutdatedPage, ANewComparisonCancelsTheCountBefore)
+{
+    TempDir now, then;
+    WritePair(now.Text(), "Open a file");
+    WritePair(then.Text(), "Open file");
+    TPostingView view;
+    TMainFormModel model(view, 0x0407);
+    view.PickerAnswer = then.Text();
+    view.Directory = now.Text();
+    model.RefreshButtonClick();
+    model.ChooseBaselineClick();  // a second count before the first came back
+    // The first count's result, if it was handed over, is dropped: only the baseline's count shows.
+    while (model.OutdatedCounting())
+        view.RunPosted();
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
+    // Picking the comparison again starts anew, and the page says it is counting until the result is in.
+    view.Selection[1] = 1;
+    model.ComboBoxChange();
+    EXPECT_EQ(view.PageLines(kOutdated), std::vector<std::string>{kOutdatedCounting});
+    view.RunPosted();
+    EXPECT_FALSE(model.OutdatedCounting());
+}
+
+TEST(OutdatedPage, AWindowThatCannotPostCountsAtOnce)
+{
+    TempDir now, then;
+    WritePair(now.Text(), "Open a file");
+    WritePair(then.Text(), "Open file");
+    TPostingView view;
+    view.Posts = false;
+    TMainFormModel model(view, 0x0407);
+    view.PickerAnswer = then.Text();
+    view.Directory = now.Text();
+    model.RefreshButtonClick();
+    model.ChooseBaselineClick();
+    EXPECT_FALSE(model.OutdatedCounting());
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
+}
+
+#ifdef QUORVALE_HAVE_LIBGIT2
+TEST(OutdatedPage, FillsFromHistoryByItselfInAWorkTree)
+{
+    test::TRepository repo;
+    const auto file = [](const std::string& name, unsigned id, const std::string& value) {
+        return test::LngBytes(test::LngLines(name, id, {"0001-0000-0001-0:" + value}));
+    };
+    repo.Next({{"english.lng", file("English", 0x0409, "Open file")},
+               {"german.lng", file("Deutsch", 0x0407, "Datei öffnen")}},
+              "Translate");
+    repo.WriteWorkTree({{"english.lng", file("English", 0x0409, "Open a file")},
+                        {"german.lng", file("Deutsch", 0x0407, "Datei öffnen")}});
+    TPostingView view;
+    TMainFormModel model(view, 0x0407);
+    view.Directory = (repo.Dir.Path() / "lang").string();
+    model.RefreshButtonClick();
+    view.RunPosted();
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
+    EXPECT_NE(view.Status.find("; Outdated Items: history of english.lng and german.lng since "), std::string::npos)
+        << view.Status;
+}
+#endif
+
+}  // namespace
+}  // namespace quorvale::model
