@@ -26,6 +26,8 @@ QUORVALE_PACKAGES=(
     python3
     python3-jsonschema
     scdoc gzip man-db desktop-file-utils
+    libpugixml-dev
+    gettext translate-toolkit qt6-l10n-tools
 )
 
 # The MinGW-w64 cross compilers and what the Windows build and its tests need besides.

@@ -62,7 +62,33 @@ const TCommandInfo kCommands[] = {
     {"compare", TCommand::Compare, {"--ref", "--cmp", "--only", "--format"}},
     {"check", TCommand::Check, {"--ref", "--format"}},
     {"lint", TCommand::Lint, {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore"}},
+    {"export", TCommand::Export, {"--ref", "--cmp", "--items", "--since", "--format", "-o", "--integers"}},
+    {"import", TCommand::Import, {"--ref", "--cmp", "--dry-run", "--backup", "--force"}},
 };
+
+// Options that take no value.
+const std::set<std::string_view> kFlags = {"--integers", "--dry-run", "--backup", "--force"};
+
+// Reads an --items list: missing, outdated and suspicious, comma-separated.
+void ParseItems(const std::string& value, TExchangeOptions& exchange)
+{
+    exchange.Missing = exchange.Outdated = exchange.Suspicious = false;
+    exchange.ItemsGiven = true;
+    size_t begin = 0;
+    while (begin <= value.size()) {
+        const size_t end = std::min(value.find(',', begin), value.size());
+        const std::string item = value.substr(begin, end - begin);
+        begin = end + 1;
+        if (item == "missing")
+            exchange.Missing = true;
+        else if (item == "outdated")
+            exchange.Outdated = true;
+        else if (item == "suspicious")
+            exchange.Suspicious = true;
+        else
+            throw EUsage("--items takes missing, outdated and suspicious, not '" + item + "'");
+    }
+}
 
 // Options that may be given more than once.
 const std::set<std::string_view> kRepeatable = {"--lang"};
@@ -144,6 +170,7 @@ TCliOptions ParseArguments(std::span<const std::string> args)
         throw EUsage(first.starts_with("-") ? "unknown option '" + first + "'" : "unknown command '" + first + "'");
     options.Command = info->Command;
 
+    std::vector<std::string> positional;
     bool haveDirectory = false;
     bool optionsEnded = false;
     std::set<std::string> seen;
@@ -158,6 +185,13 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             return options;
         }
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (options.Command == TCommand::Import) {
+                // import [DIR] FILE
+                if (positional.size() == 2)
+                    throw EUsage("import takes a directory and one file, not '" + arg + "' besides");
+                positional.push_back(arg);
+                continue;
+            }
             if (haveDirectory)
                 throw EUsage("more than one directory given ('" + options.Directory + "' and '" + arg + "')");
             options.Directory = arg;
@@ -173,6 +207,18 @@ TCliOptions ParseArguments(std::span<const std::string> args)
         }
         if (!info->Options.contains(name))
             throw EUsage("unknown option '" + name + "' for " + info->Name);
+        if (kFlags.contains(name)) {
+            if (value)
+                throw EUsage(name + " takes no value");
+            if (!seen.insert(name).second)
+                throw EUsage(name + " given twice");
+            TExchangeOptions& exchange = options.Exchange;
+            (name == "--integers"  ? exchange.Integers
+             : name == "--dry-run" ? exchange.DryRun
+             : name == "--backup"  ? exchange.Backup
+                                   : exchange.Force) = true;
+            continue;
+        }
         if (!value) {
             if (k + 1 >= args.size())
                 throw EUsage(name + " needs a value");
@@ -182,9 +228,22 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             throw EUsage(name + " given twice");
         if (name == "--ref")
             options.Reference = ParseLanguageArgument(name, *value);
-        else if (name == "--cmp")
+        else if (name == "--cmp") {
             options.Comparison = ParseLanguageArgument(name, *value);
-        else if (name == "--only")
+            options.Exchange.ComparisonGiven = true;
+        } else if (name == "--items")
+            ParseItems(*value, options.Exchange);
+        else if (name == "--since")
+            options.Since = *value;
+        else if (name == "-o") {
+            if (value->empty())
+                throw EUsage("-o needs a file name");
+            options.Exchange.OutputFile = *value;
+        } else if (name == "--format" && options.Command == TCommand::Export) {
+            if (*value != "xliff" && *value != "po")
+                throw EUsage("--format takes xliff or po, not '" + *value + "'");
+            options.Exchange.Format = *value;
+        } else if (name == "--only")
             options.Only = ParseOnly(*value);
         else if (name == "--lang")
             options.Languages.push_back(ParseLanguageArgument(name, *value));
@@ -198,6 +257,13 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             (name == "--ignore" ? options.IgnoreFile : options.WriteIgnoreFile) = *value;
         } else
             options.Format = ParseFormat(*value, options.Command);
+    }
+    if (options.Command == TCommand::Import) {
+        if (positional.empty())
+            throw EUsage("import needs the file to import");
+        options.Exchange.File = positional.back();
+        if (positional.size() == 2)
+            options.Directory = positional.front();
     }
     return options;
 }

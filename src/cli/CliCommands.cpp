@@ -20,13 +20,13 @@
 
 namespace quorvale::cli {
 
-namespace {
-
 // A message on standard error: "error: ..." or "warning: ...".
 void Report(const TConsole& console, std::string_view kind, std::string_view message)
 {
     console.Err << kind << ": " << ForStream(message, console.ErrIsTerminal) << '\n';
 }
+
+namespace {
 
 // The directory as the catalogue scan will search it: with the path delimiter appended when it lacks one.
 bool DirectoryExists(const std::string& directory)
@@ -34,6 +34,8 @@ bool DirectoryExists(const std::string& directory)
     std::error_code error;
     return std::filesystem::is_directory(std::filesystem::path(NormalizeDirectory(directory)), error);
 }
+
+}  // namespace
 
 // The position of the language that an option names; when none matches, -1 after saying so and listing
 // what the directory has.
@@ -82,6 +84,8 @@ std::unique_ptr<TAvailableLocalizationList> Catalogue(const TConsole& console, c
     }
     return GetAvailableLocalizations(directory);
 }
+
+namespace {
 
 int RunList(const TCliOptions& options, const TConsole& console)
 {
@@ -444,6 +448,8 @@ int RunCli(std::span<const std::string> args, const TConsole& console)
     case TCommand::Compare: return RunCompare(options, console);
     case TCommand::Check: return RunCheck(options, console);
     case TCommand::Lint: return RunLint(options, console);
+    case TCommand::Export: return RunExport(options, console);
+    case TCommand::Import: return RunImport(options, console);
     }
     return kExitTrouble;
 }

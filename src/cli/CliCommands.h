@@ -29,6 +29,24 @@ struct TConsole {
     bool ErrIsTerminal = false;
 };
 
+// A message on standard error: "error: ..." or "warning: ...".
+void Report(const TConsole& console, std::string_view kind, std::string_view message);
+
+// The position of the language that an option names; when none matches, -1 after saying so and listing
+// what the directory has.
+int FindOrReport(const TConsole& console, const std::string& directory, std::string_view option,
+                 const TLanguageArgument& language, const TAvailableLocalizationList& list);
+
+// Writes the output; returns `status`, or kExitTrouble when the output did not reach its stream.
+int Finish(const TConsole& console, const std::string& output, int status);
+
+// The catalogue of `directory`; none, after saying so, when it is no directory.
+std::unique_ptr<TAvailableLocalizationList> Catalogue(const TConsole& console, const std::string& directory);
+
+// export and import (CliExport.cpp, CliImport.cpp).
+int RunExport(const TCliOptions& options, const TConsole& console);
+int RunImport(const TCliOptions& options, const TConsole& console);
+
 // Runs the command line `args` (without the program name); returns the exit status.
 int RunCli(std::span<const std::string> args, const TConsole& console);
 

@@ -89,10 +89,7 @@ bool SameTag(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string_view LanguageSubtag(std::string_view tag)
-{
-    return tag.substr(0, std::min(tag.find('-'), tag.find('_')));
-}
+std::string_view LanguageSubtag(std::string_view tag) { return tag.substr(0, std::min(tag.find('-'), tag.find('_'))); }
 
 // The subtags of a tag: the language, a script (four letters) where one follows, and the rest.
 struct TSubtags {
@@ -117,7 +114,8 @@ TSubtags SplitTag(std::string_view tag)
 
 const TTagRow* FindTag(std::string_view tag)
 {
-    const auto row = std::find_if(std::begin(kTags), std::end(kTags), [&](const TTagRow& r) { return SameTag(r.Tag, tag); });
+    const auto row =
+        std::find_if(std::begin(kTags), std::end(kTags), [&](const TTagRow& r) { return SameTag(r.Tag, tag); });
     return row != std::end(kTags) ? row : nullptr;
 }
 
