@@ -40,8 +40,9 @@ int RunExport(const TCliOptions& options, const TConsole& console)
         const auto byName = ExchangeFormatFromFileName(exchange.OutputFile);
         if (!byName) {
             Report(console, "error",
-                   "-o " + exchange.OutputFile + ": the name ends neither in .xlf, .xliff nor .po; give --format"
-                   " (see quorvale-cli --help)");
+                   "-o " + exchange.OutputFile +
+                       ": the name ends neither in .xlf, .xliff nor .po; give --format"
+                       " (see quorvale-cli --help)");
             return kExitTrouble;
         }
         format = *byName;

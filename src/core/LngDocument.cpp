@@ -198,8 +198,8 @@ TLngDocument::TLngDocument(std::string bytes, const TLocalization& tree, const s
 
 const TLngDocument::TEntry* TLngDocument::Find(const TEntryKey& key) const
 {
-    const auto found =
-        std::lower_bound(FEntries.begin(), FEntries.end(), key, [](const TEntry& e, const TEntryKey& k) { return e.Key < k; });
+    const auto found = std::lower_bound(FEntries.begin(), FEntries.end(), key,
+                                        [](const TEntry& e, const TEntryKey& k) { return e.Key < k; });
     return found != FEntries.end() && found->Key == key ? &*found : nullptr;
 }
 
@@ -241,7 +241,8 @@ std::string TLngDocument::Apply(const std::vector<TEdit>& edits) const
                 throw std::invalid_argument("a line break in the text of " + EntryKeyText(edit.Key));
         if (const TEntry* entry = Find(edit.Key)) {
             if (!entry->Regular)
-                throw std::invalid_argument("the entry " + EntryKeyText(edit.Key) + " is not written in the usual form");
+                throw std::invalid_argument("the entry " + EntryKeyText(edit.Key) +
+                                            " is not written in the usual form");
             std::string value;
             AppendUnits(value, edit.Value);
             changes.push_back({entry->ValueBegin, entry->ValueEnd, false, std::move(value)});

@@ -87,9 +87,9 @@ public:
 
 private:
     struct TLine {
-        size_t Begin = 0;    // byte offset of its first unit
-        size_t End = 0;      // byte offset of the CR that ends it, or the end of the text
-        size_t Next = 0;     // byte offset of the next line (behind the CR and an LF that follows it)
+        size_t Begin = 0;  // byte offset of its first unit
+        size_t End = 0;    // byte offset of the CR that ends it, or the end of the text
+        size_t Next = 0;   // byte offset of the next line (behind the CR and an LF that follows it)
     };
     std::string FBytes;
     std::vector<TLine> FLines;  // FLines[0] is line 1

@@ -31,9 +31,7 @@ void Seam(const char* step)
 
 [[noreturn]] void Changed(const std::string& path)
 {
-    throw EWriteError("\"" + PathForDisplay(path) +
-                          "\" changed since it was read; run the import again",
-                      path);
+    throw EWriteError("\"" + PathForDisplay(path) + "\" changed since it was read; run the import again", path);
 }
 
 #ifdef _WIN32
@@ -76,6 +74,9 @@ bool Stamp(const std::string& path, uint64_t& size, int64_t& modified)
 // Writes `bytes` to a new file beside `path`, flushed; returns its name.
 std::wstring WriteTemporary(const std::string& path, std::string_view bytes)
 {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        Fail(path, "the file is read-only");
     static std::atomic<unsigned> counter{0};
     std::wstring temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -136,7 +137,7 @@ void Rename(const std::string& path, const std::wstring& temporary)
 
 bool Stamp(const std::string& path, uint64_t& size, int64_t& modified)
 {
-    struct stat status{};
+    struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return false;
     size = static_cast<uint64_t>(status.st_size);
@@ -146,9 +147,12 @@ bool Stamp(const std::string& path, uint64_t& size, int64_t& modified)
 
 std::string WriteTemporary(const std::string& path, std::string_view bytes)
 {
-    struct stat status{};
+    struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         Fail(path, std::strerror(errno));
+    // A file that no one may write is left alone, even where the directory would let it be replaced.
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
+        Fail(path, "the file is read-only");
     // A name that the catalogue passes over (hidden, and no .lng at the end).
     const size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -185,8 +185,9 @@ TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& compar
             plan.Refused.push_back({key, std::move(reason), unit.ReferenceLine});
         };
         if (english == nullptr) {
-            refuse(unit.Key.Module >= 0 ? "the reference has no such entry"
-                                        : "line " + std::to_string(unit.ReferenceLine) + " of the reference holds no entry");
+            refuse(unit.Key.Module >= 0
+                       ? "the reference has no such entry"
+                       : "line " + std::to_string(unit.ReferenceLine) + " of the reference holds no entry");
             continue;
         }
         if (count[key] > 1) {
@@ -225,8 +226,8 @@ TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& compar
             std::vector<TIssue> issues;
             CheckPlaceholder(unit.Source, unit.Target, issues);
             CheckAccelerator(unit.Source, unit.Target, issues);
-            const auto error =
-                std::find_if(issues.begin(), issues.end(), [](const TIssue& i) { return i.Severity == TSeverity::Error; });
+            const auto error = std::find_if(issues.begin(), issues.end(),
+                                            [](const TIssue& i) { return i.Severity == TSeverity::Error; });
             if (error != issues.end()) {
                 refuse(error->Message);
                 continue;
@@ -258,8 +259,8 @@ TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& compar
 
 std::string ImportSummary(const std::string& fileName, const TImportPlan& plan)
 {
-    std::string text = fileName + ": " + std::to_string(plan.Added) + " added, " + std::to_string(plan.Updated) +
-                       " updated, ";
+    std::string text =
+        fileName + ": " + std::to_string(plan.Added) + " added, " + std::to_string(plan.Updated) + " updated, ";
     if (plan.Unchanged > 0)
         text += std::to_string(plan.Unchanged) + " unchanged, ";
     text += std::to_string(plan.Skipped) + " skipped (unfinished), " + std::to_string(plan.Refused.size()) + " refused";

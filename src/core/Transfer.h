@@ -22,15 +22,15 @@ std::optional<TItemKind> FindItemKind(std::string_view name);
 
 // One entry handed to the translator. Texts are UTF-8.
 struct TTransferUnit {
-    TEntryKey Key;             // Module -1: not known; then ReferenceLine names the entry
+    TEntryKey Key;  // Module -1: not known; then ReferenceLine names the entry
     TItemKind Kind = TItemKind::Missing;
     bool Integer = false;
-    std::string Source;        // the English now
-    std::string Target;        // the translation; empty for none
-    bool Unfinished = false;   // marked as not done: XLIFF state new or needs-*, PO fuzzy
-    std::string OldSource;     // Outdated: the English that was translated
-    std::string Note;          // what the translator is told beyond the texts
-    uint32_t Line = 0;         // where the unit stands in the exchange file that was read; 0 when written
+    std::string Source;          // the English now
+    std::string Target;          // the translation; empty for none
+    bool Unfinished = false;     // marked as not done: XLIFF state new or needs-*, PO fuzzy
+    std::string OldSource;       // Outdated: the English that was translated
+    std::string Note;            // what the translator is told beyond the texts
+    uint32_t Line = 0;           // where the unit stands in the exchange file that was read; 0 when written
     uint32_t ReferenceLine = 0;  // the entry's line in the reference file
 };
 
@@ -52,7 +52,7 @@ struct TExportRequest {
     bool Missing = true;
     bool Outdated = false;
     bool Suspicious = false;
-    bool Integers = false;                // integer entries too
+    bool Integers = false;                      // integer entries too
     std::vector<TOutdatedInput> OutdatedItems;  // when a history source gave them
 };
 
@@ -95,8 +95,8 @@ struct TImportPlan {
 };
 
 // Decides for each unit whether it is taken, skipped or refused, and builds the new content. A unit without
-// a key is found by its reference line (a tool that keeps no key keeps the PO reference "english.lng:12"). `force` takes
-// a unit whose placeholders or access keys the checks find wrong.
+// a key is found by its reference line (a tool that keeps no key keeps the PO reference "english.lng:12"). `force`
+// takes a unit whose placeholders or access keys the checks find wrong.
 TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& comparison,
                        const std::vector<TTransferUnit>& units, bool force);
 

@@ -289,8 +289,8 @@ TTransferFile TPoReader::Read()
                         message.ReferenceKey = *key;
                     const size_t colon = token.rfind(':');
                     if (colon != std::string_view::npos && message.ReferenceLine == 0)
-                        message.ReferenceLine =
-                            static_cast<uint32_t>(std::strtoul(std::string(token.substr(colon + 1)).c_str(), nullptr, 10));
+                        message.ReferenceLine = static_cast<uint32_t>(
+                            std::strtoul(std::string(token.substr(colon + 1)).c_str(), nullptr, 10));
                 }
             }
             continue;

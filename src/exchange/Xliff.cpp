@@ -72,10 +72,7 @@ std::string TextOf(const pugi::xml_node& node)
     return text;
 }
 
-bool UnfinishedState(std::string_view state)
-{
-    return state == "new" || state.starts_with("needs-");
-}
+bool UnfinishedState(std::string_view state) { return state == "new" || state.starts_with("needs-"); }
 
 }  // namespace
 
@@ -134,13 +131,15 @@ TTransferFile ReadXliff(std::string_view bytes, const std::string& fileName)
     pugi::xml_document document;
     // Blanks are text (xml:space="preserve"); the document type is parsed only to be refused.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
-    const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
     if (!result)
         throw EExchangeFormat(std::string("malformed XML: ") + result.description(), fileName,
                               LineOf(bytes, result.offset));
     for (pugi::xml_node node : document.children())
         if (node.type() == pugi::node_doctype)
-            throw EExchangeFormat("a document type declaration is not accepted", fileName, LineOf(bytes, node.offset_debug()));
+            throw EExchangeFormat("a document type declaration is not accepted", fileName,
+                                  LineOf(bytes, node.offset_debug()));
     // The parser and the walks below need no stack of their own for deep nesting, but no XLIFF nests deep.
     {
         std::vector<std::pair<pugi::xml_node, size_t>> stack{{document.document_element(), 1}};
@@ -195,7 +194,8 @@ TTransferFile ReadXliff(std::string_view bytes, const std::string& fileName)
             // A gettext header that po2xliff carried over: the language is in it.
             if (std::string_view(node.attribute("restype").value()) == "x-gettext-domain-header") {
                 const std::string header = TextOf(Child(node, "source"));
-                if (const size_t at = header.find("Language:"); at != std::string::npos && file.TargetLanguage.empty()) {
+                if (const size_t at = header.find("Language:");
+                    at != std::string::npos && file.TargetLanguage.empty()) {
                     std::string value = header.substr(at + 9, header.find('\n', at) - at - 9);
                     value.erase(0, value.find_first_not_of(' '));
                     file.TargetLanguage = LanguageTagFromLocaleName(value);
@@ -216,7 +216,8 @@ TTransferFile ReadXliff(std::string_view bytes, const std::string& fileName)
                         continue;
                     for (pugi::xml_node context : group.children())
                         if (std::string_view(context.attribute("context-type").value()) == "linenumber")
-                            unit.ReferenceLine = static_cast<uint32_t>(std::strtoul(TextOf(context).c_str(), nullptr, 10));
+                            unit.ReferenceLine =
+                                static_cast<uint32_t>(std::strtoul(TextOf(context).c_str(), nullptr, 10));
                 }
                 if (unit.ReferenceLine == 0)
                     throw EExchangeFormat(std::string("the unit '") + node.attribute("id").value() +
