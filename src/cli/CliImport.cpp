@@ -33,23 +33,27 @@ int FindComparison(const TCliOptions& options, const TConsole& console, const TT
         index = FindOrReport(console, options.Directory, "--cmp", options.Comparison, list);
         if (index < 0)
             return -1;
-    } else if (!file.Original.empty()) {
-        for (size_t k = 0; k < list.size(); ++k)
-            if (EntryFileName(list[k]) == file.Original)
+    } else if (!file.TargetLanguage.empty()) {
+        // The files of the language; of those, the one that `original` names, else the first. (A tool may
+        // write the reference's name as the original: the language decides.)
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (!SameLanguage(file.TargetLanguage, list[k].LangID))
+                continue;
+            if (index < 0 || EntryFileName(list[k]) == file.Original)
                 index = static_cast<int>(k);
-    }
-    if (index < 0 && !options.Exchange.ComparisonGiven) {
-        if (file.TargetLanguage.empty()) {
-            Report(console, "error", display + " names no language; give --cmp");
-            return -1;
         }
-        for (size_t k = 0; k < list.size() && index < 0; ++k)
-            if (SameLanguage(file.TargetLanguage, list[k].LangID))
-                index = static_cast<int>(k);
         if (index < 0) {
             Report(console, "error",
                    display + " is for " + file.TargetLanguage + ", and " + PathForDisplay(options.Directory) +
                        " holds no file of that language");
+            return -1;
+        }
+    } else {
+        for (size_t k = 0; k < list.size(); ++k)
+            if (!file.Original.empty() && EntryFileName(list[k]) == file.Original)
+                index = static_cast<int>(k);
+        if (index < 0) {
+            Report(console, "error", display + " names no language; give --cmp");
             return -1;
         }
     }

@@ -1,7 +1,7 @@
 // The safe replacement of a file: old or new content, never a part; permissions kept; a change made since
 // the file was read refused; every failure leaves the file as it was.
-#include "TestFiles.h"
 #include "core/SafeWrite.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(SafeWriteTest, KeepsThePermissions)
     WriteBytes(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ReplaceFileContent(path, "new", ReadFileSnapshot(path));
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }

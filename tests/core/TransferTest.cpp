@@ -1,7 +1,7 @@
 // The document of a .lng file's bytes, its edits, and the plan of an import.
+#include "core/Transfer.h"
 #include "TestFiles.h"
 #include "core/LngDocument.h"
-#include "core/Transfer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TDocument Load(const std::string& bytes)
 
 TEST(UnicodeTest, ConvertsEveryPlaneAndRefusesBrokenText)
 {
-    const std::string text = "Stra\xC3\x9F" "e \xD0\x96 \xE4\xB8\xAD \xF0\x9F\x98\x80";  // ß, Ж, 中, 😀
+    const std::string text = "Stra\xC3\x9F"
+                             "e \xD0\x96 \xE4\xB8\xAD \xF0\x9F\x98\x80";  // ß, Ж, 中, 😀
     const auto units = Utf8ToUtf16(text);
     ASSERT_TRUE(units);
     EXPECT_EQ(*units, Utf16(text));
@@ -85,25 +86,39 @@ TEST_P(LngEditTest, ChangesOnlyWhatItIsAskedTo)
     EXPECT_EQ(doc.Document->Apply(c.Edits), LngBytes(expected, c.Eol)) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LngEditTest,
-    testing::Values(
-        TEditCase{"replace", {"; c", "0001-0000-0000-0:Alt  ", "0001-0000-0001-0:B"}, "\r\n",
-                  {{TEntryKey{1, 0, 0}, 0, u"Neu \u00DC"}},
-                  {"; c", "0001-0000-0000-0:Neu \xC3\x9C", "0001-0000-0001-0:B"}, false},
-        TEditCase{"insert after the nearest smaller key, before the comment that follows it",
-                  {"0001-0000-0000-0:A", "; c", "", "0003-0000-0000-0:C"}, "\r\n",
-                  {{TEntryKey{2, 5, 1}, 0, u"\U0001F600"}, {TEntryKey{1, 0, 4}, 0, u"D"}},
-                  {"0001-0000-0000-0:A", "0001-0000-0004-0:D", "0002-0005-0001-0:\xF0\x9F\x98\x80", "; c", "",
-                   "0003-0000-0000-0:C"}, false},
-        TEditCase{"insert at the end of a file without a final line end",
-                  {"0001-0000-0000-0:A"}, "\r", {{TEntryKey{9, 0, 0}, 0, u"Z"}, {TEntryKey{9, 0, 1}, 1, u"7"}},
-                  {"0001-0000-0000-0:A", "0009-0000-0000-0:Z", "0009-0000-0001-1:7"}, false},
-        TEditCase{"insert at the end of a file with a final line end",
-                  {"0001-0000-0000-0:A"}, "\r\n", {{TEntryKey{2, 0, 0}, 0, u"B"}},
-                  {"0001-0000-0000-0:A", "0002-0000-0000-0:B"}, true},
-        TEditCase{"an empty value filled", {"0001-0000-0000-0:"}, "\r\n", {{TEntryKey{1, 0, 0}, 0, u"x"}},
-                  {"0001-0000-0000-0:x"}, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, LngEditTest,
+                         testing::Values(TEditCase{"replace",
+                                                   {"; c", "0001-0000-0000-0:Alt  ", "0001-0000-0001-0:B"},
+                                                   "\r\n",
+                                                   {{TEntryKey{1, 0, 0}, 0, u"Neu \u00DC"}},
+                                                   {"; c", "0001-0000-0000-0:Neu \xC3\x9C", "0001-0000-0001-0:B"},
+                                                   false},
+                                         TEditCase{
+                                             "insert after the nearest smaller key, before the comment that follows it",
+                                             {"0001-0000-0000-0:A", "; c", "", "0003-0000-0000-0:C"},
+                                             "\r\n",
+                                             {{TEntryKey{2, 5, 1}, 0, u"\U0001F600"}, {TEntryKey{1, 0, 4}, 0, u"D"}},
+                                             {"0001-0000-0000-0:A", "0001-0000-0004-0:D",
+                                              "0002-0005-0001-0:\xF0\x9F\x98\x80", "; c", "", "0003-0000-0000-0:C"},
+                                             false},
+                                         TEditCase{"insert at the end of a file without a final line end",
+                                                   {"0001-0000-0000-0:A"},
+                                                   "\r",
+                                                   {{TEntryKey{9, 0, 0}, 0, u"Z"}, {TEntryKey{9, 0, 1}, 1, u"7"}},
+                                                   {"0001-0000-0000-0:A", "0009-0000-0000-0:Z", "0009-0000-0001-1:7"},
+                                                   false},
+                                         TEditCase{"insert at the end of a file with a final line end",
+                                                   {"0001-0000-0000-0:A"},
+                                                   "\r\n",
+                                                   {{TEntryKey{2, 0, 0}, 0, u"B"}},
+                                                   {"0001-0000-0000-0:A", "0002-0000-0000-0:B"},
+                                                   true},
+                                         TEditCase{"an empty value filled",
+                                                   {"0001-0000-0000-0:"},
+                                                   "\r\n",
+                                                   {{TEntryKey{1, 0, 0}, 0, u"x"}},
+                                                   {"0001-0000-0000-0:x"},
+                                                   false}));
 
 TEST(LngDocumentTest, NoEditKeepsEveryByteAndALineBreakIsRefused)
 {
@@ -119,8 +134,8 @@ class ImportPlanTest : public testing::Test {
 protected:
     ImportPlanTest()
         : Reference(Load(LngBytes(LngLines("English", 0x0409,
-                                           {"0001-0000-0000-0:&File", "0001-0000-0001-0:%d files", "0001-0000-0002-0:Open",
-                                            "0001-0000-0003-1:5", "0002-0000-0000-0:Help"})))),
+                                           {"0001-0000-0000-0:&File", "0001-0000-0001-0:%d files",
+                                            "0001-0000-0002-0:Open", "0001-0000-0003-1:5", "0002-0000-0000-0:Help"})))),
           Comparison(Load(LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0000-0:&Datei", "0001-0000-0003-1:5"}))))
     {}
 
@@ -146,11 +161,13 @@ protected:
 TEST_F(ImportPlanTest, TakesSkipsAndRefusesUnitsAndSaysSo)
 {
     const TImportPlan plan = Plan({
-        Unit({1, 0, 0}, "&File", "&Ablage"),                 // updated
-        Unit({1, 0, 2}, "Open", "\xC3\x96" "ffnen"),         // added
-        Unit({2, 0, 0}, "Help", "Hilfe", true),               // unfinished: skipped
-        Unit({1, 0, 1}, "%d files", ""),                      // empty, but its key comes twice
-        Unit({1, 0, 1}, "%d Files", "%d Dateien"),            // refused: the English changed
+        Unit({1, 0, 0}, "&File", "&Ablage"),  // updated
+        Unit({1, 0, 2}, "Open",
+             "\xC3\x96"
+             "ffnen"),                              // added
+        Unit({2, 0, 0}, "Help", "Hilfe", true),     // unfinished: skipped
+        Unit({1, 0, 1}, "%d files", ""),            // empty, but its key comes twice
+        Unit({1, 0, 1}, "%d Files", "%d Dateien"),  // refused: the English changed
     });
     EXPECT_EQ(plan.Added, 1u);
     EXPECT_EQ(plan.Updated, 1u);
@@ -158,8 +175,9 @@ TEST_F(ImportPlanTest, TakesSkipsAndRefusesUnitsAndSaysSo)
     // Two units for 0001-0000-0001: both refused, once.
     ASSERT_EQ(plan.Refused.size(), 1u);
     EXPECT_EQ(plan.Refused[0].Reason, "two units for one key");
-    EXPECT_EQ(ImportSummary("german.lng", plan),
-              "german.lng: 1 added, 1 updated, 1 skipped (unfinished), 1 refused (0001-0000-0001: two units for one key)");
+    EXPECT_EQ(
+        ImportSummary("german.lng", plan),
+        "german.lng: 1 added, 1 updated, 1 skipped (unfinished), 1 refused (0001-0000-0001: two units for one key)");
 }
 
 struct TRefusalCase {
@@ -207,8 +225,8 @@ TEST_F(ImportPlanTest, AUnitKnownByItsReferenceLineFindsItsKey)
     unit.ReferenceLine = 1;
     plan = Plan({unit});
     ASSERT_EQ(plan.Refused.size(), 1u);
-    EXPECT_EQ(ImportSummary("x.lng", plan),
-              "x.lng: 0 added, 0 updated, 0 skipped (unfinished), 1 refused (line 1: line 1 of the reference holds no entry)");
+    EXPECT_EQ(ImportSummary("x.lng", plan), "x.lng: 0 added, 0 updated, 0 skipped (unfinished), 1 refused (line 1: "
+                                            "line 1 of the reference holds no entry)");
 }
 
 TEST_F(ImportPlanTest, TheSameTextAgainChangesNothing)
@@ -222,8 +240,8 @@ TEST_F(ImportPlanTest, TheSameTextAgainChangesNothing)
 TEST(ExportUnitsTest, CollectsMissingAndSuspiciousItemsAndLeavesOutWhatXmlCannotCarry)
 {
     const auto reference = Load(LngBytes(LngLines(
-        "English", 0x0409, {"0001-0000-0000-0:%d files", "0001-0000-0001-0:Be\x07ll", "0001-0000-0002-0:Open",
-                            "0001-0000-0003-1:5"})));
+        "English", 0x0409,
+        {"0001-0000-0000-0:%d files", "0001-0000-0001-0:Be\x07ll", "0001-0000-0002-0:Open", "0001-0000-0003-1:5"})));
     const auto comparison = Load(LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0000-0:%s Dateien"})));
     TAvailableLocalization english, german;
     english.FileName = "dir/english.lng";
