@@ -349,18 +349,19 @@ TTransferFile TPoReader::Read()
 std::string WritePo(const TTransferFile& file, std::string_view version)
 {
     const std::string language = LocaleNameFromLanguageTag(file.TargetLanguage);
-    std::string out;
-    out += "# " + file.Original + ": texts to translate from " + file.ReferenceFile + "\n";
+    // A name that holds a line end or another control character is shown without it in the comment.
+    std::string title = file.Original + ": texts to translate from " + file.ReferenceFile;
+    for (char& c : title)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    std::string out = "# " + title + "\n";
     out += "msgid \"\"\nmsgstr \"\"\n";
-    out += "\"Project-Id-Version: " + file.Original + "\\n\"\n";
-    out += "\"PO-Revision-Date: " + RevisionDate() + "\\n\"\n";
-    out += "\"Last-Translator: \\n\"\n";
-    out += "\"Language-Team: \\n\"\n";
-    out += "\"Language: " + language + "\\n\"\n";
-    out += "\"MIME-Version: 1.0\\n\"\n";
-    out += "\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
-    out += "\"Content-Transfer-Encoding: 8bit\\n\"\n";
-    out += "\"X-Generator: Quorvale " + std::string(version) + "\\n\"\n";
+    for (const std::string& field :
+         {"Project-Id-Version: " + file.Original, "PO-Revision-Date: " + RevisionDate(),
+          std::string("Last-Translator: "), std::string("Language-Team: "), "Language: " + language,
+          std::string("MIME-Version: 1.0"), std::string("Content-Type: text/plain; charset=UTF-8"),
+          std::string("Content-Transfer-Encoding: 8bit"), "X-Generator: Quorvale " + std::string(version)})
+        out += Quote(field + "\n") + "\n";
     for (const TTransferUnit& unit : file.Units) {
         const std::string key = EntryKeyText(unit.Key);
         out += "\n";
