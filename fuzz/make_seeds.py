@@ -2,8 +2,8 @@
 """Writes the seed corpora and dictionaries of the fuzz targets from small valid localization files.
 
 usage: make_seeds.py OUTDIR
-Creates OUTDIR/<target>/ with one seed per file for the targets loader, header, numbers, compare, checks and
-icon, and OUTDIR/<target>.dict for all but icon.
+Creates OUTDIR/<target>/ with one seed per file for the targets loader, header, numbers, compare, checks,
+icon, xliff and po, and OUTDIR/<target>.dict for all but icon.
 """
 import os
 import struct
@@ -131,6 +131,45 @@ def main():
              (256, 32, ico([(0, 32, b"x" * 4)])), (32, 32, ico([])), (32, 32, six[:40])]
     for k, (size, depth, data) in enumerate(cases):
         write(os.path.join(icon, "icon%d" % k), struct.pack("<hh", size, depth) + data)
+
+    # Exchange files for the XLIFF and PO readers.
+    xliff = os.path.join(out, "xliff")
+    os.makedirs(xliff, exist_ok=True)
+    unit = ('<trans-unit id="%s" resname="%s" xml:space="preserve"><source>%s</source>'
+            '<target state="%s">%s</target><note>n</note></trans-unit>')
+    xliff_seeds = [
+        '<?xml version="1.0" encoding="UTF-8"?>\n<xliff version="1.2" xmlns="urn:oasis:names:tc:xliff:document:1.2">'
+        '<file original="german.lng" source-language="en-US" target-language="de-DE" datatype="plaintext"><body>'
+        + unit % ("0001-0000-0000", "0001-0000-0000", "&amp;File", "translated", "&amp;Ablage")
+        + unit % ("0001-0000-0001", "0001-0000-0001", "%d files", "new", "")
+        + '<group>' + unit % ("0002-0000-0000", "x", "Help", "needs-review-translation", "Hilfe &#x1F600;")
+        + '</group></body></file></xliff>',
+        '<xliff version="1.1"><file original="a.po" source-language="en-US" datatype="plaintext"><body>'
+        '<trans-unit id="1" restype="x-gettext-domain-header"><source>Language: de_DE\n</source></trans-unit>'
+        '<trans-unit id="2"><source>Help</source><target>Hilfe</target><context-group name="po-reference">'
+        '<context context-type="linenumber">7</context></context-group></trans-unit></body></file></xliff>',
+        '<!DOCTYPE x [<!ENTITY a "b">]><xliff>&a;</xliff>',
+    ]
+    for k, text in enumerate(xliff_seeds):
+        write(os.path.join(xliff, "xliff%d" % k), text.encode("utf-8"))
+    po = os.path.join(out, "po")
+    os.makedirs(po, exist_ok=True)
+    po_seeds = [
+        'msgid ""\nmsgstr ""\n"Language: de_DE\\n"\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+        '#. note\n#: english.lng:5\n#, c-format\nmsgctxt "0001-0000-0001"\nmsgid "%d files"\nmsgstr "%d Dateien"\n\n'
+        '#, fuzzy\n#| msgid "Old"\nmsgctxt "0002-0000-0000"\nmsgid ""\n"He"\n"lp"\nmsgstr "Hil\\tfe\\x41\\101"\n\n'
+        '#~ msgctxt "0009-0000-0000"\n#~ msgid "gone"\n#~ msgstr "weg"\n',
+        '#: 0001-0000-0000\nmsgid "&File"\nmsgstr "&Ablage"\n\n#: english.lng:8\nmsgid "Help"\nmsgid_plural "Helps"\n'
+        'msgstr[0] "Hilfe"\nmsgstr[1] "Hilfen"\n',
+    ]
+    for k, text in enumerate(po_seeds):
+        write(os.path.join(po, "po%d" % k), text.encode("utf-8"))
+    with open(os.path.join(out, "xliff.dict"), "w") as f:
+        f.write('"<trans-unit"\n"</trans-unit>"\n"<source>"\n"<target"\n"state=\\"new\\""\n"id=\\""\n'
+                '"<group>"\n"<file"\n"<body>"\n"<!DOCTYPE"\n"<!ENTITY"\n"&#x"\n"<![CDATA["\n"0001-0000-0000"\n')
+    with open(os.path.join(out, "po.dict"), "w") as f:
+        f.write('"msgctxt \\""\n"msgid \\""\n"msgstr \\""\n"msgstr[0] \\""\n"#, fuzzy"\n"#: "\n"#~ "\n'
+                '"\\\\n"\n"\\\\x"\n"0001-0000-0000"\n"Language: "\n"charset="\n')
 
     # Dictionaries: the tokens of the format, in UTF-16LE for the file targets.
     tokens = ["Localization[V1.0]", "0000-0000-0000-0:", "0000-0000-0001-1:", "0000-0000-0002-1:",

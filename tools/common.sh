@@ -26,6 +26,8 @@ QUORVALE_PACKAGES=(
     python3
     python3-jsonschema
     scdoc gzip man-db desktop-file-utils
+    libpugixml-dev
+    gettext translate-toolkit qt6-l10n-tools
 )
 
 # The MinGW-w64 cross compilers and what the Windows build and its tests need besides.
@@ -45,6 +47,26 @@ build_gtest_for_windows() {
         -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$PWD/$build/install" >/dev/null
     cmake --build "$build" -j "${JOBS:-2}"
     cmake --install "$build" >/dev/null
+}
+
+# pugixml from Debian's source package, built as a static library with the MinGW cross compilers into
+# build-pugixml-mingw/<arch>/install, where the Windows presets look for it. Built once and reused while
+# the folder stands. Run from the source root.
+build_pugixml_for_windows() {
+    local arch toolchain build
+    for arch in x86_64 i686; do
+        build=$PWD/build-pugixml-mingw/$arch
+        [ -f "$build/install/lib/cmake/pugixml/pugixml-config.cmake" ] && continue
+        echo "== Building pugixml for Windows ($arch)"
+        install_packages dpkg-dev
+        debian_source "$PWD/build-deps" pugixml/bookworm
+        toolchain=$PWD/cmake/toolchains/mingw-w64-$arch.cmake
+        cmake -S build-deps/pugixml -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF \
+            -DCMAKE_INSTALL_PREFIX="$build/install" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+        cmake --build "$build" -j "${JOBS:-2}"
+        cmake --install "$build" >/dev/null
+    done
 }
 
 # npm fetches the SARIF schema that the lint tests validate against. Machines that carry Node.js from its

@@ -64,7 +64,33 @@ const TCommandInfo kCommands[] = {
     {"lint",
      TCommand::Lint,
      {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore", "--since"}},
+    {"export", TCommand::Export, {"--ref", "--cmp", "--items", "--since", "--format", "-o", "--integers"}},
+    {"import", TCommand::Import, {"--ref", "--cmp", "--dry-run", "--backup", "--force"}},
 };
+
+// Options that take no value.
+const std::set<std::string_view> kFlags = {"--integers", "--dry-run", "--backup", "--force"};
+
+// Reads an --items list: missing, outdated and suspicious, comma-separated.
+void ParseItems(const std::string& value, TExchangeOptions& exchange)
+{
+    exchange.Missing = exchange.Outdated = exchange.Suspicious = false;
+    exchange.ItemsGiven = true;
+    size_t begin = 0;
+    while (begin <= value.size()) {
+        const size_t end = std::min(value.find(',', begin), value.size());
+        const std::string item = value.substr(begin, end - begin);
+        begin = end + 1;
+        if (item == "missing")
+            exchange.Missing = true;
+        else if (item == "outdated")
+            exchange.Outdated = true;
+        else if (item == "suspicious")
+            exchange.Suspicious = true;
+        else
+            throw EUsage("--items takes missing, outdated and suspicious, not '" + item + "'");
+    }
+}
 
 // Options that may be given more than once.
 const std::set<std::string_view> kRepeatable = {"--lang"};
@@ -146,6 +172,7 @@ TCliOptions ParseArguments(std::span<const std::string> args)
         throw EUsage(first.starts_with("-") ? "unknown option '" + first + "'" : "unknown command '" + first + "'");
     options.Command = info->Command;
 
+    std::vector<std::string> positional;
     bool haveDirectory = false;
     bool optionsEnded = false;
     std::set<std::string> seen;
@@ -160,6 +187,13 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             return options;
         }
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (options.Command == TCommand::Import) {
+                // import [DIR] FILE
+                if (positional.size() == 2)
+                    throw EUsage("import takes a directory and one file, not '" + arg + "' besides");
+                positional.push_back(arg);
+                continue;
+            }
             if (haveDirectory)
                 throw EUsage("more than one directory given ('" + options.Directory + "' and '" + arg + "')");
             options.Directory = arg;
@@ -175,6 +209,18 @@ TCliOptions ParseArguments(std::span<const std::string> args)
         }
         if (!info->Options.contains(name))
             throw EUsage("unknown option '" + name + "' for " + info->Name);
+        if (kFlags.contains(name)) {
+            if (value)
+                throw EUsage(name + " takes no value");
+            if (!seen.insert(name).second)
+                throw EUsage(name + " given twice");
+            TExchangeOptions& exchange = options.Exchange;
+            (name == "--integers"  ? exchange.Integers
+             : name == "--dry-run" ? exchange.DryRun
+             : name == "--backup"  ? exchange.Backup
+                                   : exchange.Force) = true;
+            continue;
+        }
         if (!value) {
             if (k + 1 >= args.size())
                 throw EUsage(name + " needs a value");
@@ -184,9 +230,22 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             throw EUsage(name + " given twice");
         if (name == "--ref")
             options.Reference = ParseLanguageArgument(name, *value);
-        else if (name == "--cmp")
+        else if (name == "--cmp") {
             options.Comparison = ParseLanguageArgument(name, *value);
-        else if (name == "--only")
+            options.Exchange.ComparisonGiven = true;
+        } else if (name == "--items")
+            ParseItems(*value, options.Exchange);
+        else if (name == "--since")
+            options.Since = *value;
+        else if (name == "-o") {
+            if (value->empty())
+                throw EUsage("-o needs a file name");
+            options.Exchange.OutputFile = *value;
+        } else if (name == "--format" && options.Command == TCommand::Export) {
+            if (*value != "xliff" && *value != "po")
+                throw EUsage("--format takes xliff or po, not '" + *value + "'");
+            options.Exchange.Format = *value;
+        } else if (name == "--only")
             options.Only = ParseOnly(*value);
         else if (name == "--lang")
             options.Languages.push_back(ParseLanguageArgument(name, *value));
@@ -204,6 +263,13 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             (name == "--ignore" ? options.IgnoreFile : options.WriteIgnoreFile) = *value;
         } else
             options.Format = ParseFormat(*value, options.Command);
+    }
+    if (options.Command == TCommand::Import) {
+        if (positional.empty())
+            throw EUsage("import needs the file to import");
+        options.Exchange.File = positional.back();
+        if (positional.size() == 2)
+            options.Directory = positional.front();
     }
     return options;
 }
@@ -254,6 +320,9 @@ std::string HelpText()
            "  quorvale-cli lint [DIR] [--ref LANG] [--lang LANG]... [--checks LIST]\n"
            "                    [--format text|json|sarif|github] [--fail-on error|warning|info|never]\n"
            "                    [--ignore FILE] [--write-ignore FILE] [--since SOURCE]\n"
+           "  quorvale-cli export [DIR] [--ref LANG] [--cmp LANG] [--items LIST] [--since SOURCE]\n"
+           "                      [--format xliff|po] [--integers] [-o FILE]\n"
+           "  quorvale-cli import [DIR] FILE [--ref LANG] [--cmp LANG] [--dry-run] [--backup] [--force]\n"
            "  quorvale-cli --help | --version\n"
            "\n"
            "Compares the localization files (.lng) of a directory.\n"
@@ -265,6 +334,12 @@ std::string HelpText()
            "  lint      checks the reference against every other file of DIR (or each --lang):\n"
            "            missing and unnecessary entries, format conversions, access keys, blank\n"
            "            texts and more; one finding per line, FILE:LINE: SEVERITY: MESSAGE [CHECK]\n"
+           "  export    the items of the comparison language as XLIFF 1.2 or PO for a translator's\n"
+           "            tool, to standard output or -o FILE (never a .lng file)\n"
+           "  import    takes the finished translations of an XLIFF or PO file into the comparison\n"
+           "            file, in place: every other byte stays as it was. It writes that one .lng\n"
+           "            file and no other, through a temporary file beside it, and refuses when the\n"
+           "            file changed since it was read\n"
            "\n"
            "DIR is the directory to scan; the current directory by default.\n"
            "LANG is a language identifier, decimal (1031) or hexadecimal (0x0407), where 0 means\n"
@@ -291,13 +366,32 @@ std::string HelpText()
            "                              an older copy of the files, a git revision (v1.2), or\n"
            "                              none. compare lists them after the Unnecessary Items;\n"
            "                              lint and check use history by themselves when DIR lies\n"
-           "                              in a git work tree. The repository is only read.\n"
+           "                              in a git work tree; export takes them from it too.\n"
+           "                              The repository is only read.\n"
+           "\n"
+           "  --items LIST                export: missing, outdated, suspicious, comma-separated\n"
+           "                              (missing and, where a history source exists, outdated)\n"
+           "  --format xliff|po           export: the format; by default that of -o's extension\n"
+           "                              (.xlf, .xliff, .po), else xliff\n"
+           "  --integers                  export: integer entries too (text entries only by default)\n"
+           "  -o FILE                     export: write to FILE instead of standard output\n"
+           "  FILE                        import: the XLIFF or PO file; its language (target-language,\n"
+           "                              the Language header) chooses the comparison file unless\n"
+           "                              --cmp names it, and a mismatch is refused\n"
+           "  --dry-run                   import: show what would change, write nothing\n"
+           "  --backup                    import: keep the previous content as NAME.lng.bak\n"
+           "  --force                     import: take translations whose placeholders or access keys\n"
+           "                              the checks find wrong\n"
            "\n"
            "Exit status of compare and check: 0 nothing found, 1 missing or unnecessary items\n"
            "found or a file is empty (or outdated items, with --since), 2 trouble (a file that\n"
            "fails to load, no matching language, no such directory, bad usage, an unknown\n"
            "--since revision). Of lint: 0 no finding at or above --fail-on, 1 such a\n"
            "finding, 2 trouble (a file that fails to load is a finding of lint, not trouble).\n"
+           "Of export: 0 every item written, 1 an item left out (with a warning naming it), 2\n"
+           "trouble. Of import: 0 every unit taken or skipped, 1 a unit refused (the summary says\n"
+           "which and why), 2 trouble (nothing written). list, compare, check, lint and export\n"
+           "write no .lng file.\n"
            "\n"
            "Texts are read into one Windows code page: on Windows the system's ANSI code page;\n"
            "elsewhere the one of the locale's character set (the first set of LC_ALL, LC_CTYPE\n"

@@ -20,7 +20,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class TCommand { Help, Version, List, Compare, Check, Lint };
+enum class TCommand { Help, Version, List, Compare, Check, Lint, Export, Import };
 enum class TFormat { Text, Json, Sarif, Github };
 enum class TOnly { Both, Missing, Unnecessary };
 
@@ -28,6 +28,22 @@ enum class TOnly { Both, Missing, Unnecessary };
 struct TLanguageArgument {
     std::string Text;                // as given, for messages
     std::optional<uint16_t> LangID;  // set when the text is a number (0 = the user's default language)
+};
+
+// What export and import take besides.
+struct TExchangeOptions {
+    bool Missing = true;  // --items: the missing items, and the outdated ones where a history source exists
+    bool Outdated = true;
+    bool Suspicious = false;
+    bool ItemsGiven = false;       // --items was given (then an outdated item without a source is an error)
+    bool Integers = false;         // --integers
+    std::string Format;            // --format xliff|po; empty: by the extension of -o, else xliff
+    std::string OutputFile;        // -o; empty: standard output
+    std::string File;              // import: the exchange file
+    bool ComparisonGiven = false;  // import: --cmp was given
+    bool DryRun = false;
+    bool Backup = false;
+    bool Force = false;
 };
 
 struct TCliOptions {
@@ -45,6 +61,7 @@ struct TCliOptions {
     std::string WriteIgnoreFile;                         // empty: none
     // compare, check, lint: where outdated items come from ("history", "none", a directory, a revision)
     std::optional<std::string> Since;
+    TExchangeOptions Exchange;  // export and import
 };
 
 // Reads a --checks list: comma-separated check names, each with "+" (add to the default checks) or "-"

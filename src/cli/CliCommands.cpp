@@ -109,6 +109,8 @@ int RunCli(std::span<const std::string> args, const TConsole& console)
     case TCommand::Compare: return RunCompare(options, console);
     case TCommand::Check: return RunCheck(options, console);
     case TCommand::Lint: return RunLint(options, console);
+    case TCommand::Export: return RunExport(options, console);
+    case TCommand::Import: return RunImport(options, console);
     }
     return kExitTrouble;
 }

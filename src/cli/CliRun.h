@@ -1,6 +1,6 @@
 // What the files of the commands share: messages on standard error, the catalogue of DIR, the lookup of a
 // language that an option names, and the end of a run. Each command lives in a file of its own (CliList.cpp,
-// CliCompare.cpp, CliCheck.cpp, CliLint.cpp); RunCli (CliCommands.cpp) picks one.
+// CliCompare.cpp, CliCheck.cpp, CliLint.cpp, CliExport.cpp, CliImport.cpp); RunCli (CliCommands.cpp) picks one.
 #pragma once
 
 #include "cli/CliArguments.h"
@@ -31,5 +31,7 @@ int RunList(const TCliOptions& options, const TConsole& console);
 int RunCompare(const TCliOptions& options, const TConsole& console);
 int RunCheck(const TCliOptions& options, const TConsole& console);
 int RunLint(const TCliOptions& options, const TConsole& console);
+int RunExport(const TCliOptions& options, const TConsole& console);
+int RunImport(const TCliOptions& options, const TConsole& console);
 
 }  // namespace quorvale::cli

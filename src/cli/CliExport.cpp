@@ -1,0 +1,113 @@
+// quorvale-cli export: the items of a comparison as XLIFF 1.2 or PO for a translator's tool. Reads only.
+#include "QuorvaleVersion.h"
+#include "cli/CliLoad.h"
+#include "cli/CliRun.h"
+#include "core/LanguageTags.h"
+#include "exchange/Exchange.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace quorvale::cli {
+
+namespace {
+
+// Whether `path` names a localization file or one of the catalogue's: export writes none of them.
+bool NamesLocalizationFile(const std::string& path, const TAvailableLocalizationList& list)
+{
+    std::string lower = path;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower.ends_with(".lng"))
+        return true;
+    std::error_code error;
+    for (const TAvailableLocalization& entry : list)
+        if (std::filesystem::equivalent(std::filesystem::path(path), std::filesystem::path(entry.FileName), error))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int RunExport(const TCliOptions& options, const TConsole& console)
+{
+    const TExchangeOptions& exchange = options.Exchange;
+    TExchangeFormat format = TExchangeFormat::Xliff;
+    if (!exchange.Format.empty()) {
+        format = exchange.Format == "po" ? TExchangeFormat::Po : TExchangeFormat::Xliff;
+    } else if (!exchange.OutputFile.empty()) {
+        const auto byName = ExchangeFormatFromFileName(exchange.OutputFile);
+        if (!byName) {
+            Report(console, "error",
+                   "-o " + exchange.OutputFile +
+                       ": the name ends neither in .xlf, .xliff nor .po; give --format"
+                       " (see quorvale-cli --help)");
+            return kExitTrouble;
+        }
+        format = *byName;
+    }
+
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    const int comparisonIndex = FindOrReport(console, options.Directory, "--cmp", options.Comparison, *list);
+    if (comparisonIndex < 0)
+        return kExitTrouble;
+    const TAvailableLocalization& referenceEntry = (*list)[static_cast<size_t>(referenceIndex)];
+    const TAvailableLocalization& comparisonEntry = (*list)[static_cast<size_t>(comparisonIndex)];
+    if (!exchange.OutputFile.empty() && NamesLocalizationFile(exchange.OutputFile, *list)) {
+        Report(console, "error", "export does not write a localization file: " + PathForDisplay(exchange.OutputFile));
+        return kExitTrouble;
+    }
+
+    bool incomplete = false;
+    TExportRequest request;
+    request.Missing = exchange.Missing;
+    request.Suspicious = exchange.Suspicious;
+    request.Integers = exchange.Integers;
+    // The outdated items come from a history source; this build reads none yet. By default the export
+    // then holds the missing items alone; asked for outdated items by name, it says why there are none.
+    if (exchange.Outdated && (exchange.ItemsGiven || options.Since)) {
+        Report(console, "warning", "outdated items need a history source, which this build cannot read; none exported");
+        incomplete = true;
+    }
+
+    TTransferFile file;
+    std::vector<TLeftOut> leftOut;
+    try {
+        const TLoadedFile reference = LoadForExchange(referenceEntry);
+        const TLoadedFile comparison = LoadForExchange(comparisonEntry);
+        file = CollectExportUnits(*reference.Document, referenceEntry, *comparison.Document, comparisonEntry,
+                                  *reference.Tree, *comparison.Tree, request, leftOut);
+    } catch (const std::exception& error) {
+        Report(console, "error", LocatedErrorText(error));
+        return kExitTrouble;
+    }
+    file.SourceLanguage = LanguageTagFromLangID(referenceEntry.LangID);
+    file.TargetLanguage = LanguageTagFromLangID(comparisonEntry.LangID);
+    for (const TLeftOut& item : leftOut) {
+        Report(console, "warning", EntryKeyText(item.Key) + " left out: " + item.Reason);
+        incomplete = true;
+    }
+
+    const std::string text =
+        format == TExchangeFormat::Po ? WritePo(file, QUORVALE_VERSION) : WriteXliff(file, QUORVALE_VERSION);
+    const int status = incomplete ? kExitFound : kExitNothingFound;
+    if (exchange.OutputFile.empty())
+        return Finish(console, text, status);
+    std::ofstream out(std::filesystem::path(exchange.OutputFile), std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        Report(console, "error", "cannot write " + PathForDisplay(exchange.OutputFile));
+        return kExitTrouble;
+    }
+    console.Err << PathForDisplay(exchange.OutputFile) << ": " << file.Units.size() << " units\n";
+    return status;
+}
+
+}  // namespace quorvale::cli

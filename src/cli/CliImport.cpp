@@ -1,0 +1,142 @@
+// quorvale-cli import: the translations of an XLIFF or PO file taken into the comparison file, in place.
+// The one file written is that .lng file, and only when something changes.
+#include "cli/CliLoad.h"
+#include "cli/CliRun.h"
+#include "core/LanguageTags.h"
+#include "exchange/Exchange.h"
+
+#include <filesystem>
+
+namespace quorvale::cli {
+
+namespace {
+
+// Whether an exchange file's language tag agrees with a catalogued file: the same tag, or a tag of the
+// language alone ("de") and a file of that language.
+bool SameLanguage(const std::string& tag, uint16_t langID)
+{
+    const auto fileLangID = LangIDFromLanguageTag(tag);
+    if (!fileLangID)
+        return false;
+    if (*fileLangID == langID || LanguageTagFromLangID(*fileLangID) == LanguageTagFromLangID(langID))
+        return true;
+    return tag.find_first_of("-_") == std::string::npos && (*fileLangID & 0x3FF) == (langID & 0x3FF);
+}
+
+// The comparison file that the exchange file is for; -1 after saying why there is none.
+int FindComparison(const TCliOptions& options, const TConsole& console, const TTransferFile& file,
+                   const TAvailableLocalizationList& list)
+{
+    const std::string display = PathForDisplay(options.Exchange.File);
+    int index = -1;
+    if (options.Exchange.ComparisonGiven) {
+        index = FindOrReport(console, options.Directory, "--cmp", options.Comparison, list);
+        if (index < 0)
+            return -1;
+    } else if (!file.TargetLanguage.empty()) {
+        // The files of the language; of those, the one that `original` names, else the first. (A tool may
+        // write the reference's name as the original: the language decides.)
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (!SameLanguage(file.TargetLanguage, list[k].LangID))
+                continue;
+            if (index < 0 || EntryFileName(list[k]) == file.Original)
+                index = static_cast<int>(k);
+        }
+        if (index < 0) {
+            Report(console, "error",
+                   display + " is for " + file.TargetLanguage + ", and " + PathForDisplay(options.Directory) +
+                       " holds no file of that language");
+            return -1;
+        }
+    } else {
+        for (size_t k = 0; k < list.size(); ++k)
+            if (!file.Original.empty() && EntryFileName(list[k]) == file.Original)
+                index = static_cast<int>(k);
+        if (index < 0) {
+            Report(console, "error", display + " names no language; give --cmp");
+            return -1;
+        }
+    }
+    const TAvailableLocalization& entry = list[static_cast<size_t>(index)];
+    if (!file.TargetLanguage.empty() && !SameLanguage(file.TargetLanguage, entry.LangID)) {
+        Report(console, "error",
+               display + " is for " + file.TargetLanguage + ", but " + EntryFileName(entry) + " is " +
+                   LanguageTagFromLangID(entry.LangID) + " (" + LangIDText(entry.LangID) + "); nothing written");
+        return -1;
+    }
+    return index;
+}
+
+// What a dry run shows: each change, then the summary.
+std::string DryRunText(const TImportPlan& plan, const TLngDocument& comparison)
+{
+    std::string text;
+    for (const TLngDocument::TEdit& edit : plan.Edits) {
+        const bool exists = comparison.Find(edit.Key) != nullptr;
+        text += std::string(exists ? "update " : "add ") + EntryKeyText(edit.Key) + "-" +
+                static_cast<char>('0' + edit.Type) + ":" + Utf16ToUtf8(edit.Value).value_or("") + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+int RunImport(const TCliOptions& options, const TConsole& console)
+{
+    const TExchangeOptions& exchange = options.Exchange;
+    TTransferFile file;
+    try {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(std::filesystem::path(exchange.File), error);
+        if (!error && size > kMaxExchangeBytes)
+            throw EExchangeFormat("the file is larger than " + std::to_string(kMaxExchangeBytes >> 20) + " MiB",
+                                  exchange.File);
+        const TFileSnapshot read = ReadFileSnapshot(exchange.File);
+        file = ReadExchangeFile(read.Bytes, exchange.File);
+    } catch (const std::exception& error) {
+        Report(console, "error", LocatedErrorText(error) + " Nothing was written.");
+        return kExitTrouble;
+    }
+
+    const auto list = Catalogue(console, options.Directory);
+    if (!list)
+        return kExitTrouble;
+    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
+    if (referenceIndex < 0)
+        return kExitTrouble;
+    const int comparisonIndex = FindComparison(options, console, file, *list);
+    if (comparisonIndex < 0)
+        return kExitTrouble;
+    const TAvailableLocalization& referenceEntry = (*list)[static_cast<size_t>(referenceIndex)];
+    const TAvailableLocalization& comparisonEntry = (*list)[static_cast<size_t>(comparisonIndex)];
+    if (referenceIndex == comparisonIndex) {
+        Report(console, "error", "the reference and the comparison are one file; nothing written");
+        return kExitTrouble;
+    }
+
+    TImportPlan plan;
+    try {
+        const TLoadedFile reference = LoadForExchange(referenceEntry);
+        const TLoadedFile comparison = LoadForExchange(comparisonEntry);
+        plan = PlanImport(*reference.Document, *comparison.Document, file.Units, exchange.Force);
+        const std::string summary = ImportSummary(EntryFileName(comparisonEntry), plan);
+        const int status = plan.Refused.empty() ? kExitNothingFound : kExitFound;
+        if (exchange.DryRun)
+            return Finish(console, DryRunText(plan, *comparison.Document) + summary + " (dry run: nothing written)\n",
+                          status);
+        if (!plan.Edits.empty()) {
+            // What is written must load as the file did.
+            TMemorySource source(plan.NewBytes.data(), plan.NewBytes.size());
+            LoadLocalization(comparisonEntry, source, plan.NewBytes.size());
+            TReplaceOptions replace;
+            replace.Backup = exchange.Backup;
+            ReplaceFileContent(comparisonEntry.FileName, plan.NewBytes, comparison.Snapshot, replace);
+        }
+        return Finish(console, summary + "\n", status);
+    } catch (const std::exception& error) {
+        Report(console, "error", LocatedErrorText(error) + " Nothing was written.");
+        return kExitTrouble;
+    }
+}
+
+}  // namespace quorvale::cli
