@@ -49,10 +49,10 @@ cleanup() {
 trap cleanup EXIT
 
 # Wine takes the system locale (ANSI code page, user language) from LC_ALL, and needs the locale to exist
-# on the Linux side to convert non-ASCII file names; compile the two the tests use into LOCPATH.
+# on the Linux side to convert non-ASCII file names; compile those the tests use into LOCPATH.
 export LOCPATH=$WORK/locales
 mkdir -p "$LOCPATH"
-for locale in en_US ru_RU; do
+for locale in en_US ru_RU ja_JP; do
     localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" 2>/dev/null ||
         { echo "cannot compile the locale $locale.UTF-8" >&2; exit 1; }
 done
@@ -145,6 +145,10 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/
 timeout 120 wineserver -w || true
 
 DISPLAY=$display run_tests en_US.UTF-8 "$window_tests"
+# The suites that depend on the system's code page, again under 1251 and 932.
+for locale in ru_RU.UTF-8 ja_JP.UTF-8; do
+    DISPLAY=$display run_tests "$locale" "$window_tests" "--gtest_filter=Win32LongLines.*"
+done
 
 if [ -n "${SCREENSHOT:-}" ]; then
     echo "== quorvale.exe on examples/, screenshot into $SCREENSHOT"

@@ -89,6 +89,24 @@ SIZE TextSize(HFONT font, const char* text)
     return size;
 }
 
+// The width in pixels of the widest of `lines` (ANSI) in the font of `control`.
+int WidestLine(HWND control, const std::vector<std::string>& lines)
+{
+    int widest = 0;
+    const HDC context = GetDC(control);
+    if (context == nullptr)
+        return 0;
+    const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    for (const std::string& line : lines) {
+        SIZE size{};
+        if (!line.empty() && GetTextExtentPoint32A(context, line.data(), static_cast<int>(line.size()), &size))
+            widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(context, old);
+    ReleaseDC(control, context);
+    return widest;
+}
+
 }  // namespace
 
 model::TStartup StartupFromCommandLine(int argc, char** argv)
@@ -426,35 +444,26 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
 // The list box of a page.
 static int PageListID(model::TItemPage page) { return kPageLists[static_cast<int>(page)]; }
 
+// The lines are measured as they are converted for the list, never read back from it: a line is the model's,
+// and reading it back through the ANSI message (LB_GETTEXT) passes it through a fixed buffer of 512 UTF-16
+// units in Wine's ANSI-to-Unicode translation, which a longer line overruns.
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
     const HWND list = Control(PageListID(page));
+    std::vector<std::string> shown;
+    shown.reserve(lines.size());
+    size_t bytes = 0;
+    for (const std::string& line : lines) {
+        shown.push_back(Utf8ToAnsi(line));
+        bytes += shown.back().size() + 1;
+    }
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    size_t bytes = 0;
-    for (const std::string& line : lines)
-        bytes += line.size() + 1;
-    SendMessageA(list, LB_INITSTORAGE, lines.size(), static_cast<LPARAM>(bytes));
-    for (const std::string& line : lines)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToAnsi(line).c_str()));
+    SendMessageA(list, LB_INITSTORAGE, shown.size(), static_cast<LPARAM>(bytes));
+    for (const std::string& line : shown)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     // A horizontal scroll bar as wide as the longest line, so that no line is cut.
-    int widest = 0;
-    if (const HDC context = GetDC(list)) {
-        const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
-        const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-        std::string text;
-        for (int i = 0; i < count; ++i) {
-            text.resize(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1);
-            const auto length = static_cast<int>(
-                SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data())));
-            SIZE size{};
-            if (length > 0 && GetTextExtentPoint32A(context, text.data(), length, &size))
-                widest = std::max(widest, static_cast<int>(size.cx));
-        }
-        SelectObject(context, old);
-        ReleaseDC(list, context);
-    }
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 4), 0);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestLine(list, shown) + 4), 0);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }

@@ -59,15 +59,23 @@ TLines ComboTexts(HWND combo)
     return texts;
 }
 
+// A list's lines in the ANSI code page, read through the Unicode message: Wine's ANSI form of LB_GETTEXT
+// copies through a buffer of 512 UTF-16 units, which a longer line overruns.
 TLines ListLines(HWND list)
 {
     TLines lines;
-    const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::string text(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-        text.pop_back();
-        lines.push_back(text);
+        std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
+        const auto length =
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<size_t>(bytes), '\0');
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), bytes, nullptr,
+                            nullptr);
+        lines.push_back(ansi);
     }
     return lines;
 }
@@ -697,6 +705,84 @@ TEST_F(Win32Window, AFolderConfirmedInThePickerBecomesTheDirectory)
     Click(kSelDirButton);
     EXPECT_EQ(DirectoryText(), chosenPath);
     EXPECT_EQ(Missing(), kEnglishMissingInGerman);
+}
+
+// Lines around the 512 UTF-16 units that once overran Wine's translation of the list's ANSI messages, and a
+// line as long as a line can be (17 characters of key, then the 99999 bytes of value that the loader keeps
+// in the program's code page), in a script of the system's code page: the test script runs this suite under
+// 1252, 1251 and 932.
+class Win32LongLines : public Win32Window {
+protected:
+    // Equal lines, or where they part (a long line is not printed whole).
+    static testing::AssertionResult SameLines(const TLines& shown, const TLines& expected)
+    {
+        if (shown.size() != expected.size())
+            return testing::AssertionFailure() << shown.size() << " lines, not " << expected.size();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != expected[i])
+                return testing::AssertionFailure()
+                       << "line " << i << " has " << shown[i].size() << " bytes, not " << expected[i].size();
+        return testing::AssertionSuccess();
+    }
+};
+
+TEST_F(Win32LongLines, AreShownWholeOnEveryPageAndCopiedWhole)
+{
+    const UINT codePage = GetACP();
+    const std::string letter = codePage == 932 ? "\u65E5" : codePage == 1251 ? "\u0416" : "\u00E9";
+    const size_t letterBytes = test::Ansi(letter).size();
+    ASSERT_EQ(test::Ansi(letter).find('?'), std::string::npos) << "the code page " << codePage << " lacks the letter";
+    TempDir dir;
+    std::vector<std::string> entries;
+    int number = 1;
+    for (const size_t units : {511u, 512u, 513u, 1000u}) {
+        char key[20];
+        std::snprintf(key, sizeof key, "0001-0001-%04d-0:", number++);
+        std::string line = key;
+        for (size_t i = 17; i < units; ++i)
+            line += letter;
+        ASSERT_EQ(test::Wide(line).size(), units);
+        entries.push_back(line);
+    }
+    std::string longest = "0001-0001-0005-0:";
+    for (size_t i = 0; i < 99999 / letterBytes; ++i)
+        longest += letter;
+    longest.append(99999 % letterBytes, 'x');
+    entries.push_back(longest);
+    TLines expected;
+    for (const std::string& entry : entries)
+        expected.push_back(test::Ansi(entry));
+    ASSERT_EQ(expected.back().size(), 17u + 99999u);
+
+    WriteLng(dir.File("en.lng"), "English", 0x0409, entries);
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0002-0001-0001-0:Nur hier"});
+    Show(DirText(dir));
+
+    ASSERT_TRUE(IsWindow(Form->Handle()));
+    EXPECT_TRUE(SameLines(Missing(), expected));
+
+    // The horizontal scroll reaches the end of the longest line.
+    const HWND list = Control(kMissingItemsListBox);
+    SIZE extent{};
+    const HDC context = GetDC(list);
+    const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(context, expected.back().data(), static_cast<int>(expected.back().size()), &extent);
+    SelectObject(context, old);
+    ReleaseDC(list, context);
+    EXPECT_GE(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), extent.cx);
+
+    // The reference shown the other way round: the long lines are the unnecessary ones.
+    Pick(kComboBox1, 0);
+    Pick(kComboBox2, 1);
+    EXPECT_TRUE(SameLines(Unnecessary(), expected));
+
+    // Copied from the model's lines, whole.
+    Pick(kComboBox1, 1);
+    Pick(kComboBox2, 0);
+    SendMessageW(list, LB_SETSEL, TRUE, 4);
+    MenuClick(kCopyMissingMenuItem);
+    EXPECT_TRUE(SameLines({ClipboardText()}, {expected.back()}));
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 TEST(RemoveTrailingBackslash, TakesAtMostOneBackslash)
