@@ -1,6 +1,7 @@
 #include "model/MainFormModel.h"
 
 #include "model/Application.h"
+#include "model/FormTable.h"
 
 #include "core/Checks.h"
 #include "core/CodePage.h"
@@ -15,7 +16,6 @@ namespace quorvale::model {
 
 namespace {
 
-constexpr const char* kPageNames[kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
 constexpr char kNoSuspiciousItems[] = "No suspicious items found.";
 
 // Item lines of the program's code page as UTF-8, with the placeholder line when there are none.
@@ -256,8 +256,6 @@ void TMainFormModel::ComboBoxChange()
     Handle([this] { Compare(); });
 }
 
-void TMainFormModel::CompareLanguages() { Compare(); }
-
 void TMainFormModel::Compare()
 {
     for (std::vector<std::string>& lines : FLines)
@@ -355,7 +353,7 @@ void TMainFormModel::ShowPages()
         const auto which = static_cast<TItemPage>(page);
         const std::vector<std::string>& lines = FLines[page];
         FView.SetItemLines(which, lines);
-        std::string caption = kPageNames[page];
+        std::string caption = kPageCaptions[page];
         if (FCompared && (which != TItemPage::Suspicious || FCheck)) {
             // A page that holds only its placeholder line counts nothing.
             const bool placeholder =

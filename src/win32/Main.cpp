@@ -1,6 +1,7 @@
 #include "win32/Main.h"
 
 #include "model/Application.h"
+#include "model/FormTable.h"
 #include "win32/Dirselct.h"
 #include "win32/Info.h"
 #include "win32/WinText.h"
@@ -17,11 +18,9 @@ namespace {
 
 constexpr char kWindowClass[] = "QuorvaleMainForm";
 
-// Per page, in the order of model::TItemPage: its list box, its tab's name before the model gives it one, and
-// its popup menu's two items.
+// Per page, in the order of model::TItemPage: its list box and its popup menu's two items.
 constexpr int kPageLists[model::kItemPageCount] = {kMissingItemsListBox, kUnnecessaryItemsListBox,
                                                    kSuspiciousItemsListBox};
-constexpr const char* kPageNames[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items"};
 constexpr int kCopyItems[model::kItemPageCount] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem,
                                                    kCopySuspiciousMenuItem};
 constexpr int kCopyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem,
@@ -77,16 +76,22 @@ void RegisterWindowClass(WNDPROC procedure)
     registered = true;
 }
 
-// The size of a text in a font, in pixels.
+// The size of a caption in a font, in pixels, as a label draws it (an "&" marks the access key).
 SIZE TextSize(HFONT font, const char* text)
 {
-    SIZE size{};
+    RECT place{0, 0, 0, 0};
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(screen, font);
-    GetTextExtentPoint32A(screen, text, lstrlenA(text), &size);
+    DrawTextA(screen, text, -1, &place, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    return size;
+    return SIZE{place.right - place.left, place.bottom - place.top};
+}
+
+void Place(HWND control, const model::TPlace& place, HWND after = nullptr)
+{
+    SetWindowPos(control, after, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOACTIVATE | (after == nullptr ? SWP_NOZORDER : 0));
 }
 
 // The width in pixels of the widest of `lines` (ANSI) in the font of `control`.
@@ -134,10 +139,10 @@ TMainForm::TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID
     if (FHandle == nullptr)
         throw std::runtime_error("Cannot create the main window");
 
-    // FormCreate: the caption, a client area of 435 x 350 (not scaled), the model with its preferred
-    // languages; the window in the centre of the screen.
+    // FormCreate: the caption, the table's client area, the model with its preferred languages; the window
+    // in the centre of the screen.
     SetWindowTextA(FHandle, model::kApplicationTitle);
-    RECT frame{0, 0, 435, 350};
+    RECT frame{0, 0, model::kClientWidth, model::kClientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
@@ -164,69 +169,115 @@ void TMainForm::Show(int showCommand)
     FormResize();
     ShowWindow(FHandle, showCommand);
     UpdateWindow(FHandle);
+    // The directory field has the focus at start, or when the window is first activated.
+    FFocus = Control(kDirectoryEdit);
+    if (GetActiveWindow() == FHandle)
+        SetFocus(FFocus);
+}
+
+// A key pressed in a page's list: Ctrl+C and Ctrl+Insert copy its selected lines, the menu key opens its
+// popup menu. True when the key was the window's.
+bool TMainForm::ListKey(int page, UINT key)
+{
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (control && !alt && (key == 'C' || key == VK_INSERT)) {
+        FModel->CopyItemsClick(static_cast<model::TItemPage>(page));
+        return true;
+    }
+    if (key == VK_APPS && !control && !alt) {
+        ShowPopupMenu(page, Control(kPageLists[page]), -1);
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::PreTranslateMessage(const MSG& message)
+{
+    if (FHandle == nullptr || (message.hwnd != FHandle && !IsChild(FHandle, message.hwnd)))
+        return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F5 && !shift && !control) {
+        Command(kRefreshButton, BN_CLICKED);
+        return true;
+    }
+    // Shift+F10 is a system key; on a list it opens the list's popup menu.
+    if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F10 && shift && !control)
+        for (int page = 0; page < model::kItemPageCount; ++page)
+            if (message.hwnd == Control(kPageLists[page])) {
+                ShowPopupMenu(page, message.hwnd, -1);
+                return true;
+            }
+    return false;
 }
 
 void TMainForm::CreateControls()
 {
     const int dpi = FScreenDpi;
-    const auto s = [dpi](int value) { return model::ScaleToDpi(value, dpi); };
     FFont = CreateDesignFont(kDesignFontHeight, dpi);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    const auto make = [&](DWORD exStyle, const char* className, const char* text, DWORD style, int id, int left,
-                          int top, int width, int height) {
+    const auto make = [&](DWORD exStyle, const char* className, const char* text, DWORD style, int id) {
         const HWND control =
-            CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width, height, FHandle,
+            CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, FHandle,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
         return control;
     };
-    const auto label = [&](const char* text, int id, int left, int top) {
-        const SIZE size = TextSize(FFont.get(), text);
-        make(0, "STATIC", text, SS_LEFT | SS_NOPREFIX, id, s(left), s(top), size.cx, size.cy);
-    };
-    label("Directory:", kLabel1, 8, 11);
-    label("Reference language:", kLabel2, 8, 43);
-    label("Comparison language:", kLabel3, 8, 67);
 
-    // In tab order. The buttons on the right are placed by FormResize.
-    make(WS_EX_CLIENTEDGE, "EDIT", "DirectoryEdit", ES_AUTOHSCROLL | WS_TABSTOP, kDirectoryEdit, s(64), s(8), s(250),
-         s(21));
-    make(0, "BUTTON", "...", BS_PUSHBUTTON | WS_TABSTOP, kSelDirButton, s(314), s(8), s(23), s(21));
-    // Drop-down lists limited to their entries; the height given is that of the open list.
-    make(0, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kComboBox1, s(128), s(40), s(209), s(250));
-    make(0, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kComboBox2, s(128), s(64), s(209), s(250));
-    make(0, "BUTTON", "About...", BS_PUSHBUTTON | WS_TABSTOP, kAboutButton, 0, s(64), s(75), s(23));
-    make(0, "BUTTON", "Refresh", BS_PUSHBUTTON | WS_TABSTOP, kRefreshButton, 0, s(36), s(75), s(23));
-    make(0, "BUTTON", "Close", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton, 0, s(8), s(75), s(23));
+    // In the order of the screen, top to bottom and left to right, which is the order of Tab; each label
+    // comes right before its field, so that its access key (Alt and the letter) moves to that field. FormResize
+    // places them all.
+    const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
+    const DWORD dropDownList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;  // limited to its entries
+    make(0, "STATIC", model::kDirectoryLabelCaption, SS_LEFT, kLabel1);
+    make(WS_EX_CLIENTEDGE, "EDIT", "DirectoryEdit", ES_AUTOHSCROLL | WS_TABSTOP, kDirectoryEdit);
+    make(0, "BUTTON", model::kSelDirButtonCaption, button, kSelDirButton);
+    make(0, "STATIC", model::kReferenceLabelCaption, SS_LEFT, kLabel2);
+    make(0, "COMBOBOX", "", dropDownList, kComboBox1);
+    make(0, "STATIC", model::kComparisonLabelCaption, SS_LEFT, kLabel3);
+    make(0, "COMBOBOX", "", dropDownList, kComboBox2);
+    make(0, "BUTTON", model::kCloseButtonCaption, button, kCloseButton);
+    make(0, "BUTTON", model::kRefreshButtonCaption, button, kRefreshButton);
+    make(0, "BUTTON", model::kAboutButtonCaption, button, kAboutButton);
 
-    const HWND pages =
-        make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl, s(8), s(96), s(200), s(100));
+    // The tabs, with the pages' list boxes under them (not over them: the order of Tab is the order in
+    // which windows overlap, and the list must come after its tabs). A click selects one line, Shift and Ctrl
+    // extend the selection; the window hears the keys pressed in a list (WM_VKEYTOITEM).
+    const HWND pages = make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl);
     for (int page = 0; page < model::kItemPageCount; ++page) {
         TCITEMA tab{};
         tab.mask = TCIF_TEXT;
-        tab.pszText = const_cast<char*>(kPageNames[page]);
+        tab.pszText = const_cast<char*>(model::kPageCaptions[page]);
         SendMessageA(pages, TCM_INSERTITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
     }
-
-    // The pages' list boxes lie over the page control's display area, above it in the Z order. A click
-    // selects one line, Shift and Ctrl extend the selection.
-    for (const int id : kPageLists) {
-        const DWORD listStyle =
-            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
-        const HWND list = make(WS_EX_CLIENTEDGE, "LISTBOX", "", listStyle, id, 0, 0, 10, 10);
-        SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
+    for (const int id : kPageLists)
+        make(WS_EX_CLIENTEDGE, "LISTBOX", "",
+             LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT | WS_VSCROLL | WS_HSCROLL |
+                 WS_TABSTOP,
+             id);
     ShowPage(0);
 
-    // The status line under the pages, placed by FormResize; a text too long for it ends in an ellipsis.
-    make(0, "STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusLine, s(8), 0, s(100),
-         TextSize(FFont.get(), "Ag").cy);
+    // The status line under the pages; a text too long for it ends in an ellipsis.
+    make(0, "STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusLine);
 
     for (int page = 0; page < model::kItemPageCount; ++page) {
         FPopupMenus[page] = CreatePopupMenu();
-        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), "&Copy Item");
-        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), "Copy &All");
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), model::kCopyItemCaption);
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), model::kCopyAllCaption);
     }
+}
+
+// What the layout needs of the window's font: its labels' widths and its line height.
+model::TFormMeasures TMainForm::Measures() const
+{
+    model::TFormMeasures measures;
+    const char* labels[3] = {model::kDirectoryLabelCaption, model::kReferenceLabelCaption,
+                             model::kComparisonLabelCaption};
+    for (int i = 0; i < 3; ++i)
+        measures.LabelWidths[i] = TextSize(FFont.get(), labels[i]).cx;
+    measures.StatusHeight = TextSize(FFont.get(), "Ag").cy;
+    return measures;
 }
 
 void TMainForm::ShowPage(int page)
@@ -236,59 +287,58 @@ void TMainForm::ShowPage(int page)
         ShowWindow(Control(kPageLists[each]), each == page ? SW_SHOW : SW_HIDE);
 }
 
-// The popup menu of a page's list at the mouse, or at the list's top left for the context-menu key.
+// The popup menu of a page's list at the mouse, or for the keyboard (-1) under the list's current line where
+// it is in view, else at the list's top left.
 void TMainForm::ShowPopupMenu(int page, HWND list, LPARAM where)
 {
     POINT at{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
     if (where == -1) {
-        RECT place;
-        GetWindowRect(list, &place);
-        at = POINT{place.left, place.top};
+        RECT line{}, client{};
+        GetClientRect(list, &client);
+        const auto caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        at = POINT{0, 0};
+        if (caret >= 0 &&
+            SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(caret), reinterpret_cast<LPARAM>(&line)) != LB_ERR &&
+            line.bottom > client.top && line.bottom <= client.bottom)
+            at = POINT{client.left, line.bottom};
+        ClientToScreen(list, &at);
     }
     TrackPopupMenu(FPopupMenus[page], TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr);
 }
 
+// Places every control for the client area (the table's places at the window's DPI): the buttons at the
+// right edge, the fields and the pages as wide as the window leaves them, the status line along the bottom.
 void TMainForm::FormResize()
 {
     if (FHandle == nullptr)
         return;
     RECT client;
     GetClientRect(FHandle, &client);
-    const HWND close = Control(kCloseButton);
+    const model::TMainFormPlaces places = model::MainFormPlaces(client.right, client.bottom, FScreenDpi, Measures());
+    const std::pair<int, const model::TPlace*> controls[] = {{kLabel1, &places.Labels[0]},
+                                                             {kLabel2, &places.Labels[1]},
+                                                             {kLabel3, &places.Labels[2]},
+                                                             {kDirectoryEdit, &places.DirectoryEdit},
+                                                             {kSelDirButton, &places.SelDirButton},
+                                                             {kComboBox1, &places.ComboBox1},
+                                                             {kComboBox2, &places.ComboBox2},
+                                                             {kCloseButton, &places.CloseButton},
+                                                             {kRefreshButton, &places.RefreshButton},
+                                                             {kAboutButton, &places.AboutButton},
+                                                             {kStatusLine, &places.StatusLine}};
+    for (const auto& [id, place] : controls)
+        Place(Control(id), *place);
+
+    // The tabs take the top of the pages' place, their height; the lists the rest.
     const HWND pages = Control(kPageControl);
-    RECT closePlace, pagesPlace;
-    GetWindowRect(close, &closePlace);
-    GetWindowRect(pages, &pagesPlace);
-    MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&closePlace), 2);
-    MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&pagesPlace), 2);
-    const model::TFormLayout layout = model::FormResizeLayout(
-        client.right, client.bottom, closePlace.right - closePlace.left, pagesPlace.top, FScreenDpi);
-    for (const int id : {kCloseButton, kRefreshButton, kAboutButton}) {
-        const HWND button = Control(id);
-        RECT place;
-        GetWindowRect(button, &place);
-        MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&place), 2);
-        SetWindowPos(button, nullptr, layout.ButtonLeft, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // The status line takes the bottom of the page control's place: as wide as the pages, its own height,
-    // m8 above the window's bottom edge, and m4 below the pages.
-    const HWND status = Control(kStatusLine);
-    RECT statusPlace;
-    GetWindowRect(status, &statusPlace);
-    const int statusHeight = statusPlace.bottom - statusPlace.top;
-    const int m4 = FScreenDpi * 4 / 96;
-    const int pagesBottom = pagesPlace.top + layout.PageControlHeight;
-    const int pagesHeight = std::max(0, layout.PageControlHeight - statusHeight - m4);
-    SetWindowPos(status, nullptr, pagesPlace.left, pagesBottom - statusHeight, layout.PageControlWidth, statusHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(pages, nullptr, 0, 0, layout.PageControlWidth, pagesHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The list boxes fill the page control's display area.
-    RECT area{pagesPlace.left, pagesPlace.top, pagesPlace.left + layout.PageControlWidth, pagesPlace.top + pagesHeight};
+    RECT area{0, 0, places.PageControl.Width, places.PageControl.Height};
     SendMessageA(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    const int tabsHeight = std::clamp(static_cast<int>(area.top), 0, places.PageControl.Height);
+    Place(pages, model::TPlace{places.PageControl.Left, places.PageControl.Top, places.PageControl.Width, tabsHeight});
+    const model::TPlace lists{places.PageControl.Left, places.PageControl.Top + tabsHeight, places.PageControl.Width,
+                              places.PageControl.Height - tabsHeight};
     for (const int id : kPageLists)
-        SetWindowPos(Control(id), HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_NOACTIVATE);
+        Place(Control(id), lists);
 }
 
 template <class Handler>
@@ -318,9 +368,44 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: Guard([this] { CreateControls(); }); return 0;
     case WM_SIZE: Guard([this] { FormResize(); }); return 0;
     case WM_GETMINMAXINFO:
-        // The window, frame included, may not become smaller than 440 x 250.
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{440, 250};
+        // The window, frame included, may not become smaller than the table's smallest size.
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize =
+            POINT{model::kMinimumOuterWidth, model::kMinimumOuterHeight};
         return 0;
+    case WM_ACTIVATE:
+        // The control that had the focus when the window lost it (to a message box, the About box, another
+        // program) has it again when the window comes back.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(FHandle, focus))
+                FFocus = focus;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETFOCUS:
+        // The window itself takes no keys: the focus goes on to its control.
+        SetFocus(FFocus != nullptr && IsWindow(FFocus) && IsWindowVisible(FFocus) && IsChild(FHandle, FFocus)
+                     ? FFocus
+                     : Control(kDirectoryEdit));
+        return 0;
+    case WM_NEXTDLGCTL: {
+        // What IsDialogMessage asks of a dialog for an access key: the control given (a label), then the
+        // next in the order of Tab (its field).
+        const HWND focus = GetFocus();
+        const HWND next = LOWORD(lParam) != 0
+                              ? reinterpret_cast<HWND>(wParam)
+                              : GetNextDlgTabItem(FHandle, focus == FHandle ? nullptr : focus, wParam != 0);
+        if (next != nullptr) {
+            SetFocus(next);
+            if ((SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0)
+                SendMessageA(next, EM_SETSEL, 0, -1);
+        }
+        return 0;
+    }
+    case WM_VKEYTOITEM:
+        for (int page = 0; page < model::kItemPageCount; ++page)
+            if (reinterpret_cast<HWND>(lParam) == Control(kPageLists[page]))
+                return ListKey(page, LOWORD(wParam)) ? -2 : -1;  // -2: handled; -1: the list's own
+        break;
     case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_TIMER:
         if (wParam == kRescanTimer) {
@@ -349,6 +434,11 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 FModel->ItemListPopupMenuPopup(static_cast<model::TItemPage>(page));
                 return 0;
             }
+        break;
+    case WM_ENTERIDLE:
+        // A popup menu is open in its own loop: a test answers it there.
+        if (wParam == MSGF_MENU)
+            CallModalHook(reinterpret_cast<HWND>(lParam));
         break;
     case WM_SETCURSOR:
         if (FBusy) {

@@ -98,15 +98,21 @@ void CallModalHook(HWND window)
         hook(window);
 }
 
-int RunMessageLoop(HWND mainWindow)
+void DispatchLoopMessage(HWND mainWindow, MSG& message, const TPreTranslate& preTranslate)
+{
+    if (preTranslate && preTranslate(message))
+        return;
+    if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+int RunMessageLoop(HWND mainWindow, const TPreTranslate& preTranslate)
 {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        DispatchLoopMessage(mainWindow, message, preTranslate);
     return static_cast<int>(message.wParam);
 }
 

@@ -55,8 +55,13 @@ using TModalHook = std::function<void(HWND window)>;
 void SetModalHook(TModalHook hook);
 void CallModalHook(HWND window);
 
-// The message loop of the main window until it is destroyed: keyboard navigation and the Escape key go
-// through IsDialogMessage. Returns the exit code of WM_QUIT.
-int RunMessageLoop(HWND mainWindow);
+// One message of the main window's loop: first `preTranslate` (the window's own keys), then keyboard
+// navigation, access keys and the Escape key through IsDialogMessage, else translated and dispatched.
+using TPreTranslate = std::function<bool(const MSG& message)>;
+void DispatchLoopMessage(HWND mainWindow, MSG& message, const TPreTranslate& preTranslate = {});
+
+// The message loop of the main window until it is destroyed (DispatchLoopMessage for each message).
+// Returns the exit code of WM_QUIT.
+int RunMessageLoop(HWND mainWindow, const TPreTranslate& preTranslate = {});
 
 }  // namespace quorvale::win32

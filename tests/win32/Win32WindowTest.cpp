@@ -16,9 +16,11 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 
 using namespace quorvale;
 using namespace quorvale::win32;
@@ -115,16 +117,13 @@ void PutOnClipboard(const std::string& text)
     CloseClipboard();
 }
 
-// Dispatches what is queued, as the program's message loop does.
-void PumpMessages(HWND mainWindow)
+// Dispatches what is queued, as the program's message loop does: the window's own keys first.
+void PumpMessages(TMainForm& form)
 {
+    const HWND mainWindow = form.Handle();
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchLoopMessage(mainWindow, message, [&form](const MSG& m) { return form.PreTranslateMessage(m); });
 }
 
 class Win32Window : public testing::Test {
@@ -217,12 +216,19 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     const long statusHeight = Place(Control(kStatusLine))[3];
     EXPECT_GT(statusHeight, 0);
     EXPECT_EQ(Place(Control(kStatusLine)), (std::vector<long>{8, 350 - 8 - statusHeight, 435 - 16, statusHeight}));
-    EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, 350 - 96 - 8 - statusHeight - 4}));
-    EXPECT_EQ(WindowTextA(Control(kLabel1)), "Directory:");
-    EXPECT_EQ(WindowTextA(Control(kLabel2)), "Reference language:");
-    EXPECT_EQ(WindowTextA(Control(kLabel3)), "Comparison language:");
+    // The tabs on top of the pages' place, the lists under them down to m4 above the status line.
+    const long tabsHeight = Place(Control(kPageControl))[3];
+    EXPECT_GT(tabsHeight, 10);
+    EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, tabsHeight}));
+    EXPECT_EQ(Place(Control(kMissingItemsListBox)),
+              (std::vector<long>{8, 96 + tabsHeight, 435 - 16, 350 - 96 - 8 - statusHeight - 4 - tabsHeight}));
+    EXPECT_EQ(WindowTextA(Control(kLabel1)), "&Directory:");
+    EXPECT_EQ(WindowTextA(Control(kLabel2)), "&Reference language:");
+    EXPECT_EQ(WindowTextA(Control(kLabel3)), "C&omparison language:");
     EXPECT_EQ(Place(Control(kLabel3))[1], 67);
     EXPECT_EQ(WindowTextA(Control(kCloseButton)), "Close");
+    EXPECT_EQ(WindowTextA(Control(kRefreshButton)), "Re&fresh");
+    EXPECT_EQ(WindowTextA(Control(kAboutButton)), "&About...");
     EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 3);
     EXPECT_EQ(Caption(2), "Suspicious Items");
     EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETCURSEL, 0, 0), 0);
@@ -332,10 +338,10 @@ TEST_F(Win32Window, AUsersPickComparesAndRefreshRestoresThePreferredLanguages)
 
 // Dispatches messages, as the program's loop does, until `done` holds or about two seconds have passed.
 template <class Done>
-bool PumpUntil(HWND mainWindow, Done done)
+bool PumpUntil(TMainForm& form, Done done)
 {
     for (int round = 0; round < 100; ++round) {
-        PumpMessages(mainWindow);
+        PumpMessages(form);
         if (done())
             return true;
         Sleep(20);
@@ -350,12 +356,12 @@ TEST_F(Win32Window, TypingRescansWhenTypingPausesAndANonDirectoryEmptiesEverythi
     Show(DirText(dir));
     SetWindowTextA(Control(kDirectoryEdit), (dir.Text() + "x").c_str());
     EXPECT_EQ(SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0), 2) << "scanned before typing paused";
-    ASSERT_TRUE(PumpUntil(Form->Handle(), [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 0; }));
+    ASSERT_TRUE(PumpUntil(*Form, [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 0; }));
     EXPECT_TRUE(Missing().empty());
     EXPECT_TRUE(Unnecessary().empty());
     EXPECT_EQ(WindowTextA(Control(kStatusLine)), "No such directory: " + dir.Text() + "x");
     SetWindowTextA(Control(kDirectoryEdit), dir.Text().c_str());
-    EXPECT_TRUE(PumpUntil(Form->Handle(), [&] { return Missing() == kEnglishMissingInGerman; }));
+    EXPECT_TRUE(PumpUntil(*Form, [&] { return Missing() == kEnglishMissingInGerman; }));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -536,37 +542,148 @@ TEST_F(Win32Window, AnEmptiedFileWarnsWithTheBusyCursorOn)
     EXPECT_FALSE(Form->Busy());
 }
 
-TEST_F(Win32Window, FormResizeKeepsTheMarginsOfTheScreensDpi)
+// A larger window: the buttons keep to the right edge, the fields and the pages widen, the pages and the
+// status line go down with the bottom edge.
+TEST_F(Win32Window, FormResizeWidensTheFieldsAndKeepsTheMargins)
 {
     TempDir dir;
     Show(DirText(dir));
-    struct TCase {
-        int Dpi, M4, M8, M16;
-    };
-    for (const TCase c : {TCase{96, 4, 8, 16}, TCase{120, 5, 10, 20}, TCase{144, 6, 12, 24}, TCase{100, 4, 8, 16}}) {
-        Form->SetScreenDpi(c.Dpi);
-        RECT frame{0, 0, 600, 420};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_EXSTYLE)));
-        SetWindowPos(Form->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{600 - 75 - c.M8, 8, 75, 23})) << c.Dpi;
-        EXPECT_EQ(Place(Control(kAboutButton))[0], 600 - 75 - c.M8) << c.Dpi;
-        const long statusHeight = Place(Control(kStatusLine))[3];
-        EXPECT_EQ(Place(Control(kStatusLine)),
-                  (std::vector<long>{8, 420 - c.M8 - statusHeight, 600 - c.M16, statusHeight}))
-            << c.Dpi;
-        EXPECT_EQ(Place(Control(kPageControl)),
-                  (std::vector<long>{8, 96, 600 - c.M16, 420 - 96 - c.M8 - statusHeight - c.M4}))
-            << c.Dpi;
-        EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250, 21})) << c.Dpi;
-        SetWindowPos(Form->Handle(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    RECT frame{0, 0, 600, 420};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_EXSTYLE)));
+    SetWindowPos(Form->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{600 - 75 - 8, 8, 75, 23}));
+    EXPECT_EQ(Place(Control(kAboutButton))[0], 600 - 75 - 8);
+    EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250 + 165, 21}));
+    EXPECT_EQ(Place(Control(kSelDirButton)), (std::vector<long>{314 + 165, 8, 23, 21}));
+    EXPECT_EQ(Place(Control(kComboBox2))[2], 209 + 165);
+    const long statusHeight = Place(Control(kStatusLine))[3];
+    EXPECT_EQ(Place(Control(kStatusLine)), (std::vector<long>{8, 420 - 8 - statusHeight, 600 - 16, statusHeight}));
+    const std::vector<long> list = Place(Control(kMissingItemsListBox));
+    EXPECT_EQ(list[2], 600 - 16);
+    EXPECT_EQ(list[1] + list[3], 420 - 8 - statusHeight - 4);
     // The window keeps its smallest outer size.
     MINMAXINFO limits{};
     SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, 440);
     EXPECT_EQ(limits.ptMinTrackSize.y, 250);
+}
+
+// Tab runs in the order of the screen: the fields top to bottom, the buttons from the top one down, the
+// tabs, the list of the page shown, and round again.
+TEST_F(Win32Window, TabRunsInTheOrderOfTheScreenAndReachesTheList)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    const int expected[] = {kDirectoryEdit, kSelDirButton, kComboBox1,   kComboBox2,           kCloseButton,
+                            kRefreshButton, kAboutButton,  kPageControl, kMissingItemsListBox, kDirectoryEdit};
+    HWND at = Control(kDirectoryEdit);
+    for (size_t i = 1; i < std::size(expected); ++i) {
+        at = GetNextDlgTabItem(Form->Handle(), at, FALSE);
+        EXPECT_EQ(GetDlgCtrlID(at), expected[i]) << "after " << expected[i - 1];
+    }
+    // On the second page, its list.
+    SendMessageA(Control(kPageControl), TCM_SETCURSEL, 1, 0);
+    NMHDR change{Control(kPageControl), static_cast<UINT_PTR>(kPageControl), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(Form->Handle(), WM_NOTIFY, kPageControl, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(GetDlgCtrlID(GetNextDlgTabItem(Form->Handle(), Control(kPageControl), FALSE)), kUnnecessaryItemsListBox);
+}
+
+// Alt and a label's letter moves to the label's field, Alt and a button's letter presses it; no two
+// controls share a letter.
+TEST_F(Win32Window, AccessKeysLeadToTheirControls)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SetActiveWindow(Form->Handle());
+    SetFocus(Control(kDirectoryEdit));
+    const auto press = [this](char letter) {
+        PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 << 29);  // with Alt down
+        PumpMessages(*Form);
+    };
+    press('r');
+    EXPECT_EQ(GetFocus(), Control(kComboBox1));
+    press('o');
+    EXPECT_EQ(GetFocus(), Control(kComboBox2));
+    press('d');
+    EXPECT_EQ(GetFocus(), Control(kDirectoryEdit));
+    // Alt+F presses Refresh: the preferred languages again.
+    Pick(kComboBox2, 1);
+    press('f');
+    EXPECT_EQ(Selected(kComboBox2), 0);
+    EXPECT_EQ(DirectoryText(), DirText(dir));
+}
+
+// The window's keys: F5 refreshes wherever the focus is, Ctrl+C copies a list's selected lines, the menu key
+// and Shift+F10 open its popup menu; Escape still closes.
+TEST_F(Win32Window, KeysRefreshCopyAndOpenThePopupMenu)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SetActiveWindow(Form->Handle());
+    BYTE keys[256] = {};
+    const auto hold = [&keys](std::initializer_list<int> down) {
+        std::fill(std::begin(keys), std::end(keys), BYTE{0});
+        for (const int key : down)
+            keys[key] = 0x80;
+        SetKeyboardState(keys);
+    };
+
+    Pick(kComboBox2, 1);
+    SetFocus(Control(kComboBox2));
+    hold({});
+    PostMessageA(Control(kComboBox2), WM_KEYDOWN, VK_F5, 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(Selected(kComboBox2), 0);
+
+    const HWND list = Control(kMissingItemsListBox);
+    SetFocus(list);
+    SendMessageA(list, LB_SETSEL, TRUE, 1);
+    PutOnClipboard("before");
+    hold({VK_CONTROL});
+    SendMessageA(list, WM_KEYDOWN, 'C', 0);
+    EXPECT_EQ(ClipboardText(), "0002-0001-0001-0:Help");
+    PutOnClipboard("before");
+    SendMessageA(list, WM_KEYDOWN, VK_INSERT, 0);
+    EXPECT_EQ(ClipboardText(), "0002-0001-0001-0:Help");
+
+    // The popup menu opens; the hook sees it in the menu's own loop and closes it.
+    int opened = 0;
+    SetModalHook([&opened](HWND) {
+        ++opened;
+        EndMenu();
+    });
+    hold({});
+    SendMessageA(list, WM_KEYDOWN, VK_APPS, 0);
+    EXPECT_EQ(opened, 1);
+    hold({VK_SHIFT});
+    PostMessageA(list, WM_SYSKEYDOWN, VK_F10, 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(opened, 2);
+    hold({});
+    PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(Form->Handle(), nullptr);
+}
+
+// The directory field has the focus at start; the control that had it when the window lost it (to an error
+// box) has it again when the window comes back.
+TEST_F(Win32Window, TheFocusStartsOnTheDirectoryAndComesBackAfterABox)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SetFocus(Form->Handle());
+    EXPECT_EQ(GetFocus(), Control(kDirectoryEdit));
+    SetFocus(Control(kComboBox2));
+    SendMessageA(Form->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(nullptr);
+    SetFocus(Form->Handle());  // as the owner of a closed box gets it back
+    EXPECT_EQ(GetFocus(), Control(kComboBox2));
 }
 
 TEST_F(Win32Window, TheCloseButtonAndEscapeClose)
@@ -581,7 +698,7 @@ TEST_F(Win32Window, TheCloseButtonAndEscapeClose)
     const HWND window = Form->Handle();
     SetFocus(Control(kDirectoryEdit));
     PostMessageA(Control(kDirectoryEdit), WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpMessages(window);
+    PumpMessages(*Form);
     EXPECT_FALSE(IsWindow(window));
 }
 
