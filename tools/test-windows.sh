@@ -149,6 +149,15 @@ DISPLAY=$display run_tests en_US.UTF-8 "$window_tests"
 for locale in ru_RU.UTF-8 ja_JP.UTF-8; do
     DISPLAY=$display run_tests "$locale" "$window_tests" "--gtest_filter=Win32LongLines.*"
 done
+# The window opened on a screen of 144 DPI (Wine's LogPixels), then the prefix back at 96.
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    timeout 120 wineserver -w || true
+}
+set_dpi 144
+DISPLAY=$display run_tests en_US.UTF-8 "$window_tests" \
+    "--gtest_filter=Win32Window.OpensAtTheDesignSizeScaledToTheScreensDpi:Dpis/Win32Dpi.*"
+set_dpi 96
 
 if [ -n "${SCREENSHOT:-}" ]; then
     echo "== quorvale.exe on examples/, screenshot into $SCREENSHOT"

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace quorvale::win32 {
 
 namespace {
@@ -139,15 +143,16 @@ TMainForm::TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID
     if (FHandle == nullptr)
         throw std::runtime_error("Cannot create the main window");
 
-    // FormCreate: the caption, the table's client area, the model with its preferred languages; the window
-    // in the centre of the screen.
+    // FormCreate: the caption, the table's client area at the window's DPI, the model with its preferred
+    // languages; the window in the centre of the screen. The design left the client size unscaled, which
+    // made the controls, scaled, overlap at a higher DPI.
     SetWindowTextA(FHandle, model::kApplicationTitle);
-    RECT frame{0, 0, model::kClientWidth, model::kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(FHandle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const int dpi = WindowDpi(FHandle); dpi != FScreenDpi)
+        SetScreenDpi(dpi);
+    const SIZE outer = OuterSize(model::ScaleToDpi(model::kClientWidth, FScreenDpi),
+                                 model::ScaleToDpi(model::kClientHeight, FScreenDpi), style, exStyle, FScreenDpi);
+    SetWindowPos(FHandle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view, FUserLangID);
     FIconData = ProgramIconData();
@@ -269,6 +274,19 @@ void TMainForm::CreateControls()
 }
 
 // What the layout needs of the window's font: its labels' widths and its line height.
+void TMainForm::SetScreenDpi(int dpi)
+{
+    FScreenDpi = dpi;
+    if (FHandle == nullptr || !FFont)
+        return;  // the controls are made at this DPI
+    // The font at the new DPI for every control, then the old one goes.
+    TFont font = CreateDesignFont(kDesignFontHeight, dpi);
+    for (HWND child = GetWindow(FHandle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    FFont = std::move(font);
+    FormResize();
+}
+
 model::TFormMeasures TMainForm::Measures() const
 {
     model::TFormMeasures measures;
@@ -367,11 +385,35 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE: Guard([this] { CreateControls(); }); return 0;
     case WM_SIZE: Guard([this] { FormResize(); }); return 0;
-    case WM_GETMINMAXINFO:
-        // The window, frame included, may not become smaller than the table's smallest size.
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize =
-            POINT{model::kMinimumOuterWidth, model::kMinimumOuterHeight};
+    case WM_GETMINMAXINFO: {
+        // The window may not become smaller than the table's smallest size (frame included, at 96 DPI) with
+        // its client area scaled to the window's DPI, nor than the client area in which its controls fit.
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+        const SIZE designFrame = OuterSize(0, 0, style, exStyle, 96);
+        const model::TClientSize fit = model::MinimumClientSize(FScreenDpi, Measures());
+        const int width =
+            std::max(model::ScaleToDpi(model::kMinimumOuterWidth - designFrame.cx, FScreenDpi), fit.Width);
+        const int height =
+            std::max(model::ScaleToDpi(model::kMinimumOuterHeight - designFrame.cy, FScreenDpi), fit.Height);
+        // The frame that the window has now (Windows scales it with the DPI where it can).
+        SIZE frame = OuterSize(0, 0, style, exStyle, FScreenDpi);
+        RECT outer, client;
+        if (!IsIconic(window) && GetWindowRect(window, &outer) && GetClientRect(window, &client) && client.right > 0 &&
+            client.bottom > 0)
+            frame = SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{width + frame.cx, height + frame.cy};
         return 0;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI (or its DPI changed): the font and the layout at the new DPI, in
+        // the place that Windows suggests.
+        SetScreenDpi(HIWORD(wParam));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_ACTIVATE:
         // The control that had the focus when the window lost it (to a message box, the About box, another
         // program) has it again when the window comes back.

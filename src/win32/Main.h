@@ -70,9 +70,10 @@ public:
     const std::vector<uint8_t>& IconData() const { return FIconData; }
     bool Busy() const { return FBusy; }
 
-    // The DPI that the layout and FormResize use; the screen's unless set.
+    // The DPI that the font, the layout and FormResize use: the window's monitor's. Setting it makes the
+    // font anew and lays the window out again at its size, as WM_DPICHANGED does.
     int ScreenDpi() const { return FScreenDpi; }
-    void SetScreenDpi(int dpi) { FScreenDpi = dpi; }
+    void SetScreenDpi(int dpi);
     void FormResize();
 
     // The window's own keys, before the message loop hands a message on: F5 refreshes anywhere in the

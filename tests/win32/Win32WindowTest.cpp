@@ -10,6 +10,7 @@
 #include "win32/WinText.h"
 
 #include "model/Application.h"
+#include "model/FormTable.h"
 
 #include <gtest/gtest.h>
 
@@ -568,6 +569,115 @@ TEST_F(Win32Window, FormResizeWidensTheFieldsAndKeepsTheMargins)
     SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, 440);
     EXPECT_EQ(limits.ptMinTrackSize.y, 250);
+}
+
+// The window at every DPI that Windows offers, as a move to a monitor of that DPI (WM_DPICHANGED) makes it:
+// the client area is the design's scaled, the font too, and no control covers another or leaves the
+// window, there and at the smallest size the window allows.
+class Win32Dpi : public Win32Window, public testing::WithParamInterface<int> {
+protected:
+    // The places of the controls that show, in the client area.
+    std::vector<std::pair<int, std::vector<long>>> Places() const
+    {
+        std::vector<std::pair<int, std::vector<long>>> places;
+        for (const int id :
+             {kLabel1, kDirectoryEdit, kSelDirButton, kLabel2, kComboBox1, kLabel3, kComboBox2, kCloseButton,
+              kRefreshButton, kAboutButton, kPageControl, kMissingItemsListBox, kStatusLine})
+            places.emplace_back(id, Place(Control(id)));
+        return places;
+    }
+    void ExpectNothingOverlaps(const char* where) const
+    {
+        RECT client;
+        GetClientRect(Form->Handle(), &client);
+        const auto places = Places();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const std::vector<long>& a = places[i].second;
+            EXPECT_TRUE(a[0] >= 0 && a[1] >= 0 && a[2] > 0 && a[3] > 0 && a[0] + a[2] <= client.right &&
+                        a[1] + a[3] <= client.bottom)
+                << where << ": control " << places[i].first << " leaves the window";
+            for (size_t j = i + 1; j < places.size(); ++j) {
+                const std::vector<long>& b = places[j].second;
+                const bool overlap =
+                    a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+                EXPECT_FALSE(overlap) << where << ": controls " << places[i].first << " and " << places[j].first;
+            }
+        }
+    }
+    // Windows suggests the place at the new DPI: the client area scaled, in the window's frame.
+    void MoveToDpi(int dpi)
+    {
+        RECT outer, client;
+        GetWindowRect(Form->Handle(), &outer);
+        GetClientRect(Form->Handle(), &client);
+        const long frameWidth = (outer.right - outer.left) - client.right;
+        const long frameHeight = (outer.bottom - outer.top) - client.bottom;
+        RECT suggested{10, 10, 10 + frameWidth + model::ScaleToDpi(model::kClientWidth, dpi),
+                       10 + frameHeight + model::ScaleToDpi(model::kClientHeight, dpi)};
+        SendMessageA(Form->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    }
+};
+
+TEST_P(Win32Dpi, TheLayoutScalesAndNoControlCoversAnother)
+{
+    const int dpi = GetParam();
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    MoveToDpi(dpi);
+    EXPECT_EQ(Form->ScreenDpi(), dpi);
+    RECT client;
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, model::ScaleToDpi(435, dpi));
+    EXPECT_EQ(client.bottom, model::ScaleToDpi(350, dpi));
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kComboBox1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -model::ScaleToDpi(11, dpi));
+    EXPECT_EQ(Place(Control(kCloseButton))[2], model::ScaleToDpi(75, dpi));
+    // "..." is in view, left of the buttons.
+    EXPECT_LT(Place(Control(kSelDirButton))[0] + Place(Control(kSelDirButton))[2], Place(Control(kCloseButton))[0]);
+    ExpectNothingOverlaps("design size");
+
+    // The smallest size: the table's at this DPI, or more where the controls need it.
+    MINMAXINFO limits{};
+    SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT outer;
+    GetWindowRect(Form->Handle(), &outer);
+    const long frameWidth = (outer.right - outer.left) - client.right;
+    const long frameHeight = (outer.bottom - outer.top) - client.bottom;
+    const SIZE designFrame = OuterSize(0, 0, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)),
+                                       static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_EXSTYLE)), 96);
+    EXPECT_GE(limits.ptMinTrackSize.x - frameWidth, model::ScaleToDpi(440 - designFrame.cx, dpi));
+    EXPECT_GE(limits.ptMinTrackSize.y - frameHeight, model::ScaleToDpi(250 - designFrame.cy, dpi));
+    SetWindowPos(Form->Handle(), nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ExpectNothingOverlaps("smallest size");
+    // Back at 96 DPI, the design's size and font.
+    MoveToDpi(96);
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, 435);
+    EXPECT_EQ(client.bottom, 350);
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kComboBox1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -11);
+    ExpectNothingOverlaps("back at 96 DPI");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, Win32Dpi, testing::Values(96, 120, 144, 192),
+                         [](const testing::TestParamInfo<int>& dpi) { return std::to_string(dpi.param); });
+
+// The window opens at the screen's DPI with the design's client area scaled to it: the test script runs this
+// once more in a Wine prefix set to 144 DPI.
+TEST_F(Win32Window, OpensAtTheDesignSizeScaledToTheScreensDpi)
+{
+    TempDir dir;
+    Show(DirText(dir));
+    const int dpi = ScreenDpi();
+    EXPECT_EQ(Form->ScreenDpi(), dpi);
+    RECT client;
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, model::ScaleToDpi(435, dpi));
+    EXPECT_EQ(client.bottom, model::ScaleToDpi(350, dpi));
+    EXPECT_LT(Place(Control(kSelDirButton))[0] + Place(Control(kSelDirButton))[2], Place(Control(kCloseButton))[0]);
 }
 
 // Tab runs in the order of the screen: the fields top to bottom, the buttons from the top one down, the
