@@ -101,6 +101,7 @@ shopt -s nullglob
 exes=("$BUILD_DIR"/tests/*/*.exe)
 [ ${#exes[@]} -gt 0 ] || { echo "no test programs were built" >&2; exit 1; }
 window_tests=
+utf8_window_tests=
 for exe in "${exes[@]}"; do
     case "$exe" in
         */quorvale_windows_tests.exe)
@@ -109,6 +110,9 @@ for exe in "${exes[@]}"; do
             ;;
         */quorvale_win32_tests.exe)
             window_tests=$exe  # below, with a display
+            ;;
+        */quorvale_win32_utf8_tests.exe)
+            utf8_window_tests=$exe  # below, with a display
             ;;
         *)
             run_tests en_US.UTF-8 "$exe"
@@ -122,7 +126,7 @@ done
 # wide font.
 PROGRAM=$BUILD_DIR/src/win32/quorvale.exe
 [ -f "$PROGRAM" ] || { echo "quorvale.exe was not built" >&2; exit 1; }
-[ -n "$window_tests" ] || { echo "the window's tests were not built" >&2; exit 1; }
+[ -n "$window_tests" ] && [ -n "$utf8_window_tests" ] || { echo "the window's tests were not built" >&2; exit 1; }
 display=
 for number in $(seq 90 199); do
     if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
@@ -158,6 +162,22 @@ set_dpi 144
 DISPLAY=$display run_tests en_US.UTF-8 "$window_tests" \
     "--gtest_filter=Win32Window.OpensAtTheDesignSizeScaledToTheScreensDpi:Dpis/Win32Dpi.*"
 set_dpi 96
+
+# The window with UTF-8 as its ANSI code page, as the program's manifest asks (Wine follows it): every
+# script in the lists, the system's message font. A Japanese font from a Debian package (only its file,
+# into the prefix, where "MS UI Gothic" names it as Windows would have it) lets the font's fallbacks draw
+# Japanese.
+fonts=$WORK/fonts
+mkdir -p "$fonts"
+(cd "$fonts" && apt-get download fonts-droid-fallback >/dev/null && dpkg-deb -x fonts-droid-fallback_*.deb .) ||
+    { echo "cannot fetch the Japanese font" >&2; exit 1; }
+cp "$fonts/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d 'Droid Sans Fallback' /f >/dev/null 2>&1
+timeout 120 wineserver -w || true
+for locale in en_US.UTF-8 ja_JP.UTF-8; do
+    QUORVALE_TEST_CJK_FONT=1 DISPLAY=$display run_tests "$locale" "$utf8_window_tests" \
+        "--gtest_filter=Win32Scripts.*:Win32LongLines.*:Dpis/Win32Dpi.*"
+done
 
 if [ -n "${SCREENSHOT:-}" ]; then
     echo "== quorvale.exe on examples/, screenshot into $SCREENSHOT"

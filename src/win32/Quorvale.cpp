@@ -4,6 +4,8 @@
 #include "model/MainFormModel.h"
 #include "win32/WinText.h"
 
+#include <cstdint>
+
 namespace quorvale::win32 {
 
 namespace {
@@ -84,10 +86,20 @@ SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, int dpi)
     return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-bool FontInstalled(const char* family)
+BYTE CodePageCharset()
+{
+    CHARSETINFO info{};
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8 ||
+        !TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(codePage)), &info, TCI_SRCCODEPAGE))
+        return DEFAULT_CHARSET;
+    return static_cast<BYTE>(info.ciCharset);
+}
+
+bool FontInstalled(const char* family, BYTE charset)
 {
     LOGFONTA wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfCharSet = charset;
     lstrcpynA(wanted.lfFaceName, family, LF_FACESIZE);
     bool found = false;
     const HDC screen = GetDC(nullptr);
@@ -99,7 +111,8 @@ bool FontInstalled(const char* family)
 TFont CreateDesignFont(int pixelHeight, int dpi, bool bold, const char* family)
 {
     LOGFONTA font{};
-    if (FontInstalled(family)) {
+    const BYTE charset = CodePageCharset();
+    if (charset != DEFAULT_CHARSET && FontInstalled(family, charset)) {
         lstrcpynA(font.lfFaceName, family, LF_FACESIZE);
     } else {
         NONCLIENTMETRICSA metrics{};

@@ -937,7 +937,7 @@ TEST_F(Win32Window, AFolderConfirmedInThePickerBecomesTheDirectory)
 // Lines around the 512 UTF-16 units that once overran Wine's translation of the list's ANSI messages, and a
 // line as long as a line can be (17 characters of key, then the 99999 bytes of value that the loader keeps
 // in the program's code page), in a script of the system's code page: the test script runs this suite under
-// 1252, 1251 and 932.
+// 1252, 1251 and 932, and with UTF-8 as the process's code page.
 class Win32LongLines : public Win32Window {
 protected:
     // Equal lines, or where they part (a long line is not printed whole).
@@ -956,7 +956,9 @@ protected:
 TEST_F(Win32LongLines, AreShownWholeOnEveryPageAndCopiedWhole)
 {
     const UINT codePage = GetACP();
-    const std::string letter = codePage == 932 ? "\u65E5" : codePage == 1251 ? "\u0416" : "\u00E9";
+    const std::string letter = codePage == 932 || codePage == CP_UTF8 ? "\u65E5"
+                               : codePage == 1251                     ? "\u0416"
+                                                                      : "\u00E9";
     const size_t letterBytes = test::Ansi(letter).size();
     ASSERT_EQ(test::Ansi(letter).find('?'), std::string::npos) << "the code page " << codePage << " lacks the letter";
     TempDir dir;
