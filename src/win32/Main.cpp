@@ -31,11 +31,26 @@ constexpr int kCopyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, k
                                                       kCopyAllSuspiciousMenuItem};
 
 // The status line names the compared pair as "reference → comparison". Where the code page has no such
-// arrow, it becomes "->" rather than a question mark.
-std::string ArrowsInCodePage(const std::string& utf8)
+// arrow, or the control's font cannot draw it (a box), it becomes "->".
+std::string ArrowsShown(const std::string& utf8, HWND control)
 {
     static const std::string arrow = "\u2192";
-    if (utf8.find(arrow) == std::string::npos || AnsiToUtf8(Utf8ToAnsi(arrow)) == arrow)
+    if (utf8.find(arrow) == std::string::npos)
+        return utf8;
+    bool drawn = AnsiToUtf8(Utf8ToAnsi(arrow)) == arrow;
+    if (drawn) {
+        WORD glyph = 0xFFFF;
+        if (const HDC context = GetDC(control)) {
+            const HGDIOBJ old =
+                SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+            if (GetGlyphIndicesW(context, L"\u2192", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+                glyph = 0xFFFF;
+            SelectObject(context, old);
+            ReleaseDC(control, context);
+        }
+        drawn = glyph != 0xFFFF;
+    }
+    if (drawn)
         return utf8;
     std::string text;
     size_t from = 0;
@@ -634,7 +649,8 @@ void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool co
 
 void TMainForm::SetStatusText(const std::string& text)
 {
-    SetWindowTextA(Control(kStatusLine), Utf8ToAnsi(ArrowsInCodePage(text)).c_str());
+    const HWND status = Control(kStatusLine);
+    SetWindowTextA(status, Utf8ToAnsi(ArrowsShown(text, status)).c_str());
 }
 
 void TMainForm::StartRescanTimer(int milliseconds)
