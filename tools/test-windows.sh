@@ -50,10 +50,10 @@ cleanup() {
 trap cleanup EXIT
 
 # Wine takes the system locale (ANSI code page, user language) from LC_ALL, and needs the locale to exist
-# on the Linux side to convert non-ASCII file names; compile the two the tests use into LOCPATH.
+# on the Linux side to convert non-ASCII file names; compile those the tests use into LOCPATH.
 export LOCPATH=$WORK/locales
 mkdir -p "$LOCPATH"
-for locale in en_US ru_RU; do
+for locale in en_US ru_RU ja_JP; do
     localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" 2>/dev/null ||
         { echo "cannot compile the locale $locale.UTF-8" >&2; exit 1; }
 done
@@ -102,6 +102,7 @@ shopt -s nullglob
 exes=("$BUILD_DIR"/tests/*/*.exe)
 [ ${#exes[@]} -gt 0 ] || { echo "no test programs were built" >&2; exit 1; }
 window_tests=
+utf8_window_tests=
 for exe in "${exes[@]}"; do
     case "$exe" in
         */quorvale_windows_tests.exe)
@@ -110,6 +111,9 @@ for exe in "${exes[@]}"; do
             ;;
         */quorvale_win32_tests.exe)
             window_tests=$exe  # below, with a display
+            ;;
+        */quorvale_win32_utf8_tests.exe)
+            utf8_window_tests=$exe  # below, with a display
             ;;
         *)
             run_tests en_US.UTF-8 "$exe"
@@ -123,7 +127,7 @@ done
 # wide font.
 PROGRAM=$BUILD_DIR/src/win32/quorvale.exe
 [ -f "$PROGRAM" ] || { echo "quorvale.exe was not built" >&2; exit 1; }
-[ -n "$window_tests" ] || { echo "the window's tests were not built" >&2; exit 1; }
+[ -n "$window_tests" ] && [ -n "$utf8_window_tests" ] || { echo "the window's tests were not built" >&2; exit 1; }
 display=
 for number in $(seq 90 199); do
     if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
@@ -146,6 +150,35 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/
 timeout 120 wineserver -w || true
 
 DISPLAY=$display run_tests en_US.UTF-8 "$window_tests"
+# The suites that depend on the system's code page, again under 1251 and 932.
+for locale in ru_RU.UTF-8 ja_JP.UTF-8; do
+    DISPLAY=$display run_tests "$locale" "$window_tests" "--gtest_filter=Win32LongLines.*"
+done
+# The window opened on a screen of 144 DPI (Wine's LogPixels), then the prefix back at 96.
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    timeout 120 wineserver -w || true
+}
+set_dpi 144
+DISPLAY=$display run_tests en_US.UTF-8 "$window_tests" \
+    "--gtest_filter=Win32Window.OpensAtTheDesignSizeScaledToTheScreensDpi:Dpis/Win32Dpi.*"
+set_dpi 96
+
+# The window with UTF-8 as its ANSI code page, as the program's manifest asks (Wine follows it): every
+# script in the lists, the system's message font. A Japanese font from a Debian package (only its file,
+# into the prefix, where "MS UI Gothic" names it as Windows would have it) lets the font's fallbacks draw
+# Japanese.
+fonts=$WORK/fonts
+mkdir -p "$fonts"
+(cd "$fonts" && apt-get download fonts-droid-fallback >/dev/null && dpkg-deb -x fonts-droid-fallback_*.deb .) ||
+    { echo "cannot fetch the Japanese font" >&2; exit 1; }
+cp "$fonts/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d 'Droid Sans Fallback' /f >/dev/null 2>&1
+timeout 120 wineserver -w || true
+for locale in en_US.UTF-8 ja_JP.UTF-8; do
+    QUORVALE_TEST_CJK_FONT=1 DISPLAY=$display run_tests "$locale" "$utf8_window_tests" \
+        "--gtest_filter=Win32Scripts.*:Win32LongLines.*:Dpis/Win32Dpi.*"
+done
 
 if [ -n "${SCREENSHOT:-}" ]; then
     echo "== quorvale.exe on examples/, screenshot into $SCREENSHOT"

@@ -1,6 +1,7 @@
 #include "model/MainFormModel.h"
 
 #include "model/Application.h"
+#include "model/FormTable.h"
 #include "model/OutdatedPage.h"
 
 #include "core/Checks.h"
@@ -16,8 +17,6 @@ namespace quorvale::model {
 
 namespace {
 
-constexpr const char* kPageNames[kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
-                                                    "Outdated Items"};
 constexpr char kNoSuspiciousItems[] = "No suspicious items found.";
 
 // Item lines of the program's code page as UTF-8, with the placeholder line when there are none.
@@ -276,8 +275,6 @@ void TMainFormModel::ComboBoxChange()
     Handle([this] { Compare(); });
 }
 
-void TMainFormModel::CompareLanguages() { Compare(); }
-
 void TMainFormModel::Compare()
 {
     for (std::vector<std::string>& lines : FLines)
@@ -352,7 +349,7 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
 {
     PageLines(TItemPage::Outdated) = {kOutdatedCounting};
     FOutdatedCopy = {std::string()};
-    FOutdatedCaption = std::string(kPageNames[static_cast<int>(TItemPage::Outdated)]) + " (counting...)";
+    FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + " (counting...)";
     FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
     FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
     TOutdatedSource source;
@@ -361,7 +358,7 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
     FOutdated->Start(reference, comparison, source, [this](TOutdatedPageResult result) {
         PageLines(TItemPage::Outdated) = std::move(result.Lines);
         FOutdatedCopy = std::move(result.CopyLines);
-        FOutdatedCaption = kPageNames[static_cast<int>(TItemPage::Outdated)];
+        FOutdatedCaption = kPageCaptions[static_cast<int>(TItemPage::Outdated)];
         if (result.Counted)
             FOutdatedCaption += " (" + std::to_string(result.Count) + ")";
         FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
@@ -414,7 +411,7 @@ void TMainFormModel::ShowPages()
         const auto which = static_cast<TItemPage>(page);
         const std::vector<std::string>& lines = FLines[page];
         FView.SetItemLines(which, lines);
-        std::string caption = kPageNames[page];
+        std::string caption = kPageCaptions[page];
         if (which == TItemPage::Outdated) {
             if (!FOutdatedCaption.empty())
                 caption = FOutdatedCaption;

@@ -182,14 +182,6 @@ public:
     // The folder picker for an older copy of the directory: the Outdated Items are then counted against it,
     // until the directory changes.
     void ChooseBaselineClick();
-    // The same for "Missing Items", by the design's names.
-    void MissingListPopupMenuPopup() { ItemListPopupMenuPopup(TItemPage::Missing); }
-    void CopyMissingMenuItemClick() { CopyItemsClick(TItemPage::Missing); }
-
-    // Compares the entries selected in the two drop-down lists and fills both pages: the item lines, and a
-    // placeholder line on a page left empty. Nothing is shown when either list has no selection or a file
-    // fails to load (the error passes on to the handler's report).
-    void CompareLanguages();
 
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
@@ -198,7 +190,6 @@ public:
     // The lines of the pages as the window shows them.
     const std::vector<std::string>& Lines(TItemPage page) const { return FLines[static_cast<int>(page)]; }
     const std::vector<std::string>& MissingItems() const { return Lines(TItemPage::Missing); }
-    const std::vector<std::string>& UnnecessaryItems() const { return Lines(TItemPage::Unnecessary); }
     const std::string& StatusText() const { return FStatus; }
     // The Outdated Items page is still counting.
     bool OutdatedCounting() const;
@@ -208,6 +199,9 @@ private:
     void Handle(Body&& body);
     void SetText(const std::string& path);
     void Rescan(std::string directory);
+    // Compares the entries selected in the two drop-down lists and fills the pages: the item lines, and a
+    // placeholder line on a page left empty. Nothing is shown when either list has no selection or a file
+    // fails to load (the error passes on to the handler's report).
     void Compare();
     void ShowPages();
     void ShowStatus(std::string text);

@@ -5,6 +5,8 @@
 #include "qt/Info.h"
 #include "qt/Quorvale.h"
 
+#include "model/FormTable.h"
+
 #include "core/CodePage.h"
 
 #include <QAbstractListModel>
@@ -26,9 +28,12 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -74,8 +79,6 @@ constexpr const char* kPageSheetNames[model::kItemPageCount] = {"MissingItemsTab
                                                                 "SuspiciousItemsTabSheet", "OutdatedItemsTabSheet"};
 constexpr const char* kPageListNames[model::kItemPageCount] = {"MissingItemsListBox", "UnnecessaryItemsListBox",
                                                                "SuspiciousItemsListBox", "OutdatedItemsListBox"};
-constexpr const char* kPageCaptions[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
-                                                              "Outdated Items"};
 
 }  // namespace
 
@@ -207,16 +210,16 @@ void TMainForm::CreateControls()
     };
 
     // The access keys of the labels lead to their fields.
-    Label1 = makeLabel("Label1", "&Directory:");
-    Label2 = makeLabel("Label2", "&Reference language:");
-    Label3 = makeLabel("Label3", "C&omparison language:");
+    Label1 = makeLabel("Label1", model::kDirectoryLabelCaption);
+    Label2 = makeLabel("Label2", model::kReferenceLabelCaption);
+    Label3 = makeLabel("Label3", model::kComparisonLabelCaption);
 
     DirectoryEdit = new QLineEdit(QStringLiteral("DirectoryEdit"), this);
     DirectoryEdit->setObjectName(QStringLiteral("DirectoryEdit"));
     DirectoryEdit->setMinimumWidth(Scaled(120, dpi));
     Label1->setBuddy(DirectoryEdit);
 
-    SelDirButton = new QPushButton(QStringLiteral("..."), this);
+    SelDirButton = new QPushButton(QString::fromLatin1(model::kSelDirButtonCaption), this);
     SelDirButton->setObjectName(QStringLiteral("SelDirButton"));
     SelDirButton->setAutoDefault(false);
     SelDirButton->setFixedWidth(Scaled(23, dpi));
@@ -240,9 +243,9 @@ void TMainForm::CreateControls()
     Label2->setBuddy(ComboBox1);
     Label3->setBuddy(ComboBox2);
 
-    CloseButton = makeButton("CloseButton", "Close");
-    RefreshButton = makeButton("RefreshButton", "&Refresh");
-    AboutButton = makeButton("AboutButton", "&About...");
+    CloseButton = makeButton("CloseButton", model::kCloseButtonCaption);
+    RefreshButton = makeButton("RefreshButton", model::kRefreshButtonCaption);
+    AboutButton = makeButton("AboutButton", model::kAboutButtonCaption);
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -250,7 +253,7 @@ void TMainForm::CreateControls()
         FPageSheets[page] = new QWidget;
         FPageSheets[page]->setObjectName(QLatin1String(kPageSheetNames[page]));
         ItemLists[page] = MakeItemList(FPageSheets[page], kPageListNames[page], FPages[page]);
-        PageControl->addTab(FPageSheets[page], QLatin1String(kPageCaptions[page]));
+        PageControl->addTab(FPageSheets[page], QLatin1String(model::kPageCaptions[page]));
     }
     MissingItemsTabSheet = FPageSheets[0];
     UnnecessaryItemsTabSheet = FPageSheets[1];
@@ -314,17 +317,19 @@ void TMainForm::CreateControls()
         QMenu* menu = new QMenu(this);
         menu->setObjectName(
             QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")));
-        QAction* copy = menu->addAction(QStringLiteral("&Copy Item"));
+        QAction* copy = menu->addAction(QString::fromLatin1(model::kCopyItemCaption));
         copy->setShortcut(QKeySequence::Copy);
         copy->setShortcutContext(Qt::WidgetShortcut);
         list->addAction(copy);
-        QAction* copyAll = menu->addAction(QStringLiteral("Copy &All"));
+        QAction* copyAll = menu->addAction(QString::fromLatin1(model::kCopyAllCaption));
         ItemListPopupMenus[page] = menu;
         CopyItemMenuItems[page] = copy;
         CopyAllMenuItems[page] = copyAll;
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this,
-                [this, list, menu](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+                [this, list, page](const QPoint& at) { ShowPopupMenu(page, list->viewport()->mapToGlobal(at)); });
+        // Shift+F10 and the menu key open it at the current line (eventFilter).
+        list->installEventFilter(this);
         connect(menu, &QMenu::aboutToShow, this,
                 [this, which] { RunHandler(this, [this, which] { FModel->ItemListPopupMenuPopup(which); }); });
         // Ctrl+C reaches the action without the menu: the rule is applied first.
@@ -350,10 +355,27 @@ void TMainForm::CreateControls()
     setTabOrder(ComboBox2, CloseButton);
     setTabOrder(CloseButton, RefreshButton);
     setTabOrder(RefreshButton, AboutButton);
-    setTabOrder(AboutButton, PageControl);
-    setTabOrder(PageControl, MissingItemsListBox);
+    // The tabs take the focus in their own bar: the page control itself stays out of the chain, where it
+    // passed the focus on to the bar a second time after the lists and kept Tab from them.
+    QWidget* tabs = PageControl->findChild<QTabBar*>();
+    PageControl->setFocusPolicy(Qt::NoFocus);
+    tabs->setFocusPolicy(Qt::TabFocus);
+    // Where the captions do not fit, the bar's scroll buttons appear; the arrow keys on the bar do their work.
+    for (QWidget* button : tabs->findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(AboutButton, tabs);
+    setTabOrder(tabs, MissingItemsListBox);
     setTabOrder(MissingItemsListBox, UnnecessaryItemsListBox);
     setTabOrder(UnnecessaryItemsListBox, SuspiciousItemsListBox);
+    setTabOrder(SuspiciousItemsListBox, OutdatedItemsListBox);
+
+    // An Alt+letter that no control answers must not type the letter into the directory field.
+    DirectoryEdit->installEventFilter(this);
+
+    // F5 refreshes wherever the focus is in the window.
+    auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WindowShortcut);
+    connect(refreshKey, &QShortcut::activated, RefreshButton, &QPushButton::click);
 
     RescanTimer.setSingleShot(true);
     connect(&RescanTimer, &QTimer::timeout, this,
@@ -374,9 +396,9 @@ void TMainForm::CreateControls()
 void TMainForm::ApplyMargins()
 {
     const int dpi = ScreenDpi();
-    const int m8 = dpi * 8 / 96;
+    const int m8 = model::Margin(8, dpi);
     FFormLayout->setContentsMargins(m8, m8, m8, m8);
-    FFormLayout->setSpacing(dpi * 6 / 96);
+    FFormLayout->setSpacing(model::Margin(6, dpi));
 }
 
 void TMainForm::SetScreenDpi(int dpi)
@@ -385,13 +407,42 @@ void TMainForm::SetScreenDpi(int dpi)
     ApplyMargins();
 }
 
-// The wheel over a closed drop-down list that does not have the focus leaves the language as it is.
+// A page's popup menu at `where` (global), or at its list's current line (the keyboard's way).
+void TMainForm::ShowPopupMenu(int page, const QPoint& where) { ItemListPopupMenus[page]->popup(where); }
+
+// The wheel over a closed drop-down list that does not have the focus leaves the language as it is. Shift+F10
+// and the menu key open a list's popup menu. An Alt+letter that is no access key (a shortcut, which Qt
+// tries first) leaves the directory field's text as it is.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && (watched == ComboBox1 || watched == ComboBox2) &&
         !static_cast<QWidget*>(watched)->hasFocus()) {
         event->ignore();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (watched == DirectoryEdit && (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+            !key->text().isEmpty()) {
+            event->accept();
+            return true;
+        }
+        for (int page = 0; page < model::kItemPageCount; ++page) {
+            QListView* list = ItemLists[page];
+            if (watched != list)
+                continue;
+            const bool menuKey = (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                                 (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+            if (!menuKey)
+                break;
+            const QModelIndex current = list->currentIndex();
+            const QRect line = current.isValid() ? list->visualRect(current) : QRect();
+            const QPoint at =
+                line.isValid() && list->viewport()->rect().intersects(line) ? line.bottomLeft() : QPoint(0, 0);
+            ShowPopupMenu(page, list->viewport()->mapToGlobal(at));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -475,13 +526,14 @@ void TMainForm::StartWhenPainted(int triesLeft)
 void TMainForm::ApplyMinimumOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize(std::max(0, 440 - frame.width()), std::max(0, 250 - frame.height()));
+    setMinimumSize(std::max(0, model::kMinimumOuterWidth - frame.width()),
+                   std::max(0, model::kMinimumOuterHeight - frame.height()));
 }
 
 void TMainForm::FormCreate()
 {
     setWindowTitle(QString::fromLatin1(model::kApplicationTitle));
-    resize(435, 350);
+    resize(model::kClientWidth, model::kClientHeight);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view);
 }
@@ -507,12 +559,6 @@ void TMainForm::SelDirButtonClick() { FModel->SelDirButtonClick(); }
 void TMainForm::AboutButtonClick() { FModel->AboutButtonClick(); }
 
 void TMainForm::CloseButtonClick() { FModel->CloseButtonClick(); }
-
-void TMainForm::MissingListPopupMenuPopup() { FModel->MissingListPopupMenuPopup(); }
-
-void TMainForm::CopyMissingMenuItemClick() { FModel->CopyMissingMenuItemClick(); }
-
-void TMainForm::CompareLanguages() { FModel->CompareLanguages(); }
 
 // ---------------------------------------------------------------------------------------------------------
 // The view that the model drives

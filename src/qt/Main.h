@@ -99,12 +99,6 @@ public:
     void SelDirButtonClick();
     void AboutButtonClick();
     void CloseButtonClick();
-    void MissingListPopupMenuPopup();
-    void CopyMissingMenuItemClick();
-
-    // Compares the entries selected in ComboBox1 (reference) and ComboBox2 (comparison) and fills the two
-    // result lists.
-    void CompareLanguages();
 
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FModel->Available(); }
@@ -137,6 +131,7 @@ private:
     void ApplyMargins();
     void ApplyMinimumOuterSize();
     void StartWhenPainted(int triesLeft);
+    void ShowPopupMenu(int page, const QPoint& where);
     QComboBox* LanguageBox(model::TLanguageBox box) const;
 
     // The view that the model drives.

@@ -1,6 +1,7 @@
 #include "win32/Main.h"
 
 #include "model/Application.h"
+#include "model/FormTable.h"
 #include "win32/Dirselct.h"
 #include "win32/Info.h"
 #include "win32/WinText.h"
@@ -11,29 +12,45 @@
 #include <cstring>
 #include <stdexcept>
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace quorvale::win32 {
 
 namespace {
 
 constexpr char kWindowClass[] = "QuorvaleMainForm";
 
-// Per page, in the order of model::TItemPage: its list box, its tab's name before the model gives it one, and
-// its popup menu's two items.
+// Per page, in the order of model::TItemPage: its list box and its popup menu's two items.
 constexpr int kPageLists[model::kItemPageCount] = {kMissingItemsListBox, kUnnecessaryItemsListBox,
                                                    kSuspiciousItemsListBox, kOutdatedItemsListBox};
-constexpr const char* kPageNames[model::kItemPageCount] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
-                                                           "Outdated Items"};
 constexpr int kCopyItems[model::kItemPageCount] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem,
                                                    kCopySuspiciousMenuItem, kCopyOutdatedMenuItem};
 constexpr int kCopyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem,
                                                       kCopyAllSuspiciousMenuItem, kCopyAllOutdatedMenuItem};
 
 // The status line names the compared pair as "reference → comparison". Where the code page has no such
-// arrow, it becomes "->" rather than a question mark.
-std::string ArrowsInCodePage(const std::string& utf8)
+// arrow, or the control's font cannot draw it (a box), it becomes "->".
+std::string ArrowsShown(const std::string& utf8, HWND control)
 {
     static const std::string arrow = "\u2192";
-    if (utf8.find(arrow) == std::string::npos || AnsiToUtf8(Utf8ToAnsi(arrow)) == arrow)
+    if (utf8.find(arrow) == std::string::npos)
+        return utf8;
+    bool drawn = AnsiToUtf8(Utf8ToAnsi(arrow)) == arrow;
+    if (drawn) {
+        WORD glyph = 0xFFFF;
+        if (const HDC context = GetDC(control)) {
+            const HGDIOBJ old =
+                SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+            if (GetGlyphIndicesW(context, L"\u2192", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+                glyph = 0xFFFF;
+            SelectObject(context, old);
+            ReleaseDC(control, context);
+        }
+        drawn = glyph != 0xFFFF;
+    }
+    if (drawn)
         return utf8;
     std::string text;
     size_t from = 0;
@@ -78,16 +95,40 @@ void RegisterWindowClass(WNDPROC procedure)
     registered = true;
 }
 
-// The size of a text in a font, in pixels.
+// The size of a caption in a font, in pixels, as a label draws it (an "&" marks the access key).
 SIZE TextSize(HFONT font, const char* text)
 {
-    SIZE size{};
+    RECT place{0, 0, 0, 0};
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(screen, font);
-    GetTextExtentPoint32A(screen, text, lstrlenA(text), &size);
+    DrawTextA(screen, text, -1, &place, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    return size;
+    return SIZE{place.right - place.left, place.bottom - place.top};
+}
+
+void Place(HWND control, const model::TPlace& place, HWND after = nullptr)
+{
+    SetWindowPos(control, after, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOACTIVATE | (after == nullptr ? SWP_NOZORDER : 0));
+}
+
+// The width in pixels of the widest of `lines` (ANSI) in the font of `control`.
+int WidestLine(HWND control, const std::vector<std::string>& lines)
+{
+    int widest = 0;
+    const HDC context = GetDC(control);
+    if (context == nullptr)
+        return 0;
+    const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    for (const std::string& line : lines) {
+        SIZE size{};
+        if (!line.empty() && GetTextExtentPoint32A(context, line.data(), static_cast<int>(line.size()), &size))
+            widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(context, old);
+    ReleaseDC(control, context);
+    return widest;
 }
 
 }  // namespace
@@ -117,15 +158,16 @@ TMainForm::TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID
     if (FHandle == nullptr)
         throw std::runtime_error("Cannot create the main window");
 
-    // FormCreate: the caption, a client area of 435 x 350 (not scaled), the model with its preferred
-    // languages; the window in the centre of the screen.
+    // FormCreate: the caption, the table's client area at the window's DPI, the model with its preferred
+    // languages; the window in the centre of the screen. The design left the client size unscaled, which
+    // made the controls, scaled, overlap at a higher DPI.
     SetWindowTextA(FHandle, model::kApplicationTitle);
-    RECT frame{0, 0, 435, 350};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(FHandle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const int dpi = WindowDpi(FHandle); dpi != FScreenDpi)
+        SetScreenDpi(dpi);
+    const SIZE outer = OuterSize(model::ScaleToDpi(model::kClientWidth, FScreenDpi),
+                                 model::ScaleToDpi(model::kClientHeight, FScreenDpi), style, exStyle, FScreenDpi);
+    SetWindowPos(FHandle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view, FUserLangID);
     FIconData = ProgramIconData();
@@ -147,72 +189,131 @@ void TMainForm::Show(int showCommand)
     FormResize();
     ShowWindow(FHandle, showCommand);
     UpdateWindow(FHandle);
+    // The directory field has the focus at start, or when the window is first activated.
+    FFocus = Control(kDirectoryEdit);
+    if (GetActiveWindow() == FHandle)
+        SetFocus(FFocus);
+}
+
+// A key pressed in a page's list: Ctrl+C and Ctrl+Insert copy its selected lines, the menu key opens its
+// popup menu. True when the key was the window's.
+bool TMainForm::ListKey(int page, UINT key)
+{
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (control && !alt && (key == 'C' || key == VK_INSERT)) {
+        FModel->CopyItemsClick(static_cast<model::TItemPage>(page));
+        return true;
+    }
+    if (key == VK_APPS && !control && !alt) {
+        ShowPopupMenu(page, Control(kPageLists[page]), -1);
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::PreTranslateMessage(const MSG& message)
+{
+    if (FHandle == nullptr || (message.hwnd != FHandle && !IsChild(FHandle, message.hwnd)))
+        return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F5 && !shift && !control) {
+        Command(kRefreshButton, BN_CLICKED);
+        return true;
+    }
+    // Shift+F10 is a system key; on a list it opens the list's popup menu.
+    if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F10 && shift && !control)
+        for (int page = 0; page < model::kItemPageCount; ++page)
+            if (message.hwnd == Control(kPageLists[page])) {
+                ShowPopupMenu(page, message.hwnd, -1);
+                return true;
+            }
+    return false;
 }
 
 void TMainForm::CreateControls()
 {
     const int dpi = FScreenDpi;
-    const auto s = [dpi](int value) { return model::ScaleToDpi(value, dpi); };
     FFont = CreateDesignFont(kDesignFontHeight, dpi);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    const auto make = [&](DWORD exStyle, const char* className, const char* text, DWORD style, int id, int left,
-                          int top, int width, int height) {
+    const auto make = [&](DWORD exStyle, const char* className, const char* text, DWORD style, int id) {
         const HWND control =
-            CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width, height, FHandle,
+            CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, FHandle,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
         return control;
     };
-    const auto label = [&](const char* text, int id, int left, int top) {
-        const SIZE size = TextSize(FFont.get(), text);
-        make(0, "STATIC", text, SS_LEFT | SS_NOPREFIX, id, s(left), s(top), size.cx, size.cy);
-    };
-    label("Directory:", kLabel1, 8, 11);
-    label("Reference language:", kLabel2, 8, 43);
-    label("Comparison language:", kLabel3, 8, 67);
 
-    // In tab order. The buttons on the right are placed by FormResize.
-    make(WS_EX_CLIENTEDGE, "EDIT", "DirectoryEdit", ES_AUTOHSCROLL | WS_TABSTOP, kDirectoryEdit, s(64), s(8), s(250),
-         s(21));
-    make(0, "BUTTON", "...", BS_PUSHBUTTON | WS_TABSTOP, kSelDirButton, s(314), s(8), s(23), s(21));
-    // Drop-down lists limited to their entries; the height given is that of the open list.
-    make(0, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kComboBox1, s(128), s(40), s(209), s(250));
-    make(0, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kComboBox2, s(128), s(64), s(209), s(250));
-    make(0, "BUTTON", "About...", BS_PUSHBUTTON | WS_TABSTOP, kAboutButton, 0, s(64), s(75), s(23));
-    make(0, "BUTTON", "Refresh", BS_PUSHBUTTON | WS_TABSTOP, kRefreshButton, 0, s(36), s(75), s(23));
-    make(0, "BUTTON", "Close", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton, 0, s(8), s(75), s(23));
+    // In the order of the screen, top to bottom and left to right, which is the order of Tab; each label
+    // comes right before its field, so that its access key (Alt and the letter) moves to that field. FormResize
+    // places them all.
+    const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
+    const DWORD dropDownList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;  // limited to its entries
+    make(0, "STATIC", model::kDirectoryLabelCaption, SS_LEFT, kLabel1);
+    make(WS_EX_CLIENTEDGE, "EDIT", "DirectoryEdit", ES_AUTOHSCROLL | WS_TABSTOP, kDirectoryEdit);
+    make(0, "BUTTON", model::kSelDirButtonCaption, button, kSelDirButton);
+    make(0, "STATIC", model::kReferenceLabelCaption, SS_LEFT, kLabel2);
+    make(0, "COMBOBOX", "", dropDownList, kComboBox1);
+    make(0, "STATIC", model::kComparisonLabelCaption, SS_LEFT, kLabel3);
+    make(0, "COMBOBOX", "", dropDownList, kComboBox2);
+    make(0, "BUTTON", model::kCloseButtonCaption, button, kCloseButton);
+    make(0, "BUTTON", model::kRefreshButtonCaption, button, kRefreshButton);
+    make(0, "BUTTON", model::kAboutButtonCaption, button, kAboutButton);
 
-    const HWND pages =
-        make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl, s(8), s(96), s(200), s(100));
+    // The tabs, with the pages' list boxes under them (not over them: the order of Tab is the order in
+    // which windows overlap, and the list must come after its tabs). A click selects one line, Shift and Ctrl
+    // extend the selection; the window hears the keys pressed in a list (WM_VKEYTOITEM).
+    const HWND pages = make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl);
     for (int page = 0; page < model::kItemPageCount; ++page) {
         TCITEMA tab{};
         tab.mask = TCIF_TEXT;
-        tab.pszText = const_cast<char*>(kPageNames[page]);
+        tab.pszText = const_cast<char*>(model::kPageCaptions[page]);
         SendMessageA(pages, TCM_INSERTITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
     }
-
-    // The pages' list boxes lie over the page control's display area, above it in the Z order. A click
-    // selects one line, Shift and Ctrl extend the selection.
-    for (const int id : kPageLists) {
-        const DWORD listStyle =
-            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
-        const HWND list = make(WS_EX_CLIENTEDGE, "LISTBOX", "", listStyle, id, 0, 0, 10, 10);
-        SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
+    for (const int id : kPageLists)
+        make(WS_EX_CLIENTEDGE, "LISTBOX", "",
+             LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT | WS_VSCROLL | WS_HSCROLL |
+                 WS_TABSTOP,
+             id);
     ShowPage(0);
 
-    // The status line under the pages, placed by FormResize; a text too long for it ends in an ellipsis.
-    make(0, "STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusLine, s(8), 0, s(100),
-         TextSize(FFont.get(), "Ag").cy);
+    // The status line under the pages; a text too long for it ends in an ellipsis.
+    make(0, "STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusLine);
 
     for (int page = 0; page < model::kItemPageCount; ++page) {
         FPopupMenus[page] = CreatePopupMenu();
-        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), "&Copy Item");
-        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), "Copy &All");
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), model::kCopyItemCaption);
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), model::kCopyAllCaption);
     }
     // The Outdated Items page also offers an older copy of the directory as the baseline.
     AppendMenuA(FPopupMenus[static_cast<int>(model::TItemPage::Outdated)], MF_STRING,
                 static_cast<UINT_PTR>(kChooseBaselineMenuItem), "Choose &Baseline...");
+}
+
+// What the layout needs of the window's font: its labels' widths and its line height.
+void TMainForm::SetScreenDpi(int dpi)
+{
+    FScreenDpi = dpi;
+    if (FHandle == nullptr || !FFont)
+        return;  // the controls are made at this DPI
+    // The font at the new DPI for every control, then the old one goes.
+    TFont font = CreateDesignFont(kDesignFontHeight, dpi);
+    for (HWND child = GetWindow(FHandle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    FFont = std::move(font);
+    FormResize();
+}
+
+model::TFormMeasures TMainForm::Measures() const
+{
+    model::TFormMeasures measures;
+    const char* labels[3] = {model::kDirectoryLabelCaption, model::kReferenceLabelCaption,
+                             model::kComparisonLabelCaption};
+    for (int i = 0; i < 3; ++i)
+        measures.LabelWidths[i] = TextSize(FFont.get(), labels[i]).cx;
+    measures.StatusHeight = TextSize(FFont.get(), "Ag").cy;
+    return measures;
 }
 
 void TMainForm::ShowPage(int page)
@@ -222,59 +323,58 @@ void TMainForm::ShowPage(int page)
         ShowWindow(Control(kPageLists[each]), each == page ? SW_SHOW : SW_HIDE);
 }
 
-// The popup menu of a page's list at the mouse, or at the list's top left for the context-menu key.
+// The popup menu of a page's list at the mouse, or for the keyboard (-1) under the list's current line where
+// it is in view, else at the list's top left.
 void TMainForm::ShowPopupMenu(int page, HWND list, LPARAM where)
 {
     POINT at{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
     if (where == -1) {
-        RECT place;
-        GetWindowRect(list, &place);
-        at = POINT{place.left, place.top};
+        RECT line{}, client{};
+        GetClientRect(list, &client);
+        const auto caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        at = POINT{0, 0};
+        if (caret >= 0 &&
+            SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(caret), reinterpret_cast<LPARAM>(&line)) != LB_ERR &&
+            line.bottom > client.top && line.bottom <= client.bottom)
+            at = POINT{client.left, line.bottom};
+        ClientToScreen(list, &at);
     }
     TrackPopupMenu(FPopupMenus[page], TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr);
 }
 
+// Places every control for the client area (the table's places at the window's DPI): the buttons at the
+// right edge, the fields and the pages as wide as the window leaves them, the status line along the bottom.
 void TMainForm::FormResize()
 {
     if (FHandle == nullptr)
         return;
     RECT client;
     GetClientRect(FHandle, &client);
-    const HWND close = Control(kCloseButton);
+    const model::TMainFormPlaces places = model::MainFormPlaces(client.right, client.bottom, FScreenDpi, Measures());
+    const std::pair<int, const model::TPlace*> controls[] = {{kLabel1, &places.Labels[0]},
+                                                             {kLabel2, &places.Labels[1]},
+                                                             {kLabel3, &places.Labels[2]},
+                                                             {kDirectoryEdit, &places.DirectoryEdit},
+                                                             {kSelDirButton, &places.SelDirButton},
+                                                             {kComboBox1, &places.ComboBox1},
+                                                             {kComboBox2, &places.ComboBox2},
+                                                             {kCloseButton, &places.CloseButton},
+                                                             {kRefreshButton, &places.RefreshButton},
+                                                             {kAboutButton, &places.AboutButton},
+                                                             {kStatusLine, &places.StatusLine}};
+    for (const auto& [id, place] : controls)
+        Place(Control(id), *place);
+
+    // The tabs take the top of the pages' place, their height; the lists the rest.
     const HWND pages = Control(kPageControl);
-    RECT closePlace, pagesPlace;
-    GetWindowRect(close, &closePlace);
-    GetWindowRect(pages, &pagesPlace);
-    MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&closePlace), 2);
-    MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&pagesPlace), 2);
-    const model::TFormLayout layout = model::FormResizeLayout(
-        client.right, client.bottom, closePlace.right - closePlace.left, pagesPlace.top, FScreenDpi);
-    for (const int id : {kCloseButton, kRefreshButton, kAboutButton}) {
-        const HWND button = Control(id);
-        RECT place;
-        GetWindowRect(button, &place);
-        MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&place), 2);
-        SetWindowPos(button, nullptr, layout.ButtonLeft, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // The status line takes the bottom of the page control's place: as wide as the pages, its own height,
-    // m8 above the window's bottom edge, and m4 below the pages.
-    const HWND status = Control(kStatusLine);
-    RECT statusPlace;
-    GetWindowRect(status, &statusPlace);
-    const int statusHeight = statusPlace.bottom - statusPlace.top;
-    const int m4 = FScreenDpi * 4 / 96;
-    const int pagesBottom = pagesPlace.top + layout.PageControlHeight;
-    const int pagesHeight = std::max(0, layout.PageControlHeight - statusHeight - m4);
-    SetWindowPos(status, nullptr, pagesPlace.left, pagesBottom - statusHeight, layout.PageControlWidth, statusHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(pages, nullptr, 0, 0, layout.PageControlWidth, pagesHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The list boxes fill the page control's display area.
-    RECT area{pagesPlace.left, pagesPlace.top, pagesPlace.left + layout.PageControlWidth, pagesPlace.top + pagesHeight};
+    RECT area{0, 0, places.PageControl.Width, places.PageControl.Height};
     SendMessageA(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    const int tabsHeight = std::clamp(static_cast<int>(area.top), 0, places.PageControl.Height);
+    Place(pages, model::TPlace{places.PageControl.Left, places.PageControl.Top, places.PageControl.Width, tabsHeight});
+    const model::TPlace lists{places.PageControl.Left, places.PageControl.Top + tabsHeight, places.PageControl.Width,
+                              places.PageControl.Height - tabsHeight};
     for (const int id : kPageLists)
-        SetWindowPos(Control(id), HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_NOACTIVATE);
+        Place(Control(id), lists);
 }
 
 template <class Handler>
@@ -303,10 +403,69 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE: Guard([this] { CreateControls(); }); return 0;
     case WM_SIZE: Guard([this] { FormResize(); }); return 0;
-    case WM_GETMINMAXINFO:
-        // The window, frame included, may not become smaller than 440 x 250.
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{440, 250};
+    case WM_GETMINMAXINFO: {
+        // The window may not become smaller than the table's smallest size (frame included, at 96 DPI) with
+        // its client area scaled to the window's DPI, nor than the client area in which its controls fit.
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+        const SIZE designFrame = OuterSize(0, 0, style, exStyle, 96);
+        const model::TClientSize fit = model::MinimumClientSize(FScreenDpi, Measures());
+        const int width =
+            std::max(model::ScaleToDpi(model::kMinimumOuterWidth - designFrame.cx, FScreenDpi), fit.Width);
+        const int height =
+            std::max(model::ScaleToDpi(model::kMinimumOuterHeight - designFrame.cy, FScreenDpi), fit.Height);
+        // The frame that the window has now (Windows scales it with the DPI where it can).
+        SIZE frame = OuterSize(0, 0, style, exStyle, FScreenDpi);
+        RECT outer, client;
+        if (!IsIconic(window) && GetWindowRect(window, &outer) && GetClientRect(window, &client) && client.right > 0 &&
+            client.bottom > 0)
+            frame = SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{width + frame.cx, height + frame.cy};
         return 0;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI (or its DPI changed): the font and the layout at the new DPI, in
+        // the place that Windows suggests.
+        SetScreenDpi(HIWORD(wParam));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The control that had the focus when the window lost it (to a message box, the About box, another
+        // program) has it again when the window comes back.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(FHandle, focus))
+                FFocus = focus;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETFOCUS:
+        // The window itself takes no keys: the focus goes on to its control.
+        SetFocus(FFocus != nullptr && IsWindow(FFocus) && IsWindowVisible(FFocus) && IsChild(FHandle, FFocus)
+                     ? FFocus
+                     : Control(kDirectoryEdit));
+        return 0;
+    case WM_NEXTDLGCTL: {
+        // What IsDialogMessage asks of a dialog for an access key: the control given (a label), then the
+        // next in the order of Tab (its field).
+        const HWND focus = GetFocus();
+        const HWND next = LOWORD(lParam) != 0
+                              ? reinterpret_cast<HWND>(wParam)
+                              : GetNextDlgTabItem(FHandle, focus == FHandle ? nullptr : focus, wParam != 0);
+        if (next != nullptr) {
+            SetFocus(next);
+            if ((SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0)
+                SendMessageA(next, EM_SETSEL, 0, -1);
+        }
+        return 0;
+    }
+    case WM_VKEYTOITEM:
+        for (int page = 0; page < model::kItemPageCount; ++page)
+            if (reinterpret_cast<HWND>(lParam) == Control(kPageLists[page]))
+                return ListKey(page, LOWORD(wParam)) ? -2 : -1;  // -2: handled; -1: the list's own
+        break;
     case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_TIMER:
         if (wParam == kRescanTimer) {
@@ -342,6 +501,11 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             Guard([&task] { (*task)(); });
         return 0;
     }
+    case WM_ENTERIDLE:
+        // A popup menu is open in its own loop: a test answers it there.
+        if (wParam == MSGF_MENU)
+            CallModalHook(reinterpret_cast<HWND>(lParam));
+        break;
     case WM_SETCURSOR:
         if (FBusy) {
             SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));  // IDC_WAIT
@@ -446,35 +610,26 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
 // The list box of a page.
 static int PageListID(model::TItemPage page) { return kPageLists[static_cast<int>(page)]; }
 
+// The lines are measured as they are converted for the list, never read back from it: a line is the model's,
+// and reading it back through the ANSI message (LB_GETTEXT) passes it through a fixed buffer of 512 UTF-16
+// units in Wine's ANSI-to-Unicode translation, which a longer line overruns.
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
     const HWND list = Control(PageListID(page));
+    std::vector<std::string> shown;
+    shown.reserve(lines.size());
+    size_t bytes = 0;
+    for (const std::string& line : lines) {
+        shown.push_back(Utf8ToAnsi(line));
+        bytes += shown.back().size() + 1;
+    }
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    size_t bytes = 0;
-    for (const std::string& line : lines)
-        bytes += line.size() + 1;
-    SendMessageA(list, LB_INITSTORAGE, lines.size(), static_cast<LPARAM>(bytes));
-    for (const std::string& line : lines)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToAnsi(line).c_str()));
+    SendMessageA(list, LB_INITSTORAGE, shown.size(), static_cast<LPARAM>(bytes));
+    for (const std::string& line : shown)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     // A horizontal scroll bar as wide as the longest line, so that no line is cut.
-    int widest = 0;
-    if (const HDC context = GetDC(list)) {
-        const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
-        const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-        std::string text;
-        for (int i = 0; i < count; ++i) {
-            text.resize(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1);
-            const auto length = static_cast<int>(
-                SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data())));
-            SIZE size{};
-            if (length > 0 && GetTextExtentPoint32A(context, text.data(), length, &size))
-                widest = std::max(widest, static_cast<int>(size.cx));
-        }
-        SelectObject(context, old);
-        ReleaseDC(list, context);
-    }
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 4), 0);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestLine(list, shown) + 4), 0);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
@@ -513,7 +668,8 @@ void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool co
 
 void TMainForm::SetStatusText(const std::string& text)
 {
-    SetWindowTextA(Control(kStatusLine), Utf8ToAnsi(ArrowsInCodePage(text)).c_str());
+    const HWND status = Control(kStatusLine);
+    SetWindowTextA(status, Utf8ToAnsi(ArrowsShown(text, status)).c_str());
 }
 
 void TMainForm::StartRescanTimer(int milliseconds)

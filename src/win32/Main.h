@@ -5,6 +5,7 @@
 // the ANSI code page.
 #pragma once
 
+#include "model/FormTable.h"
 #include "model/MainFormModel.h"
 #include "win32/Quorvale.h"
 
@@ -73,15 +74,19 @@ public:
     HWND Control(int id) const { return FHandle != nullptr ? GetDlgItem(FHandle, id) : nullptr; }
     // The popup menu of a page's list: "&Copy Item" (the selected lines) and "Copy &All".
     HMENU PopupMenu(model::TItemPage page) const { return FPopupMenus[static_cast<int>(page)]; }
-    HMENU MissingListPopupMenu() const { return PopupMenu(model::TItemPage::Missing); }
     const model::TMainFormModel& Model() const { return *FModel; }
     const std::vector<uint8_t>& IconData() const { return FIconData; }
     bool Busy() const { return FBusy; }
 
-    // The DPI that the layout and FormResize use; the screen's unless set.
+    // The DPI that the font, the layout and FormResize use: the window's monitor's. Setting it makes the
+    // font anew and lays the window out again at its size, as WM_DPICHANGED does.
     int ScreenDpi() const { return FScreenDpi; }
-    void SetScreenDpi(int dpi) { FScreenDpi = dpi; }
+    void SetScreenDpi(int dpi);
     void FormResize();
+
+    // The window's own keys, before the message loop hands a message on: F5 refreshes anywhere in the
+    // window, Shift+F10 on a list opens its popup menu. True when the message was taken.
+    bool PreTranslateMessage(const MSG& message);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -90,6 +95,8 @@ private:
     void Command(int id, int code);
     void ShowPage(int page);
     void ShowPopupMenu(int page, HWND list, LPARAM where);
+    bool ListKey(int page, UINT key);
+    model::TFormMeasures Measures() const;
     HWND LanguageBox(model::TLanguageBox box) const;
     template <class Handler>
     void Guard(Handler&& handler);
@@ -121,6 +128,7 @@ private:
     std::optional<uint16_t> FUserLangID;
     std::unique_ptr<model::TMainFormModel> FModel;
     HWND FHandle = nullptr;
+    HWND FFocus = nullptr;  // the control that has the focus while the window is inactive
     HMENU FPopupMenus[model::kItemPageCount] = {};
     TFont FFont;
     std::vector<uint8_t> FIconData;  // the program's icon, which the About box shows

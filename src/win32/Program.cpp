@@ -21,7 +21,8 @@ int main(int argc, char* argv[])
             win32::TMainForm form(win32::StartupFromCommandLine(argc, argv));
             form.SetQuitOnDestroy(true);
             form.Show();
-            code = win32::RunMessageLoop(form.Handle());
+            code = win32::RunMessageLoop(form.Handle(),
+                                         [&form](const MSG& message) { return form.PreTranslateMessage(message); });
         },
         [](const std::string& text) { win32::ShowMessageBox(nullptr, text, MB_ICONERROR); });
     OleUninitialize();

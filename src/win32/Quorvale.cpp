@@ -4,6 +4,8 @@
 #include "model/MainFormModel.h"
 #include "win32/WinText.h"
 
+#include <cstdint>
+
 namespace quorvale::win32 {
 
 namespace {
@@ -51,10 +53,53 @@ int ScreenDpi()
     return dpi > 0 ? dpi : 96;
 }
 
-bool FontInstalled(const char* family)
+namespace {
+
+// A function of user32 that older Windows lacks, or none.
+template <class Function>
+Function User32Function(const char* name)
+{
+    const HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                             : nullptr;
+}
+
+}  // namespace
+
+int WindowDpi(HWND window)
+{
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = User32Function<TGetDpiForWindow>("GetDpiForWindow");
+    if (getDpiForWindow != nullptr && window != nullptr)
+        if (const UINT dpi = getDpiForWindow(window); dpi > 0)
+            return static_cast<int>(dpi);
+    return ScreenDpi();
+}
+
+SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, int dpi)
+{
+    using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = User32Function<TAdjustForDpi>("AdjustWindowRectExForDpi");
+    RECT frame{0, 0, width, height};
+    if (adjustForDpi == nullptr || !adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+BYTE CodePageCharset()
+{
+    CHARSETINFO info{};
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8 ||
+        !TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(codePage)), &info, TCI_SRCCODEPAGE))
+        return DEFAULT_CHARSET;
+    return static_cast<BYTE>(info.ciCharset);
+}
+
+bool FontInstalled(const char* family, BYTE charset)
 {
     LOGFONTA wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfCharSet = charset;
     lstrcpynA(wanted.lfFaceName, family, LF_FACESIZE);
     bool found = false;
     const HDC screen = GetDC(nullptr);
@@ -66,7 +111,8 @@ bool FontInstalled(const char* family)
 TFont CreateDesignFont(int pixelHeight, int dpi, bool bold, const char* family)
 {
     LOGFONTA font{};
-    if (FontInstalled(family)) {
+    const BYTE charset = CodePageCharset();
+    if (charset != DEFAULT_CHARSET && FontInstalled(family, charset)) {
         lstrcpynA(font.lfFaceName, family, LF_FACESIZE);
     } else {
         NONCLIENTMETRICSA metrics{};
@@ -98,15 +144,21 @@ void CallModalHook(HWND window)
         hook(window);
 }
 
-int RunMessageLoop(HWND mainWindow)
+void DispatchLoopMessage(HWND mainWindow, MSG& message, const TPreTranslate& preTranslate)
+{
+    if (preTranslate && preTranslate(message))
+        return;
+    if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+int RunMessageLoop(HWND mainWindow, const TPreTranslate& preTranslate)
 {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        DispatchLoopMessage(mainWindow, message, preTranslate);
     return static_cast<int>(message.wParam);
 }
 

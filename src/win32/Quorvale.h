@@ -30,12 +30,26 @@ std::vector<uint8_t> ProgramIconData();
 // The screen's logical DPI (LOGPIXELSY).
 int ScreenDpi();
 
-// Whether a font family is installed.
-bool FontInstalled(const char* family);
+// The DPI of the monitor a window is on, where Windows tells it per window (10 1607 and later, with the
+// per-monitor awareness of the manifest); else the screen's.
+int WindowDpi(HWND window);
 
-// A font whose characters are `pixelHeight` pixels high at 96 DPI, scaled to `dpi`: `family` where it is
-// installed, else the system's message font family; bold when asked. The windows' own font is "MS Sans
-// Serif" at 8 points, 11 pixels at 96 DPI.
+// The outer size of a window of `style` and `exStyle` whose client area is `width` x `height` at `dpi` (the
+// frame at that DPI where Windows can tell it, 10 1607 and later).
+SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, int dpi);
+
+// Whether a font family is installed, with the characters of `charset` where one is given.
+bool FontInstalled(const char* family, BYTE charset = DEFAULT_CHARSET);
+
+// The character set of the program's ANSI code page; DEFAULT_CHARSET where the code page has none of its own
+// (UTF-8), whose texts may hold any script.
+BYTE CodePageCharset();
+
+// A font whose characters are `pixelHeight` pixels high at 96 DPI, scaled to `dpi`; bold when asked. The
+// family is `family` where it is installed with the characters of the code page; else the system's message
+// font, whose fallbacks (font linking) draw the scripts that it lacks itself. The windows' own font is "MS
+// Sans Serif" at 8 points, 11 pixels at 96 DPI, which has no Japanese, Chinese or Korean and, with a UTF-8
+// code page, gives way to the message font.
 TFont CreateDesignFont(int pixelHeight, int dpi, bool bold = false, const char* family = "MS Sans Serif");
 inline constexpr int kDesignFontHeight = 11;
 
@@ -55,8 +69,13 @@ using TModalHook = std::function<void(HWND window)>;
 void SetModalHook(TModalHook hook);
 void CallModalHook(HWND window);
 
-// The message loop of the main window until it is destroyed: keyboard navigation and the Escape key go
-// through IsDialogMessage. Returns the exit code of WM_QUIT.
-int RunMessageLoop(HWND mainWindow);
+// One message of the main window's loop: first `preTranslate` (the window's own keys), then keyboard
+// navigation, access keys and the Escape key through IsDialogMessage, else translated and dispatched.
+using TPreTranslate = std::function<bool(const MSG& message)>;
+void DispatchLoopMessage(HWND mainWindow, MSG& message, const TPreTranslate& preTranslate = {});
+
+// The message loop of the main window until it is destroyed (DispatchLoopMessage for each message).
+// Returns the exit code of WM_QUIT.
+int RunMessageLoop(HWND mainWindow, const TPreTranslate& preTranslate = {});
 
 }  // namespace quorvale::win32

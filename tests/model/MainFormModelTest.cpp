@@ -505,18 +505,18 @@ TEST(MainFormModel, CopyIsEnabledOnlyForASelectedLineAndCopiesIt)
     TWindow window;
     window.Show(DirText(dir));
     EXPECT_FALSE(window.View.CopyEnabledOnPopup());  // lines, none selected
-    window.Model.CopyMissingMenuItemClick();
+    window.Model.CopyItemsClick(TItemPage::Missing);
     EXPECT_EQ(window.View.Clipboard, "");
     window.View.Selected[0] = {1};
     EXPECT_TRUE(window.View.CopyEnabledOnPopup());
-    window.Model.CopyMissingMenuItemClick();
+    window.Model.CopyItemsClick(TItemPage::Missing);
     EXPECT_EQ(window.View.Clipboard, "0002-0001-0001-0:Help");
 
     // A placeholder line is copied like any other.
     window.View.Pick(TLanguageBox::Comparison, 1);
     window.View.Selected[0] = {0};
     EXPECT_TRUE(window.View.CopyEnabledOnPopup());
-    window.Model.CopyMissingMenuItemClick();
+    window.Model.CopyItemsClick(TItemPage::Missing);
     EXPECT_EQ(window.View.Clipboard, "No missing items found.");
 }
 
@@ -529,7 +529,7 @@ TEST(MainFormModel, CopyIsDisabledOnAnEmptyPage)
     EXPECT_EQ(window.Missing(), kNothing);
     window.View.Selected[0] = {0};  // a stale selection the window might still report
     EXPECT_FALSE(window.View.CopyEnabledOnPopup());
-    window.Model.CopyMissingMenuItemClick();
+    window.Model.CopyItemsClick(TItemPage::Missing);
     EXPECT_EQ(window.View.Clipboard, "");
 }
 

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(form.Label1->buddy(), form.DirectoryEdit);
         QCOMPARE(form.Label2->buddy(), form.ComboBox1);
         QCOMPARE(form.Label3->buddy(), form.ComboBox2);
-        QCOMPARE(form.RefreshButton->text(), QStringLiteral("&Refresh"));
+        QCOMPARE(form.RefreshButton->text(), QStringLiteral("Re&fresh"));
         QCOMPARE(form.AboutButton->text(), QStringLiteral("&About..."));
         QCOMPARE(form.PageControl->count(), 4);
         QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Missing Items"));
@@ -156,21 +156,116 @@ private slots:
         QVERIFY(form->StatusLabel->y() > form->PageControl->geometry().bottom());
     }
 
-    // Tab goes top to bottom: the fields, the buttons from the top one down, the pages.
-    void tabOrderRunsTopToBottom()
+    // Tab goes top to bottom, pressed as a user presses it: the fields, the buttons from the top one down,
+    // the tabs, then the list of the page shown, and round again; Shift+Tab goes back.
+    void tabOrderRunsTopToBottomAndReachesTheList()
     {
         TempDir dir;
+        WriteEnglishAndGerman(dir);
         const auto form = ShowForm(DirText(dir));
-        const QList<QWidget*> expected = {form->DirectoryEdit, form->SelDirButton, form->ComboBox1,
-                                          form->ComboBox2,     form->CloseButton,  form->RefreshButton,
-                                          form->AboutButton,   form->PageControl};
-        QWidget* at = form->DirectoryEdit;
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->DirectoryEdit->setFocus();
+        QTRY_VERIFY(form->DirectoryEdit->hasFocus());
+        const QList<QWidget*> expected = {
+            form->DirectoryEdit, form->SelDirButton, form->ComboBox1,   form->ComboBox2,           form->CloseButton,
+            form->RefreshButton, form->AboutButton,  form->PageControl, form->MissingItemsListBox, form->DirectoryEdit};
+        const auto focused = [] {
+            QWidget* at = QApplication::focusWidget();
+            // The tabs take the focus in their bar.
+            return at != nullptr && at->parentWidget() != nullptr &&
+                           qobject_cast<QTabWidget*>(at->parentWidget()) != nullptr
+                       ? at->parentWidget()
+                       : at;
+        };
         for (qsizetype i = 1; i < expected.size(); ++i) {
-            at = at->nextInFocusChain();
-            while (at->focusPolicy() == Qt::NoFocus || !at->isVisible())
-                at = at->nextInFocusChain();
-            QCOMPARE(at->objectName(), expected[i]->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focused() ? focused()->objectName() : QString(), expected[i]->objectName());
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(focused()->objectName(), form->MissingItemsListBox->objectName());
+
+        // On the list, the keys select a line and Ctrl+C copies it.
+        QTest::keyClick(form->MissingItemsListBox, Qt::Key_End);
+        QTest::keyClick(form->MissingItemsListBox, Qt::Key_Home);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(form->MissingItemsListBox, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kEnglishMissingInGerman.first());
+    }
+
+    // Every access key leads to its own control: no two share a letter, and Refresh's does not fall on the
+    // reference language's.
+    void accessKeysDoNotClash()
+    {
+        TempDir dir;
+        WriteEnglishAndGerman(dir);
+        const auto form = ShowForm(DirText(dir));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->DirectoryEdit->setFocus();
+        QTRY_VERIFY(form->DirectoryEdit->hasFocus());
+        QTest::keyClick(form.get(), Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(form->ComboBox1->hasFocus());
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(form->ComboBox2->hasFocus());
+        QTest::keyClick(form.get(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(form->DirectoryEdit->hasFocus());
+        // Alt+F presses Refresh, which selects the preferred languages again.
+        form->ComboBox2->setCurrentIndex(1);
+        QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(form->ComboBox2->currentIndex(), 0);
+    }
+
+    // An Alt+letter that is no access key types nothing into the directory field, and the scan stays.
+    void altWithALetterThatIsNoAccessKeyTypesNothing()
+    {
+        TempDir dir;
+        WriteEnglishAndGerman(dir);
+        const auto form = ShowForm(DirText(dir));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->DirectoryEdit->setFocus();
+        QTRY_VERIFY(form->DirectoryEdit->hasFocus());
+        const QString text = form->DirectoryEdit->text();
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_Z})
+            QTest::keyClick(form->DirectoryEdit, key, Qt::AltModifier);
+        QCOMPARE(form->DirectoryEdit->text(), text);
+        QVERIFY(!form->RescanTimer.isActive());
+        QCOMPARE(form->MissingItems(), kEnglishMissingInGerman);
+        // Plain letters still type.
+        QTest::keyClick(form->DirectoryEdit, Qt::Key_C);
+        QCOMPARE(form->DirectoryEdit->text(), text + QLatin1Char('c'));
+    }
+
+    // F5 refreshes from wherever the focus is; Shift+F10 and the menu key open a list's popup menu.
+    void f5RefreshesAndTheMenuKeysOpenThePopupMenu()
+    {
+        TempDir dir;
+        WriteEnglishAndGerman(dir);
+        const auto form = ShowForm(DirText(dir));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->ComboBox2->setCurrentIndex(1);
+        form->ComboBox1->setFocus();
+        QTRY_VERIFY(form->ComboBox1->hasFocus());
+        QTest::keyClick(form->ComboBox1, Qt::Key_F5);
+        QCOMPARE(form->ComboBox2->currentIndex(), 0);
+
+        QListView* list = form->MissingItemsListBox;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        struct TWay {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+        };
+        for (const TWay way : {TWay{Qt::Key_Menu, Qt::NoModifier}, TWay{Qt::Key_F10, Qt::ShiftModifier}}) {
+            QTest::keyClick(list, way.Key, way.Modifiers);
+            QTRY_VERIFY(form->MissingListPopupMenu->isVisible());
+            form->MissingListPopupMenu->hide();
+        }
+        // Escape still closes the window.
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
     }
 
     void showScansTheProgramDirectoryThenTheArgument()

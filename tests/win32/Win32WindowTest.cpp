@@ -10,15 +10,18 @@
 #include "win32/WinText.h"
 
 #include "model/Application.h"
+#include "model/FormTable.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 
 using namespace quorvale;
 using namespace quorvale::win32;
@@ -59,15 +62,23 @@ TLines ComboTexts(HWND combo)
     return texts;
 }
 
+// A list's lines in the ANSI code page, read through the Unicode message: Wine's ANSI form of LB_GETTEXT
+// copies through a buffer of 512 UTF-16 units, which a longer line overruns.
 TLines ListLines(HWND list)
 {
     TLines lines;
-    const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::string text(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-        text.pop_back();
-        lines.push_back(text);
+        std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
+        const auto length =
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<size_t>(bytes), '\0');
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), bytes, nullptr,
+                            nullptr);
+        lines.push_back(ansi);
     }
     return lines;
 }
@@ -107,16 +118,13 @@ void PutOnClipboard(const std::string& text)
     CloseClipboard();
 }
 
-// Dispatches what is queued, as the program's message loop does.
-void PumpMessages(HWND mainWindow)
+// Dispatches what is queued, as the program's message loop does: the window's own keys first.
+void PumpMessages(TMainForm& form)
 {
+    const HWND mainWindow = form.Handle();
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchLoopMessage(mainWindow, message, [&form](const MSG& m) { return form.PreTranslateMessage(m); });
 }
 
 class Win32Window : public testing::Test {
@@ -209,12 +217,19 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     const long statusHeight = Place(Control(kStatusLine))[3];
     EXPECT_GT(statusHeight, 0);
     EXPECT_EQ(Place(Control(kStatusLine)), (std::vector<long>{8, 350 - 8 - statusHeight, 435 - 16, statusHeight}));
-    EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, 350 - 96 - 8 - statusHeight - 4}));
-    EXPECT_EQ(WindowTextA(Control(kLabel1)), "Directory:");
-    EXPECT_EQ(WindowTextA(Control(kLabel2)), "Reference language:");
-    EXPECT_EQ(WindowTextA(Control(kLabel3)), "Comparison language:");
+    // The tabs on top of the pages' place, the lists under them down to m4 above the status line.
+    const long tabsHeight = Place(Control(kPageControl))[3];
+    EXPECT_GT(tabsHeight, 10);
+    EXPECT_EQ(Place(Control(kPageControl)), (std::vector<long>{8, 96, 435 - 16, tabsHeight}));
+    EXPECT_EQ(Place(Control(kMissingItemsListBox)),
+              (std::vector<long>{8, 96 + tabsHeight, 435 - 16, 350 - 96 - 8 - statusHeight - 4 - tabsHeight}));
+    EXPECT_EQ(WindowTextA(Control(kLabel1)), "&Directory:");
+    EXPECT_EQ(WindowTextA(Control(kLabel2)), "&Reference language:");
+    EXPECT_EQ(WindowTextA(Control(kLabel3)), "C&omparison language:");
     EXPECT_EQ(Place(Control(kLabel3))[1], 67);
     EXPECT_EQ(WindowTextA(Control(kCloseButton)), "Close");
+    EXPECT_EQ(WindowTextA(Control(kRefreshButton)), "Re&fresh");
+    EXPECT_EQ(WindowTextA(Control(kAboutButton)), "&About...");
     EXPECT_EQ(SendMessageA(Control(kPageControl), TCM_GETITEMCOUNT, 0, 0), 4);
     EXPECT_EQ(Caption(2), "Suspicious Items");
     EXPECT_EQ(Caption(3), "Outdated Items");
@@ -333,10 +348,10 @@ TEST_F(Win32Window, AUsersPickComparesAndRefreshRestoresThePreferredLanguages)
 
 // Dispatches messages, as the program's loop does, until `done` holds or about two seconds have passed.
 template <class Done>
-bool PumpUntil(HWND mainWindow, Done done)
+bool PumpUntil(TMainForm& form, Done done)
 {
     for (int round = 0; round < 100; ++round) {
-        PumpMessages(mainWindow);
+        PumpMessages(form);
         if (done())
             return true;
         Sleep(20);
@@ -351,12 +366,12 @@ TEST_F(Win32Window, TypingRescansWhenTypingPausesAndANonDirectoryEmptiesEverythi
     Show(DirText(dir));
     SetWindowTextA(Control(kDirectoryEdit), (dir.Text() + "x").c_str());
     EXPECT_EQ(SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0), 2) << "scanned before typing paused";
-    ASSERT_TRUE(PumpUntil(Form->Handle(), [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 0; }));
+    ASSERT_TRUE(PumpUntil(*Form, [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 0; }));
     EXPECT_TRUE(Missing().empty());
     EXPECT_TRUE(Unnecessary().empty());
     EXPECT_EQ(WindowTextA(Control(kStatusLine)), "No such directory: " + dir.Text() + "x");
     SetWindowTextA(Control(kDirectoryEdit), dir.Text().c_str());
-    EXPECT_TRUE(PumpUntil(Form->Handle(), [&] { return Missing() == kEnglishMissingInGerman; }));
+    EXPECT_TRUE(PumpUntil(*Form, [&] { return Missing() == kEnglishMissingInGerman; }));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -537,37 +552,257 @@ TEST_F(Win32Window, AnEmptiedFileWarnsWithTheBusyCursorOn)
     EXPECT_FALSE(Form->Busy());
 }
 
-TEST_F(Win32Window, FormResizeKeepsTheMarginsOfTheScreensDpi)
+// A larger window: the buttons keep to the right edge, the fields and the pages widen, the pages and the
+// status line go down with the bottom edge.
+TEST_F(Win32Window, FormResizeWidensTheFieldsAndKeepsTheMargins)
 {
     TempDir dir;
     Show(DirText(dir));
-    struct TCase {
-        int Dpi, M4, M8, M16;
-    };
-    for (const TCase c : {TCase{96, 4, 8, 16}, TCase{120, 5, 10, 20}, TCase{144, 6, 12, 24}, TCase{100, 4, 8, 16}}) {
-        Form->SetScreenDpi(c.Dpi);
-        RECT frame{0, 0, 600, 420};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_EXSTYLE)));
-        SetWindowPos(Form->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{600 - 75 - c.M8, 8, 75, 23})) << c.Dpi;
-        EXPECT_EQ(Place(Control(kAboutButton))[0], 600 - 75 - c.M8) << c.Dpi;
-        const long statusHeight = Place(Control(kStatusLine))[3];
-        EXPECT_EQ(Place(Control(kStatusLine)),
-                  (std::vector<long>{8, 420 - c.M8 - statusHeight, 600 - c.M16, statusHeight}))
-            << c.Dpi;
-        EXPECT_EQ(Place(Control(kPageControl)),
-                  (std::vector<long>{8, 96, 600 - c.M16, 420 - 96 - c.M8 - statusHeight - c.M4}))
-            << c.Dpi;
-        EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250, 21})) << c.Dpi;
-        SetWindowPos(Form->Handle(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    RECT frame{0, 0, 600, 420};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_EXSTYLE)));
+    SetWindowPos(Form->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(Place(Control(kCloseButton)), (std::vector<long>{600 - 75 - 8, 8, 75, 23}));
+    EXPECT_EQ(Place(Control(kAboutButton))[0], 600 - 75 - 8);
+    EXPECT_EQ(Place(Control(kDirectoryEdit)), (std::vector<long>{64, 8, 250 + 165, 21}));
+    EXPECT_EQ(Place(Control(kSelDirButton)), (std::vector<long>{314 + 165, 8, 23, 21}));
+    EXPECT_EQ(Place(Control(kComboBox2))[2], 209 + 165);
+    const long statusHeight = Place(Control(kStatusLine))[3];
+    EXPECT_EQ(Place(Control(kStatusLine)), (std::vector<long>{8, 420 - 8 - statusHeight, 600 - 16, statusHeight}));
+    const std::vector<long> list = Place(Control(kMissingItemsListBox));
+    EXPECT_EQ(list[2], 600 - 16);
+    EXPECT_EQ(list[1] + list[3], 420 - 8 - statusHeight - 4);
     // The window keeps its smallest outer size.
     MINMAXINFO limits{};
     SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, 440);
     EXPECT_EQ(limits.ptMinTrackSize.y, 250);
+}
+
+// The window at every DPI that Windows offers, as a move to a monitor of that DPI (WM_DPICHANGED) makes it:
+// the client area is the design's scaled, the font too, and no control covers another or leaves the
+// window, there and at the smallest size the window allows.
+class Win32Dpi : public Win32Window, public testing::WithParamInterface<int> {
+protected:
+    // The places of the controls that show, in the client area.
+    std::vector<std::pair<int, std::vector<long>>> Places() const
+    {
+        std::vector<std::pair<int, std::vector<long>>> places;
+        for (const int id :
+             {kLabel1, kDirectoryEdit, kSelDirButton, kLabel2, kComboBox1, kLabel3, kComboBox2, kCloseButton,
+              kRefreshButton, kAboutButton, kPageControl, kMissingItemsListBox, kStatusLine})
+            places.emplace_back(id, Place(Control(id)));
+        return places;
+    }
+    void ExpectNothingOverlaps(const char* where) const
+    {
+        RECT client;
+        GetClientRect(Form->Handle(), &client);
+        const auto places = Places();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const std::vector<long>& a = places[i].second;
+            EXPECT_TRUE(a[0] >= 0 && a[1] >= 0 && a[2] > 0 && a[3] > 0 && a[0] + a[2] <= client.right &&
+                        a[1] + a[3] <= client.bottom)
+                << where << ": control " << places[i].first << " leaves the window";
+            for (size_t j = i + 1; j < places.size(); ++j) {
+                const std::vector<long>& b = places[j].second;
+                const bool overlap =
+                    a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+                EXPECT_FALSE(overlap) << where << ": controls " << places[i].first << " and " << places[j].first;
+            }
+        }
+    }
+    // Windows suggests the place at the new DPI: the client area scaled, in the window's frame.
+    void MoveToDpi(int dpi)
+    {
+        RECT outer, client;
+        GetWindowRect(Form->Handle(), &outer);
+        GetClientRect(Form->Handle(), &client);
+        const long frameWidth = (outer.right - outer.left) - client.right;
+        const long frameHeight = (outer.bottom - outer.top) - client.bottom;
+        RECT suggested{10, 10, 10 + frameWidth + model::ScaleToDpi(model::kClientWidth, dpi),
+                       10 + frameHeight + model::ScaleToDpi(model::kClientHeight, dpi)};
+        SendMessageA(Form->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    }
+};
+
+TEST_P(Win32Dpi, TheLayoutScalesAndNoControlCoversAnother)
+{
+    const int dpi = GetParam();
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    MoveToDpi(dpi);
+    EXPECT_EQ(Form->ScreenDpi(), dpi);
+    RECT client;
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, model::ScaleToDpi(435, dpi));
+    EXPECT_EQ(client.bottom, model::ScaleToDpi(350, dpi));
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kComboBox1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -model::ScaleToDpi(11, dpi));
+    EXPECT_EQ(Place(Control(kCloseButton))[2], model::ScaleToDpi(75, dpi));
+    // "..." is in view, left of the buttons.
+    EXPECT_LT(Place(Control(kSelDirButton))[0] + Place(Control(kSelDirButton))[2], Place(Control(kCloseButton))[0]);
+    ExpectNothingOverlaps("design size");
+
+    // The smallest size: the table's at this DPI, or more where the controls need it.
+    MINMAXINFO limits{};
+    SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT outer;
+    GetWindowRect(Form->Handle(), &outer);
+    const long frameWidth = (outer.right - outer.left) - client.right;
+    const long frameHeight = (outer.bottom - outer.top) - client.bottom;
+    const SIZE designFrame = OuterSize(0, 0, static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_STYLE)),
+                                       static_cast<DWORD>(GetWindowLongPtrA(Form->Handle(), GWL_EXSTYLE)), 96);
+    EXPECT_GE(limits.ptMinTrackSize.x - frameWidth, model::ScaleToDpi(440 - designFrame.cx, dpi));
+    EXPECT_GE(limits.ptMinTrackSize.y - frameHeight, model::ScaleToDpi(250 - designFrame.cy, dpi));
+    SetWindowPos(Form->Handle(), nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ExpectNothingOverlaps("smallest size");
+    // Back at 96 DPI, the design's size and font.
+    MoveToDpi(96);
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, 435);
+    EXPECT_EQ(client.bottom, 350);
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kComboBox1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -11);
+    ExpectNothingOverlaps("back at 96 DPI");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, Win32Dpi, testing::Values(96, 120, 144, 192),
+                         [](const testing::TestParamInfo<int>& dpi) { return std::to_string(dpi.param); });
+
+// The window opens at the screen's DPI with the design's client area scaled to it: the test script runs this
+// once more in a Wine prefix set to 144 DPI.
+TEST_F(Win32Window, OpensAtTheDesignSizeScaledToTheScreensDpi)
+{
+    TempDir dir;
+    Show(DirText(dir));
+    const int dpi = ScreenDpi();
+    EXPECT_EQ(Form->ScreenDpi(), dpi);
+    RECT client;
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, model::ScaleToDpi(435, dpi));
+    EXPECT_EQ(client.bottom, model::ScaleToDpi(350, dpi));
+    EXPECT_LT(Place(Control(kSelDirButton))[0] + Place(Control(kSelDirButton))[2], Place(Control(kCloseButton))[0]);
+}
+
+// Tab runs in the order of the screen: the fields top to bottom, the buttons from the top one down, the
+// tabs, the list of the page shown, and round again.
+TEST_F(Win32Window, TabRunsInTheOrderOfTheScreenAndReachesTheList)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    const int expected[] = {kDirectoryEdit, kSelDirButton, kComboBox1,   kComboBox2,           kCloseButton,
+                            kRefreshButton, kAboutButton,  kPageControl, kMissingItemsListBox, kDirectoryEdit};
+    HWND at = Control(kDirectoryEdit);
+    for (size_t i = 1; i < std::size(expected); ++i) {
+        at = GetNextDlgTabItem(Form->Handle(), at, FALSE);
+        EXPECT_EQ(GetDlgCtrlID(at), expected[i]) << "after " << expected[i - 1];
+    }
+    // On the second page, its list.
+    SendMessageA(Control(kPageControl), TCM_SETCURSEL, 1, 0);
+    NMHDR change{Control(kPageControl), static_cast<UINT_PTR>(kPageControl), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(Form->Handle(), WM_NOTIFY, kPageControl, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(GetDlgCtrlID(GetNextDlgTabItem(Form->Handle(), Control(kPageControl), FALSE)), kUnnecessaryItemsListBox);
+}
+
+// Alt and a label's letter moves to the label's field, Alt and a button's letter presses it; no two
+// controls share a letter.
+TEST_F(Win32Window, AccessKeysLeadToTheirControls)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SetActiveWindow(Form->Handle());
+    SetFocus(Control(kDirectoryEdit));
+    const auto press = [this](char letter) {
+        PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 << 29);  // with Alt down
+        PumpMessages(*Form);
+    };
+    press('r');
+    EXPECT_EQ(GetFocus(), Control(kComboBox1));
+    press('o');
+    EXPECT_EQ(GetFocus(), Control(kComboBox2));
+    press('d');
+    EXPECT_EQ(GetFocus(), Control(kDirectoryEdit));
+    // Alt+F presses Refresh: the preferred languages again.
+    Pick(kComboBox2, 1);
+    press('f');
+    EXPECT_EQ(Selected(kComboBox2), 0);
+    EXPECT_EQ(DirectoryText(), DirText(dir));
+}
+
+// The window's keys: F5 refreshes wherever the focus is, Ctrl+C copies a list's selected lines, the menu key
+// and Shift+F10 open its popup menu; Escape still closes.
+TEST_F(Win32Window, KeysRefreshCopyAndOpenThePopupMenu)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SetActiveWindow(Form->Handle());
+    BYTE keys[256] = {};
+    const auto hold = [&keys](std::initializer_list<int> down) {
+        std::fill(std::begin(keys), std::end(keys), BYTE{0});
+        for (const int key : down)
+            keys[key] = 0x80;
+        SetKeyboardState(keys);
+    };
+
+    Pick(kComboBox2, 1);
+    SetFocus(Control(kComboBox2));
+    hold({});
+    PostMessageA(Control(kComboBox2), WM_KEYDOWN, VK_F5, 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(Selected(kComboBox2), 0);
+
+    const HWND list = Control(kMissingItemsListBox);
+    SetFocus(list);
+    SendMessageA(list, LB_SETSEL, TRUE, 1);
+    PutOnClipboard("before");
+    hold({VK_CONTROL});
+    SendMessageA(list, WM_KEYDOWN, 'C', 0);
+    EXPECT_EQ(ClipboardText(), "0002-0001-0001-0:Help");
+    PutOnClipboard("before");
+    SendMessageA(list, WM_KEYDOWN, VK_INSERT, 0);
+    EXPECT_EQ(ClipboardText(), "0002-0001-0001-0:Help");
+
+    // The popup menu opens; the hook sees it in the menu's own loop and closes it.
+    int opened = 0;
+    SetModalHook([&opened](HWND) {
+        ++opened;
+        EndMenu();
+    });
+    hold({});
+    SendMessageA(list, WM_KEYDOWN, VK_APPS, 0);
+    EXPECT_EQ(opened, 1);
+    hold({VK_SHIFT});
+    PostMessageA(list, WM_SYSKEYDOWN, VK_F10, 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(opened, 2);
+    hold({});
+    PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(Form->Handle(), nullptr);
+}
+
+// The directory field has the focus at start; the control that had it when the window lost it (to an error
+// box) has it again when the window comes back.
+TEST_F(Win32Window, TheFocusStartsOnTheDirectoryAndComesBackAfterABox)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    SetFocus(Form->Handle());
+    EXPECT_EQ(GetFocus(), Control(kDirectoryEdit));
+    SetFocus(Control(kComboBox2));
+    SendMessageA(Form->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(nullptr);
+    SetFocus(Form->Handle());  // as the owner of a closed box gets it back
+    EXPECT_EQ(GetFocus(), Control(kComboBox2));
 }
 
 TEST_F(Win32Window, TheCloseButtonAndEscapeClose)
@@ -582,7 +817,7 @@ TEST_F(Win32Window, TheCloseButtonAndEscapeClose)
     const HWND window = Form->Handle();
     SetFocus(Control(kDirectoryEdit));
     PostMessageA(Control(kDirectoryEdit), WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpMessages(window);
+    PumpMessages(*Form);
     EXPECT_FALSE(IsWindow(window));
 }
 
@@ -706,6 +941,86 @@ TEST_F(Win32Window, AFolderConfirmedInThePickerBecomesTheDirectory)
     Click(kSelDirButton);
     EXPECT_EQ(DirectoryText(), chosenPath);
     EXPECT_EQ(Missing(), kEnglishMissingInGerman);
+}
+
+// Lines around the 512 UTF-16 units that once overran Wine's translation of the list's ANSI messages, and a
+// line as long as a line can be (17 characters of key, then the 99999 bytes of value that the loader keeps
+// in the program's code page), in a script of the system's code page: the test script runs this suite under
+// 1252, 1251 and 932, and with UTF-8 as the process's code page.
+class Win32LongLines : public Win32Window {
+protected:
+    // Equal lines, or where they part (a long line is not printed whole).
+    static testing::AssertionResult SameLines(const TLines& shown, const TLines& expected)
+    {
+        if (shown.size() != expected.size())
+            return testing::AssertionFailure() << shown.size() << " lines, not " << expected.size();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != expected[i])
+                return testing::AssertionFailure()
+                       << "line " << i << " has " << shown[i].size() << " bytes, not " << expected[i].size();
+        return testing::AssertionSuccess();
+    }
+};
+
+TEST_F(Win32LongLines, AreShownWholeOnEveryPageAndCopiedWhole)
+{
+    const UINT codePage = GetACP();
+    const std::string letter = codePage == 932 || codePage == CP_UTF8 ? "\u65E5"
+                               : codePage == 1251                     ? "\u0416"
+                                                                      : "\u00E9";
+    const size_t letterBytes = test::Ansi(letter).size();
+    ASSERT_EQ(test::Ansi(letter).find('?'), std::string::npos) << "the code page " << codePage << " lacks the letter";
+    TempDir dir;
+    std::vector<std::string> entries;
+    int number = 1;
+    for (const size_t units : {511u, 512u, 513u, 1000u}) {
+        char key[20];
+        std::snprintf(key, sizeof key, "0001-0001-%04d-0:", number++);
+        std::string line = key;
+        for (size_t i = 17; i < units; ++i)
+            line += letter;
+        ASSERT_EQ(test::Wide(line).size(), units);
+        entries.push_back(line);
+    }
+    std::string longest = "0001-0001-0005-0:";
+    for (size_t i = 0; i < 99999 / letterBytes; ++i)
+        longest += letter;
+    longest.append(99999 % letterBytes, 'x');
+    entries.push_back(longest);
+    TLines expected;
+    for (const std::string& entry : entries)
+        expected.push_back(test::Ansi(entry));
+    ASSERT_EQ(expected.back().size(), 17u + 99999u);
+
+    WriteLng(dir.File("en.lng"), "English", 0x0409, entries);
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0002-0001-0001-0:Nur hier"});
+    Show(DirText(dir));
+
+    ASSERT_TRUE(IsWindow(Form->Handle()));
+    EXPECT_TRUE(SameLines(Missing(), expected));
+
+    // The horizontal scroll reaches the end of the longest line.
+    const HWND list = Control(kMissingItemsListBox);
+    SIZE extent{};
+    const HDC context = GetDC(list);
+    const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(context, expected.back().data(), static_cast<int>(expected.back().size()), &extent);
+    SelectObject(context, old);
+    ReleaseDC(list, context);
+    EXPECT_GE(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), extent.cx);
+
+    // The reference shown the other way round: the long lines are the unnecessary ones.
+    Pick(kComboBox1, 0);
+    Pick(kComboBox2, 1);
+    EXPECT_TRUE(SameLines(Unnecessary(), expected));
+
+    // Copied from the model's lines, whole.
+    Pick(kComboBox1, 1);
+    Pick(kComboBox2, 0);
+    SendMessageW(list, LB_SETSEL, TRUE, 4);
+    MenuClick(kCopyMissingMenuItem);
+    EXPECT_TRUE(SameLines({ClipboardText()}, {expected.back()}));
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 TEST(RemoveTrailingBackslash, TakesAtMostOneBackslash)

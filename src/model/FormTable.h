@@ -1,0 +1,88 @@
+// The main window's texts and sizes, one table that both windows (Qt, Win32) read: the captions of its
+// controls with their access keys, the page captions, the client size it opens with, its smallest size and
+// its margins, and the places of its controls for a client size at a DPI. No GUI library here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvale::model {
+
+// Captions; "&" marks the access key (Alt and the letter), "&&" a plain "&". No two controls of the window
+// share a key: Close answers Escape, Refresh also F5.
+inline constexpr char kDirectoryLabelCaption[] = "&Directory:";
+inline constexpr char kReferenceLabelCaption[] = "&Reference language:";
+inline constexpr char kComparisonLabelCaption[] = "C&omparison language:";
+inline constexpr char kSelDirButtonCaption[] = "...";
+inline constexpr char kCloseButtonCaption[] = "Close";
+inline constexpr char kRefreshButtonCaption[] = "Re&fresh";
+inline constexpr char kAboutButtonCaption[] = "&About...";
+// The captions of the window itself, whose access keys must differ.
+inline constexpr const char* kMainFormCaptions[] = {
+    kDirectoryLabelCaption, kReferenceLabelCaption, kComparisonLabelCaption, kSelDirButtonCaption,
+    kCloseButtonCaption,    kRefreshButtonCaption,  kAboutButtonCaption};
+
+// The popup menu of each page.
+inline constexpr char kCopyItemCaption[] = "&Copy Item";
+inline constexpr char kCopyAllCaption[] = "Copy &All";
+
+// The pages' captions before a comparison gives them a count, in the order of TItemPage.
+inline constexpr const char* kPageCaptions[] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
+                                                "Outdated Items"};
+
+// Sizes in pixels at 96 DPI: the client area the window opens with, and its smallest outer size (frame
+// included). Both are scaled to the window's DPI.
+inline constexpr int kClientWidth = 435;
+inline constexpr int kClientHeight = 350;
+inline constexpr int kMinimumOuterWidth = 440;
+inline constexpr int kMinimumOuterHeight = 250;
+
+// The access key of a caption, upper case: the character after the first single "&"; 0 when it has none.
+char AccessKey(const std::string& caption);
+// A caption as read without its access key marks: "Re&fresh" reads "Refresh", "&&" reads "&".
+std::string WithoutAccessKeys(const std::string& caption);
+
+// A margin of `pixels` at 96 DPI, at `dpi`: DPI x pixels div 96, truncated (8 is 10 at 120 DPI, 12 at 144).
+constexpr int Margin(int pixels, int dpi) { return dpi * pixels / 96; }
+
+// A control's place in the client area: left, top, width, height.
+struct TPlace {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TPlace&) const = default;
+};
+
+// What the layout needs of the window's font at its DPI: the widths of the three labels' texts and the
+// height of the status line.
+struct TFormMeasures {
+    int LabelWidths[3] = {};  // "Directory:", "Reference language:", "Comparison language:"
+    int StatusHeight = 0;
+};
+
+// Where the window's controls go for a client area at `dpi`. The design's places at 96 DPI scaled; the
+// buttons stay at the right edge, the fields and lists widen with the window, a field moves right where a
+// label's text (a larger font) needs it, and the pages fill the rest above the status line.
+struct TMainFormPlaces {
+    TPlace Labels[3];
+    TPlace DirectoryEdit;
+    TPlace SelDirButton;
+    TPlace ComboBox1;  // the height is that of the open list
+    TPlace ComboBox2;
+    TPlace CloseButton;
+    TPlace RefreshButton;
+    TPlace AboutButton;
+    TPlace PageControl;  // the tabs and the pages under them
+    TPlace StatusLine;
+};
+TMainFormPlaces MainFormPlaces(int clientWidth, int clientHeight, int dpi, const TFormMeasures& measures);
+
+// The smallest client area at `dpi` in which no control overlaps another or leaves the window.
+struct TClientSize {
+    int Width = 0;
+    int Height = 0;
+};
+TClientSize MinimumClientSize(int dpi, const TFormMeasures& measures);
+
+}  // namespace quorvale::model

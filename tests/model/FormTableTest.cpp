@@ -1,0 +1,127 @@
+// The window's table of texts and sizes, and the places of its controls at the DPIs that Windows offers.
+#include "model/FormTable.h"
+
+#include "model/MainFormModel.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace quorvale::model;
+
+namespace {
+
+TEST(FormTable, NoTwoControlsShareAnAccessKey)
+{
+    std::set<char> keys;
+    for (const char* caption : kMainFormCaptions) {
+        const char key = AccessKey(caption);
+        if (key != 0) {
+            EXPECT_TRUE(keys.insert(key).second) << caption;
+        }
+    }
+    EXPECT_EQ(keys, (std::set<char>{'D', 'R', 'O', 'F', 'A'}));
+    EXPECT_NE(AccessKey(kCopyItemCaption), AccessKey(kCopyAllCaption));
+}
+
+TEST(FormTable, AccessKeysAreReadAsTheLetterAfterASingleAmpersand)
+{
+    EXPECT_EQ(AccessKey("Re&fresh"), 'F');
+    EXPECT_EQ(AccessKey("Close"), 0);
+    EXPECT_EQ(AccessKey("A && B &c"), 'C');
+    EXPECT_EQ(AccessKey("Trailing&"), 0);
+    EXPECT_EQ(WithoutAccessKeys("C&omparison language:"), "Comparison language:");
+    EXPECT_EQ(WithoutAccessKeys("A && B"), "A & B");
+}
+
+// "Directory:" and the two language labels in the design font at 96 DPI, and its line height.
+TFormMeasures DesignMeasures(int dpi)
+{
+    return TFormMeasures{{ScaleToDpi(47, dpi), ScaleToDpi(96, dpi), ScaleToDpi(106, dpi)}, ScaleToDpi(13, dpi)};
+}
+
+bool Overlap(const TPlace& a, const TPlace& b)
+{
+    return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+           b.Top < a.Top + a.Height;
+}
+
+bool Inside(const TPlace& place, int width, int height)
+{
+    return place.Left >= 0 && place.Top >= 0 && place.Width > 0 && place.Height > 0 &&
+           place.Left + place.Width <= width && place.Top + place.Height <= height;
+}
+
+TEST(MainFormPlaces, AtTheDesignSizeAreTheDesignsPlaces)
+{
+    const TMainFormPlaces places = MainFormPlaces(kClientWidth, kClientHeight, 96, DesignMeasures(96));
+    EXPECT_EQ(places.DirectoryEdit, (TPlace{64, 8, 250, 21}));
+    EXPECT_EQ(places.SelDirButton, (TPlace{314, 8, 23, 21}));
+    EXPECT_EQ(places.ComboBox1, (TPlace{128, 40, 209, 250}));
+    EXPECT_EQ(places.ComboBox2, (TPlace{128, 64, 209, 250}));
+    EXPECT_EQ(places.CloseButton, (TPlace{352, 8, 75, 23}));
+    EXPECT_EQ(places.RefreshButton, (TPlace{352, 36, 75, 23}));
+    EXPECT_EQ(places.AboutButton, (TPlace{352, 64, 75, 23}));
+    EXPECT_EQ(places.Labels[2], (TPlace{8, 67, 106, 13}));
+    EXPECT_EQ(places.StatusLine, (TPlace{8, 350 - 8 - 13, 419, 13}));
+    EXPECT_EQ(places.PageControl, (TPlace{8, 96, 419, 350 - 8 - 13 - 4 - 96}));
+}
+
+// At every DPI that Windows offers, the window opens at the design's size scaled, and there and at its
+// smallest size no two controls overlap and none leaves the client area.
+TEST(MainFormPlaces, NoControlOverlapsAnotherAtAnyDpiFromTheSmallestSizeUp)
+{
+    for (const int dpi : {96, 120, 144, 192}) {
+        const TFormMeasures measures = DesignMeasures(dpi);
+        const TClientSize smallest = MinimumClientSize(dpi, measures);
+        const struct {
+            int Width, Height;
+        } sizes[] = {{ScaleToDpi(kClientWidth, dpi), ScaleToDpi(kClientHeight, dpi)},
+                     {smallest.Width, smallest.Height},
+                     {ScaleToDpi(1200, dpi), ScaleToDpi(900, dpi)}};
+        for (const auto size : sizes) {
+            const TMainFormPlaces p = MainFormPlaces(size.Width, size.Height, dpi, measures);
+            // The open lists reach below their closed place: only their closed height counts.
+            TPlace combo1 = p.ComboBox1, combo2 = p.ComboBox2;
+            combo1.Height = combo2.Height = p.DirectoryEdit.Height;
+            const std::vector<TPlace> all = {p.Labels[0],     p.Labels[1],   p.Labels[2],   p.DirectoryEdit,
+                                             p.SelDirButton,  combo1,        combo2,        p.CloseButton,
+                                             p.RefreshButton, p.AboutButton, p.PageControl, p.StatusLine};
+            for (size_t i = 0; i < all.size(); ++i) {
+                EXPECT_TRUE(Inside(all[i], size.Width, size.Height)) << dpi << " dpi, control " << i;
+                for (size_t j = i + 1; j < all.size(); ++j)
+                    EXPECT_FALSE(Overlap(all[i], all[j])) << dpi << " dpi, controls " << i << " and " << j;
+            }
+            EXPECT_GE(p.DirectoryEdit.Width, ScaleToDpi(100, dpi)) << dpi;
+            // The buttons keep the right margin, the pages the margins on both sides.
+            EXPECT_EQ(p.CloseButton.Left + p.CloseButton.Width, size.Width - Margin(8, dpi)) << dpi;
+            EXPECT_EQ(p.PageControl.Left + p.PageControl.Width, size.Width - Margin(8, dpi)) << dpi;
+        }
+    }
+}
+
+TEST(MainFormPlaces, FieldsWidenWithTheWindowAndMakeRoomForALongerLabel)
+{
+    const TMainFormPlaces narrow = MainFormPlaces(435, 350, 96, DesignMeasures(96));
+    const TMainFormPlaces wide = MainFormPlaces(635, 350, 96, DesignMeasures(96));
+    EXPECT_EQ(wide.DirectoryEdit.Width, narrow.DirectoryEdit.Width + 200);
+    EXPECT_EQ(wide.ComboBox2.Width, narrow.ComboBox2.Width + 200);
+    EXPECT_EQ(wide.SelDirButton.Left, narrow.SelDirButton.Left + 200);
+    TFormMeasures wideFont = DesignMeasures(96);
+    wideFont.LabelWidths[2] = 150;
+    const TMainFormPlaces moved = MainFormPlaces(435, 350, 96, wideFont);
+    EXPECT_EQ(moved.ComboBox1.Left, 8 + 150 + 6);
+    EXPECT_EQ(moved.ComboBox2.Left + moved.ComboBox2.Width, narrow.ComboBox2.Left + narrow.ComboBox2.Width);
+}
+
+TEST(MinimumClientSize, IsTheDesignsSmallestWindowAt96DpiOrLessAndGrowsWithTheDpi)
+{
+    const TClientSize at96 = MinimumClientSize(96, DesignMeasures(96));
+    EXPECT_LE(at96.Width, kMinimumOuterWidth);
+    EXPECT_LE(at96.Height, kMinimumOuterHeight);
+    const TClientSize at192 = MinimumClientSize(192, DesignMeasures(192));
+    EXPECT_GE(at192.Width, 2 * at96.Width - 2);
+    EXPECT_GE(at192.Height, 2 * at96.Height - 2);
+}
+
+}  // namespace

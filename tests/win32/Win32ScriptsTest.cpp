@@ -1,0 +1,157 @@
+// The window with UTF-8 as the process's ANSI code page, as the program's manifest asks of Windows 10 1903
+// and later (Wine follows it too): every script reads in the lists, and the window draws it with the
+// system's message font and its fallbacks. The suite runs in the test program linked with the program's
+// manifest; with the system's code page it has nothing to show and is skipped.
+#include "TestFiles.h"
+#include "WindowsSupport.h"
+#include "win32/Main.h"
+#include "win32/Quorvale.h"
+#include "win32/WinText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace quorvale;
+using namespace quorvale::win32;
+using quorvale::test::TempDir;
+using quorvale::test::WriteLng;
+
+namespace {
+
+class Win32Scripts : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (GetACP() != CP_UTF8)
+            GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not UTF-8";
+        test::UseSystemCodePage();
+        SetMessageBoxAnswer([this](HWND, const std::string& text, UINT) {
+            Boxes.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetMessageBoxAnswer({});
+    }
+
+    std::vector<std::string> ComboTexts(int id) const
+    {
+        std::vector<std::string> texts;
+        const HWND combo = Form->Control(id);
+        const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)),
+                              L'\0');
+            text.resize(static_cast<size_t>(
+                SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()))));
+            const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                                  nullptr, nullptr);
+            std::string utf8(static_cast<size_t>(bytes), '\0');
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), bytes, nullptr,
+                                nullptr);
+            texts.push_back(utf8);
+        }
+        return texts;
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    std::vector<std::string> Boxes;
+};
+
+// Russian, Greek and Japanese read as they are written, each told apart by its name, not "???".
+TEST_F(Win32Scripts, EveryScriptReadsInTheLanguageLists)
+{
+    TempDir dir;
+    WriteLng(dir.File("english.lng"), "English", 0x0409, {"0001-0001-0001-0:Open"});
+    WriteLng(dir.File("russian.lng"), "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", 0x0419,
+             {"0001-0001-0001-0:\u041E\u0442\u043A\u0440\u044B\u0442\u044C"});
+    WriteLng(dir.File("greek.lng"), "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", 0x0408);
+    WriteLng(dir.File("japanese.lng"), "\u65E5\u672C\u8A9E", 0x0411, {"0002-0001-0001-0:\u958B\u304F"});
+    Form = std::make_unique<TMainForm>(model::TStartup{dir.Text() + "\\", {}}, uint16_t{0x0411});
+    Form->Show(SW_SHOWNOACTIVATE);
+
+    const std::vector<std::string> entries = ComboTexts(kComboBox1);
+    for (const char* expected :
+         {"English (0x0409, english.lng)", "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC (0x0408, greek.lng)",
+          "\u0420\u0443\u0441\u0441\u043A\u0438\u0439 (0x0419, russian.lng)",
+          "\u65E5\u672C\u8A9E (0x0411, japanese.lng)"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), expected), entries.end()) << expected;
+    for (const std::string& entry : entries)
+        EXPECT_EQ(entry.find('?'), std::string::npos) << entry;
+    // English against Japanese: the line that only Japanese has, in Japanese.
+    EXPECT_NE(WindowTextA(Form->Control(kStatusLine)).find("japanese.lng"), std::string::npos);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// Not "MS Sans Serif", which has none of these scripts: the system's message font.
+TEST_F(Win32Scripts, TheWindowUsesTheMessageFont)
+{
+    TempDir dir;
+    Form = std::make_unique<TMainForm>(model::TStartup{dir.Text() + "\\", {}}, uint16_t{0x0409});
+    Form->Show(SW_SHOWNOACTIVATE);
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Form->Control(kComboBox1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
+    EXPECT_EQ(font.lfHeight, -11);
+}
+
+// The pixels that `text` leaves in the window's font, black on white.
+std::vector<uint32_t> Drawn(HFONT font, const std::wstring& text)
+{
+    constexpr int kWidth = 160, kHeight = 40;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC context = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(context, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ oldBitmap = SelectObject(context, bitmap);
+    const HGDIOBJ oldFont = SelectObject(context, font);
+    RECT all{0, 0, kWidth, kHeight};
+    FillRect(context, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(context, RGB(0, 0, 0));
+    SetBkMode(context, TRANSPARENT);
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &all, DT_LEFT | DT_TOP | DT_NOPREFIX);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> drawn(pixels, pixels + kWidth * kHeight);
+    SelectObject(context, oldFont);
+    SelectObject(context, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(context);
+    return drawn;
+}
+
+// With a Japanese font on the system (the test script copies one into the Wine prefix and says so in
+// QUORVALE_TEST_CJK_FONT), Japanese and Cyrillic are drawn as letters, not as the boxes of missing ones.
+TEST_F(Win32Scripts, JapaneseAndCyrillicAreDrawnWithTheFontsFallbacks)
+{
+    if (std::getenv("QUORVALE_TEST_CJK_FONT") == nullptr)
+        GTEST_SKIP() << "no Japanese font was installed for this run";
+    TempDir dir;
+    Form = std::make_unique<TMainForm>(model::TStartup{dir.Text() + "\\", {}}, uint16_t{0x0409});
+    Form->Show(SW_SHOWNOACTIVATE);
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(Form->Control(kComboBox1), WM_GETFONT, 0, 0));
+    // Private-use characters, which no font has: what a missing letter looks like.
+    const std::vector<uint32_t> missing = Drawn(font, L"\uE000\uE001\uE002");
+    const std::vector<uint32_t> blank = Drawn(font, L"");
+    for (const wchar_t* text : {L"\u65E5\u672C\u8A9E", L"\u0416\u0418\u042F"}) {
+        const std::vector<uint32_t> drawn = Drawn(font, text);
+        EXPECT_NE(drawn, blank) << "nothing drawn";
+        EXPECT_NE(drawn, missing) << "drawn as missing letters";
+    }
+}
+
+}  // namespace
