@@ -170,8 +170,10 @@ set_dpi 96
 # Japanese.
 fonts=$WORK/fonts
 mkdir -p "$fonts"
-(cd "$fonts" && apt-get download fonts-droid-fallback >/dev/null && dpkg-deb -x fonts-droid-fallback_*.deb .) ||
-    { echo "cannot fetch the Japanese font" >&2; exit 1; }
+# (apt's lists may be missing on a fresh machine where nothing else had to be installed).
+(cd "$fonts" && { apt-get download fonts-droid-fallback >/dev/null 2>&1 ||
+    { apt-get update -qq && apt-get download fonts-droid-fallback >/dev/null 2>&1; }; } &&
+    dpkg-deb -x fonts-droid-fallback_*.deb .) || { echo "cannot fetch the Japanese font" >&2; exit 1; }
 cp "$fonts/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d 'Droid Sans Fallback' /f >/dev/null 2>&1
 timeout 120 wineserver -w || true

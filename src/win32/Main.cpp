@@ -257,6 +257,22 @@ void TMainForm::CreateControls()
     make(0, "COMBOBOX", "", dropDownList, kComboBox1);
     make(0, "STATIC", model::kComparisonLabelCaption, SS_LEFT, kLabel3);
     make(0, "COMBOBOX", "", dropDownList, kComboBox2);
+    // The closed lists' tooltips, asked of the window when they show (TTN_GETDISPINFO).
+    FToolTip =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, instance, nullptr);
+    if (FToolTip != nullptr) {
+        SendMessageA(FToolTip, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
+        for (const int id : {kComboBox1, kComboBox2}) {
+            TTTOOLINFOA tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = FHandle;
+            tool.uId = reinterpret_cast<UINT_PTR>(Control(id));
+            tool.lpszText = LPSTR_TEXTCALLBACKA;
+            SendMessageA(FToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
     make(0, "BUTTON", model::kCloseButtonCaption, button, kCloseButton);
     make(0, "BUTTON", model::kRefreshButtonCaption, button, kRefreshButton);
     make(0, "BUTTON", model::kAboutButtonCaption, button, kAboutButton);
@@ -479,6 +495,17 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == kPageControl && header->code == TCN_SELCHANGE)
             ShowPage(static_cast<int>(SendDlgItemMessageA(FHandle, kPageControl, TCM_GETCURSEL, 0, 0)));
+        if (header->code == TTN_GETDISPINFOA) {
+            auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+            info->lpszText = const_cast<char*>(LanguageToolTip(reinterpret_cast<HWND>(header->idFrom)).c_str());
+        } else if (header->code == TTN_GETDISPINFOW) {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            const std::string& text = LanguageToolTip(reinterpret_cast<HWND>(header->idFrom));
+            const int units = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+            FToolTipWide.assign(static_cast<size_t>(units), L'\0');
+            MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), FToolTipWide.data(), units);
+            info->lpszText = FToolTipWide.data();
+        }
         return 0;
     }
     case WM_CONTEXTMENU:
@@ -591,9 +618,29 @@ void TMainForm::SetDirectoryText(const std::string& path) { SetWindowTextA(Contr
 void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries)
 {
     const HWND combo = LanguageBox(box);
+    std::vector<std::string>& shown = FEntries[box == model::TLanguageBox::Reference ? 0 : 1];
+    shown.clear();
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    for (const std::string& entry : entries)
-        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToAnsi(entry).c_str()));
+    for (const std::string& entry : entries) {
+        shown.push_back(Utf8ToAnsi(entry));
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.back().c_str()));
+    }
+}
+
+// The tooltip of a closed language list: its whole entry, which the list cuts at its width; the window's
+// own text, not read back from the list.
+const std::string& TMainForm::LanguageToolTip(HWND combo)
+{
+    FToolTipText.clear();
+    for (const model::TLanguageBox box : {model::TLanguageBox::Reference, model::TLanguageBox::Comparison}) {
+        if (combo != LanguageBox(box))
+            continue;
+        const std::vector<std::string>& entries = FEntries[box == model::TLanguageBox::Reference ? 0 : 1];
+        const int index = LanguageSelection(box);
+        if (index >= 0 && static_cast<size_t>(index) < entries.size())
+            FToolTipText = entries[static_cast<size_t>(index)];
+    }
+    return FToolTipText;
 }
 
 // CB_SETCURSEL sends no CBN_SELCHANGE: only the user's picks compare.
@@ -641,6 +688,8 @@ void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption
     tab.mask = TCIF_TEXT;
     tab.pszText = text.data();
     SendDlgItemMessageA(FHandle, kPageControl, TCM_SETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
+    // A shorter caption leaves the end of the longer one behind ("))") unless the tabs are drawn anew.
+    InvalidateRect(Control(kPageControl), nullptr, TRUE);
 }
 
 // The list boxes select several lines (LBS_EXTENDEDSEL).

@@ -72,6 +72,7 @@ public:
     // The window, none once it is destroyed, and its controls.
     HWND Handle() const { return FHandle; }
     HWND Control(int id) const { return FHandle != nullptr ? GetDlgItem(FHandle, id) : nullptr; }
+    HWND ToolTip() const { return FToolTip; }
     // The popup menu of a page's list: "&Copy Item" (the selected lines) and "Copy &All".
     HMENU PopupMenu(model::TItemPage page) const { return FPopupMenus[static_cast<int>(page)]; }
     const model::TMainFormModel& Model() const { return *FModel; }
@@ -96,6 +97,7 @@ private:
     void ShowPage(int page);
     void ShowPopupMenu(int page, HWND list, LPARAM where);
     bool ListKey(int page, UINT key);
+    const std::string& LanguageToolTip(HWND combo);
     model::TFormMeasures Measures() const;
     HWND LanguageBox(model::TLanguageBox box) const;
     template <class Handler>
@@ -128,7 +130,11 @@ private:
     std::optional<uint16_t> FUserLangID;
     std::unique_ptr<model::TMainFormModel> FModel;
     HWND FHandle = nullptr;
-    HWND FFocus = nullptr;  // the control that has the focus while the window is inactive
+    HWND FFocus = nullptr;
+    HWND FToolTip = nullptr;               // the closed language lists' tooltips
+    std::vector<std::string> FEntries[2];  // the language lists' entries as shown (ANSI)
+    std::string FToolTipText;              // the text a tooltip was last given
+    std::wstring FToolTipWide;             // the control that has the focus while the window is inactive
     HMENU FPopupMenus[model::kItemPageCount] = {};
     TFont FFont;
     std::vector<uint8_t> FIconData;  // the program's icon, which the About box shows

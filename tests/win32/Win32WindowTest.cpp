@@ -789,6 +789,40 @@ TEST_F(Win32Window, KeysRefreshCopyAndOpenThePopupMenu)
     EXPECT_EQ(Form->Handle(), nullptr);
 }
 
+// A closed language list cuts its entry at its width: its tooltip shows the whole entry, the window's own
+// text. A shorter tab caption leaves no end of the longer one behind: the tabs are drawn anew.
+TEST_F(Win32Window, TheClosedLanguageListsShowTheirEntryAsTooltipAndTheTabsAreDrawnAnew)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    ASSERT_NE(Form->ToolTip(), nullptr);
+    EXPECT_EQ(SendMessageA(Form->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);
+    const auto tip = [this](int combo) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = Form->ToolTip();
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(Control(combo));
+        info.hdr.code = TTN_GETDISPINFOA;
+        info.uFlags = TTF_IDISHWND;
+        SendMessageA(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText != nullptr ? info.lpszText : "(none)");
+    };
+    EXPECT_EQ(tip(kComboBox1), "English (0x0409, en.lng)");
+    EXPECT_EQ(tip(kComboBox2), "Deutsch (0x0407, de.lng)");
+    Pick(kComboBox2, 1);
+    EXPECT_EQ(tip(kComboBox2), "English (0x0409, en.lng)");
+
+    UpdateWindow(Form->Handle());
+    ValidateRect(Control(kPageControl), nullptr);
+    Pick(kComboBox1, 0);  // the captions change with the counts
+    // The whole strip, not only the changed tabs: the end of a longer caption lies beyond a shorter one.
+    RECT update{}, strip{};
+    GetClientRect(Control(kPageControl), &strip);
+    ASSERT_TRUE(GetUpdateRect(Control(kPageControl), &update, FALSE));
+    EXPECT_EQ((std::vector<long>{update.left, update.top, update.right, update.bottom}),
+              (std::vector<long>{strip.left, strip.top, strip.right, strip.bottom}));
+}
+
 // The directory field has the focus at start; the control that had it when the window lost it (to an error
 // box) has it again when the window comes back.
 TEST_F(Win32Window, TheFocusStartsOnTheDirectoryAndComesBackAfterABox)
