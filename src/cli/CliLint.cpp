@@ -6,13 +6,13 @@
 #include "core/Lint.h"
 #include "core/Platform.h"
 
+#include "QuorvaleVersion.h"
+
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <vector>
-
-#ifndef QUORVALE_VERSION
-#define QUORVALE_VERSION "unknown"
-#endif
 
 namespace quorvale::cli {
 
@@ -65,12 +65,25 @@ std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, con
     return records;
 }
 
+// The program as a SARIF log names it, and the working directory that relative paths start from.
+TSarifTool SarifTool()
+{
+    TSarifTool tool;
+    tool.Version = QUORVALE_VERSION;
+    tool.InformationUri = QUORVALE_INFORMATION_URI;
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    if (!error)
+        tool.WorkingDirectory = PathForDisplay(working.string());
+    return tool;
+}
+
 std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, bool terminal)
 {
     switch (format) {
     case TFormat::Text: return FormatLintText(records, terminal);
     case TFormat::Json: return FormatLintJson(records);
-    case TFormat::Sarif: return FormatLintSarif(records, QUORVALE_VERSION);
+    case TFormat::Sarif: return FormatLintSarif(records, SarifTool());
     case TFormat::Github: return FormatLintGithub(records, terminal);
     }
     return {};
