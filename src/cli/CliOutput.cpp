@@ -16,9 +16,9 @@ namespace {
 // The members that describe a catalogue entry, written into the object that is open.
 void EntryMembers(TJsonWriter& json, const TAvailableLocalization& entry)
 {
-    json.Member("langName", ActiveCodePage().ToUtf8(entry.LangName))
-        .Member("langId", int64_t{entry.LangID})
-        .Member("fileName", PathForDisplay(entry.FileName));
+    json.Member("file", PathForDisplay(entry.FileName))
+        .Member("language", LangIDText(entry.LangID))
+        .Member("languageName", ActiveCodePage().ToUtf8(entry.LangName));
 }
 
 std::vector<std::string> ToUtf8(const TStringList& lines)
@@ -67,7 +67,7 @@ std::string FormatCompareText(const TCompareResult& result, TOnly only, bool ter
 std::string FormatCompareJson(const TCompareResult& result, TOnly only)
 {
     TJsonWriter json;
-    json.BeginObject();
+    json.BeginObject().Member("formatVersion", kJsonFormatVersion);
     for (const auto& [name, entry] : {std::pair{"reference", result.Reference}, {"comparison", result.Comparison}}) {
         json.Key(name);
         if (entry) {
@@ -131,7 +131,7 @@ std::string FormatCheckJson(const TCheckResult& result)
             json.String(text);
     };
     TJsonWriter json;
-    json.BeginObject().Key("reference");
+    json.BeginObject().Member("formatVersion", kJsonFormatVersion).Key("reference");
     if (result.Reference) {
         json.BeginObject();
         EntryMembers(json, *result.Reference);
@@ -372,7 +372,7 @@ std::string FormatLintSummary(const TLintSummary& summary)
 std::string FormatLintJson(const std::vector<TLintRecord>& records)
 {
     TJsonWriter json;
-    json.BeginObject().Key("findings").BeginArray();
+    json.BeginObject().Member("formatVersion", kJsonFormatVersion).Key("findings").BeginArray();
     for (const TLintRecord& record : records) {
         json.BeginObject().Member("file", record.File).Key("line");
         if (record.Line > 0)

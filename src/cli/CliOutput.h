@@ -46,6 +46,11 @@ struct TCheckResult {
     std::vector<std::string> Warnings;  // those that concern the whole check
 };
 
+// The version of the JSON outputs of compare, check and lint, their first member "formatVersion"; it grows
+// with each change that a reader may notice. 2: one naming across the three (file, language as 0x0407,
+// languageName), shares rounded. The JSON Schema quorvale-cli.schema.json describes them.
+inline constexpr int64_t kJsonFormatVersion = 2;
+
 std::string FormatCheckText(const TCheckResult& result, bool terminal);
 std::string FormatCheckJson(const TCheckResult& result);
 
