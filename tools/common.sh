@@ -25,7 +25,7 @@ QUORVALE_PACKAGES=(
     xvfb xauth x11-utils imagemagick
     python3
     python3-jsonschema
-    scdoc gzip man-db desktop-file-utils
+    scdoc gzip man-db desktop-file-utils shellcheck
 )
 
 # The MinGW-w64 cross compilers and what the Windows build and its tests need besides.
