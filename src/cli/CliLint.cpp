@@ -93,10 +93,15 @@ TSarifTool SarifTool()
     TSarifTool tool;
     tool.Version = QUORVALE_VERSION;
     tool.InformationUri = QUORVALE_INFORMATION_URI;
-    std::error_code error;
-    const std::filesystem::path working = std::filesystem::current_path(error);
-    if (!error)
-        tool.WorkingDirectory = PathForDisplay(working.string());
+    // Without a working directory that can be named, the log does not resolve %SRCROOT%.
+    try {
+        std::error_code error;
+        const std::filesystem::path working = std::filesystem::current_path(error);
+        if (!error)
+            tool.WorkingDirectory = PathForDisplay(working.string());
+    } catch (const std::exception&) {
+        tool.WorkingDirectory.clear();
+    }
     return tool;
 }
 
