@@ -32,6 +32,7 @@ mode=${1:-test}
 case "$mode" in
     test)
         configure_and_build dev
+        install_sarif_multitool build
         ctest --preset dev -j "$JOBS"
         ;;
     run)

@@ -25,12 +25,14 @@ else()
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quorvale developers")
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    # The summary above is the first line of the package's description; this is the rest.
+    # The summary above is the first line of the package's description; this is the rest, in lines of at
+    # most 80 characters as Debian's policy wants them.
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "Quorvale catalogues the localization files (.lng, UTF-16 text with numbered entries) of a directory by
-language and lists every text entry that a comparison language lacks (Missing Items) and every one it has
-in excess (Unnecessary Items). quorvale is the window (Qt 6); quorvale-cli the same on the command line,
-for terminals and release pipelines.")
+        "Quorvale catalogues the localization files (.lng, UTF-16 text with numbered
+entries) of a directory by language and lists every text entry that a comparison
+language lacks (Missing Items) and every one it has in excess (Unnecessary
+Items). quorvale is the window (Qt 6); quorvale-cli the same on the command
+line, for terminals and release pipelines.")
     # The library dependencies are read from the programs by dpkg-shlibdeps.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     if(QUORVALE_BUILD_GUI)

@@ -42,6 +42,11 @@ echo "== Checking what is installed"
 [ "$(command -v quorvale-cli)" = /usr/bin/quorvale-cli ] || fail "quorvale-cli is not /usr/bin/quorvale-cli"
 [ "$(command -v quorvale)" = /usr/bin/quorvale ] || fail "quorvale is not /usr/bin/quorvale"
 [ "$(quorvale-cli --version)" = "quorvale-cli $version" ] || fail "quorvale-cli --version: $(quorvale-cli --version)"
+# Built with Debian's hardening (cmake/Hardening.cmake): relocations read-only and bound at start.
+for program in /usr/bin/quorvale-cli /usr/bin/quorvale; do
+    readelf -d "$program" | grep -q 'BIND_NOW' || fail "$program: not linked with -z now"
+    readelf -l "$program" | grep -q 'GNU_RELRO' || fail "$program: not linked with -z relro"
+done
 if ldd /usr/bin/quorvale | grep 'not found'; then
     fail "the window lacks libraries"
 fi

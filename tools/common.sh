@@ -25,7 +25,7 @@ QUORVALE_PACKAGES=(
     xvfb xauth x11-utils imagemagick
     python3
     python3-jsonschema
-    scdoc gzip man-db desktop-file-utils
+    scdoc gzip man-db desktop-file-utils shellcheck
     libpugixml-dev
     gettext translate-toolkit qt6-l10n-tools
 )
@@ -74,6 +74,23 @@ build_pugixml_for_windows() {
 # npm is found at all.
 install_npm_if_missing() {
     command -v npm >/dev/null 2>&1 || install_packages npm
+}
+
+# install_sarif_multitool BUILD_DIR: Microsoft's SARIF Multitool (npm, a pinned release) in
+# BUILD_DIR/sarif-multitool, where the test lint_sarif_multitool looks for it; kept there for later runs.
+SARIF_MULTITOOL_VERSION=5.7.0
+install_sarif_multitool() {
+    local dir=$1/sarif-multitool
+    local program=$dir/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool
+    [ -f "$program" ] && [ -f "$dir/.version-$SARIF_MULTITOOL_VERSION" ] && return 0
+    install_npm_if_missing
+    mkdir -p "$dir"
+    echo "Installing the SARIF Multitool $SARIF_MULTITOOL_VERSION into $dir"
+    npm install --prefix "$dir" --no-audit --no-fund --no-save --silent \
+        "@microsoft/sarif-multitool@$SARIF_MULTITOOL_VERSION"
+    # Its install script, which npm may leave unrun, only makes the program executable.
+    chmod u+x "$program"
+    touch "$dir/.version-$SARIF_MULTITOOL_VERSION"
 }
 
 

@@ -60,7 +60,8 @@ for command in "${commands[@]}"; do
         options+=("$option")
         grep -q "^\*$option\*" "$man_source" || fail "$option: no entry in the OPTIONS of $man_source"
         if [[ $value == *"|"* ]]; then
-            expected=$(sorted ${value//|/ })
+            read -r -a values <<<"${value//|/ }"
+            expected=$(sorted "${values[@]}")
             actual=$(complete_words quorvale-cli "$command" "$option" "")
             [[ $actual == "$expected" ]] ||
                 fail "$command $option: the completion offers '$actual', --help lists '$expected'"
@@ -69,6 +70,17 @@ for command in "${commands[@]}"; do
     expected=$(sorted "${options[@]}" --help)
     actual=$(complete_words quorvale-cli "$command" "--")
     [[ $actual == "$expected" ]] || fail "$command: the completion offers '$actual', --help lists '$expected'"
+done
+
+# The man pages say of QUORVALE_CODEPAGE what --help says: its paragraph on the code page, word for word.
+words() { sed -e 's/\\\(.\)/\1/g' -e 's/\*//g' | tr -s ' \t\n' '   ' | sed 's/^ *//'; }
+help_codepage=$("$cli" --help | sed -n '/^Texts are read into/,/^$/p' | words)
+[[ -n $help_codepage ]] || fail "--help has no paragraph on the code page"
+for page in "$man_source" "${4:-}"; do
+    [[ -n $page ]] || continue
+    man_codepage=$(sed -n '/^\*QUORVALE_CODEPAGE\*/,/^$/p' "$page" | sed 1d | words)
+    [[ $man_codepage == "$help_codepage"* ]] ||
+        fail "$page: QUORVALE_CODEPAGE says '$man_codepage', --help '$help_codepage'"
 done
 
 # --ref and --cmp offer the .lng files of the directory given before them.
@@ -80,6 +92,19 @@ actual=$(complete_words quorvale-cli compare "$dir" --cmp "")
 [[ $actual == "french.lng german.lng " ]] || fail "compare DIR --cmp: the completion offers '$actual'"
 actual=$(complete_words quorvale-cli compare --ref = english.lng "$dir" --cmp g)
 [[ $actual == "german.lng " ]] || fail "compare --ref=X DIR --cmp g: the completion offers '$actual'"
+
+# A directory and file names with blanks, however the directory is quoted on the command line.
+spaced="$dir/dir with space"
+mkdir "$spaced"
+touch "$spaced/my lang.lng" "$spaced/german.lng"
+for typed in "\"$spaced\"" "'$spaced'" "${spaced// /\\ }"; do
+    actual=$(complete_words quorvale-cli lint "$typed" --lang "")
+    [[ $actual == "german.lng my lang.lng " ]] || fail "lint $typed --lang: the completion offers '$actual'"
+done
+actual=$(complete_words quorvale-cli lint "\"$spaced\"" --lang "my\\ ")
+[[ $actual == "my lang.lng " ]] || fail "lint DIR --lang my\\ : the completion offers '$actual'"
+actual=$(complete_words quorvale-cli lint --checks "+placeholder,-bl")
+[[ $actual == "+placeholder,-blank " ]] || fail "lint --checks +placeholder,-bl: the completion offers '$actual'"
 
 [ "$failures" -eq 0 ] && echo "completion and man page follow --help: ${commands[*]}"
 [ "$failures" -eq 0 ]

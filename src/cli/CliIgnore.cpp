@@ -118,8 +118,16 @@ bool RuleMatches(const TIgnoreRule& rule, const TIgnoreSubject& subject)
 
 std::string IgnoreLine(const TIgnoreSubject& subject)
 {
-    return std::string(subject.Check) + " " + (subject.LangID ? LangIDText(*subject.LangID) : std::string("*")) + " " +
-           (subject.Key ? *subject.Key : std::string("*"));
+    // A finding of no language (a file that is not catalogued) is named by its file, where the name makes
+    // one field.
+    std::string lang = "*";
+    if (subject.LangID)
+        lang = LangIDText(*subject.LangID);
+    else if (!subject.LangFileName.empty() && Fields(subject.LangFileName).size() == 1 &&
+             Fields(subject.LangFileName)[0].size() == subject.LangFileName.size() &&
+             !subject.LangFileName.starts_with('#'))
+        lang = std::string(subject.LangFileName);
+    return std::string(subject.Check) + " " + lang + " " + (subject.Key ? *subject.Key : std::string("*"));
 }
 
 namespace {

@@ -8,25 +8,56 @@
 #include "core/Parallel.h"
 #include "core/Platform.h"
 
+#include "QuorvaleVersion.h"
+
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
-
-#ifndef QUORVALE_VERSION
-#define QUORVALE_VERSION "unknown"
-#endif
 
 namespace quorvale::cli {
 
 namespace {
 
+// Drops `record` where a rule matches it (marking the rule used), else keeps it; `baseline` receives its
+// ignore line either way. `subject` may view the record's texts: the record moves only at the end.
+void Keep(TLintRecord&& record, const TIgnoreSubject& subject, std::vector<TIgnoreRule>& rules,
+          std::vector<TLintRecord>& records, std::vector<std::string>& baseline)
+{
+    baseline.push_back(IgnoreLine(subject));
+    bool ignored = false;
+    for (TIgnoreRule& rule : rules) {
+        if (RuleMatches(rule, subject)) {
+            rule.Used = true;
+            ignored = true;
+        }
+    }
+    if (!ignored)
+        records.push_back(std::move(record));
+}
+
 // The findings as printed, without those that a rule matches, and with a finding for each rule that
-// matched none; `baseline` receives the ignore line of every finding.
+// matched none; `baseline` receives the ignore line of every finding. Each file of `uncatalogued` is a
+// format finding of no language.
 std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, const std::vector<TLintFinding>& findings,
-                                     std::vector<TIgnoreRule>& rules, const std::string& ignoreFile,
-                                     std::vector<std::string>& baseline)
+                                     const std::vector<std::string>& uncatalogued, std::vector<TIgnoreRule>& rules,
+                                     const std::string& ignoreFile, std::vector<std::string>& baseline)
 {
     std::vector<TLintRecord> records;
+    for (const std::string& path : uncatalogued) {
+        TLintRecord record;
+        record.File = PathForDisplay(path);
+        record.Check = CheckInfo(TCheck::Format).Name;
+        record.Severity = CheckInfo(TCheck::Format).Severity;
+        record.Message = "not catalogued: the header names no usable language (Localization[V1.0], then the "
+                         "language name, identifier and header number, one a line) or the file cannot be read, "
+                         "so no command sees this file";
+        const std::string fileName = ExtractFileName(path);
+        const TIgnoreSubject subject{record.Check, std::nullopt, fileName, std::nullopt};
+        Keep(std::move(record), subject, rules, records, baseline);
+    }
     for (const TLintFinding& found : findings) {
         const TFinding& finding = found.Finding;
         const TAvailableLocalization& language = list[found.Language];
@@ -41,16 +72,7 @@ std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, con
         record.Language = language.LangID;
         const std::string languageFile = EntryFileName(language);
         const TIgnoreSubject subject{record.Check, record.Language, languageFile, record.Key};
-        baseline.push_back(IgnoreLine(subject));
-        bool ignored = false;
-        for (TIgnoreRule& rule : rules) {
-            if (RuleMatches(rule, subject)) {
-                rule.Used = true;
-                ignored = true;
-            }
-        }
-        if (!ignored)
-            records.push_back(std::move(record));
+        Keep(std::move(record), subject, rules, records, baseline);
     }
     for (const TIgnoreRule& rule : rules) {
         if (rule.Used)
@@ -67,12 +89,30 @@ std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, con
     return records;
 }
 
+// The program as a SARIF log names it, and the working directory that relative paths start from.
+TSarifTool SarifTool()
+{
+    TSarifTool tool;
+    tool.Version = QUORVALE_VERSION;
+    tool.InformationUri = QUORVALE_INFORMATION_URI;
+    // Without a working directory that can be named, the log does not resolve %SRCROOT%.
+    try {
+        std::error_code error;
+        const std::filesystem::path working = std::filesystem::current_path(error);
+        if (!error)
+            tool.WorkingDirectory = PathForDisplay(working.string());
+    } catch (const std::exception&) {
+        tool.WorkingDirectory.clear();
+    }
+    return tool;
+}
+
 std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, bool terminal)
 {
     switch (format) {
     case TFormat::Text: return FormatLintText(records, terminal);
     case TFormat::Json: return FormatLintJson(records);
-    case TFormat::Sarif: return FormatLintSarif(records, QUORVALE_VERSION);
+    case TFormat::Sarif: return FormatLintSarif(records, SarifTool());
     case TFormat::Github: return FormatLintGithub(records, terminal);
     }
     return {};
@@ -126,6 +166,11 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         Report(console, "error", ErrorReportText(error.what()));
         return kExitTrouble;
     }
+    // Checking the whole directory, the files that its catalogue leaves out are format findings.
+    std::vector<std::string> uncatalogued;
+    if (options.Languages.empty() && lintOptions.Checks.Has(TCheck::Format))
+        uncatalogued = FindUncataloguedFiles(options.Directory, *list);
+
     // The outdated check, where history is there or --since names a source. A language that failed to load
     // is a format finding already.
     bool badRevision = false;
@@ -145,7 +190,8 @@ int RunLint(const TCliOptions& options, const TConsole& console)
     }
 
     std::vector<std::string> baseline;
-    const std::vector<TLintRecord> records = LintRecords(*list, findings, rules, options.IgnoreFile, baseline);
+    const std::vector<TLintRecord> records =
+        LintRecords(*list, findings, uncatalogued, rules, options.IgnoreFile, baseline);
     if (!options.WriteIgnoreFile.empty() && !WriteBaseline(options.WriteIgnoreFile, std::move(baseline))) {
         Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
         return kExitTrouble;

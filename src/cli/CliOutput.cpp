@@ -7,6 +7,7 @@
 #include "core/Platform.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace quorvale::cli {
@@ -16,9 +17,9 @@ namespace {
 // The members that describe a catalogue entry, written into the object that is open.
 void EntryMembers(TJsonWriter& json, const TAvailableLocalization& entry)
 {
-    json.Member("langName", ActiveCodePage().ToUtf8(entry.LangName))
-        .Member("langId", int64_t{entry.LangID})
-        .Member("fileName", PathForDisplay(entry.FileName));
+    json.Member("file", PathForDisplay(entry.FileName))
+        .Member("language", LangIDText(entry.LangID))
+        .Member("languageName", ActiveCodePage().ToUtf8(entry.LangName));
 }
 
 std::vector<std::string> ToUtf8(const TStringList& lines)
@@ -69,7 +70,7 @@ std::string FormatCompareText(const TCompareResult& result, TOnly only, bool ter
 std::string FormatCompareJson(const TCompareResult& result, TOnly only)
 {
     TJsonWriter json;
-    json.BeginObject();
+    json.BeginObject().Member("formatVersion", kJsonFormatVersion);
     for (const auto& [name, entry] : {std::pair{"reference", result.Reference}, {"comparison", result.Comparison}}) {
         json.Key(name);
         if (entry) {
@@ -137,7 +138,7 @@ std::string FormatCheckJson(const TCheckResult& result)
             json.String(text);
     };
     TJsonWriter json;
-    json.BeginObject().Key("reference");
+    json.BeginObject().Member("formatVersion", kJsonFormatVersion).Key("reference");
     if (result.Reference) {
         json.BeginObject();
         EntryMembers(json, *result.Reference);
@@ -265,6 +266,76 @@ std::string FileUri(std::string_view path)
     return out;
 }
 
+// The base of relative paths in a SARIF log: the working directory, as code-scanning services name it.
+constexpr char kSourceRoot[] = "%SRCROOT%";
+
+bool IsAbsolutePath(std::string_view path)
+{
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return drive || path.starts_with('/') || path.starts_with('\\');
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A file's path relative to the working directory, with "/" between its parts and no "./" in front; none
+// when the path is absolute and outside that directory (or there is no working directory to compare with).
+std::optional<std::string> RelativePath(std::string_view path, std::string_view workingDirectory)
+{
+    if (IsAbsolutePath(path)) {
+        while (!workingDirectory.empty() && IsSeparator(workingDirectory.back()))
+            workingDirectory.remove_suffix(1);
+        if (workingDirectory.empty() || path.size() <= workingDirectory.size() + 1 ||
+            !path.starts_with(workingDirectory) || !IsSeparator(path[workingDirectory.size()]))
+            return std::nullopt;
+        path.remove_prefix(workingDirectory.size() + 1);
+    }
+    std::string relative(path);
+    for (char& c : relative)
+        if (c == '\\')
+            c = '/';
+    while (relative.starts_with("./"))
+        relative.erase(0, 2);
+    return relative;
+}
+
+// FNV-1a of a text, as 16 hexadecimal digits.
+std::string TextHash(std::string_view text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        out[static_cast<size_t>(i)] = kHex[hash & 0xF];
+    return out;
+}
+
+// The fingerprint of each record: its language, key and check, so that a finding keeps its identity when
+// lines move. Records that share those (two findings on one key, unused ignore lines) add a hash of their
+// message, and an exact repeat its place among its twins, so that no two results share one.
+std::vector<std::string> Fingerprints(const std::vector<TLintRecord>& records)
+{
+    std::vector<std::string> prints;
+    std::map<std::string, size_t> uses;
+    for (const TLintRecord& record : records) {
+        prints.push_back((record.Language ? LangIDText(*record.Language) : std::string("-")) + "/" +
+                         record.Key.value_or("-") + "/" + record.Check);
+        ++uses[prints.back()];
+    }
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (uses[prints[i]] > 1)
+            prints[i] += "/" + TextHash(records[i].Message);
+        if (const size_t n = ++seen[prints[i]]; n > 1)
+            prints[i] += "/" + std::to_string(n);
+    }
+    return prints;
+}
+
 std::string Plural(size_t n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -315,7 +386,7 @@ std::string FormatLintSummary(const TLintSummary& summary)
 std::string FormatLintJson(const std::vector<TLintRecord>& records)
 {
     TJsonWriter json;
-    json.BeginObject().Key("findings").BeginArray();
+    json.BeginObject().Member("formatVersion", kJsonFormatVersion).Key("findings").BeginArray();
     for (const TLintRecord& record : records) {
         json.BeginObject().Member("file", record.File).Key("line");
         if (record.Line > 0)
@@ -349,7 +420,7 @@ std::string FormatLintJson(const std::vector<TLintRecord>& records)
     return json.Text() + '\n';
 }
 
-std::string FormatLintSarif(const std::vector<TLintRecord>& records, std::string_view toolVersion)
+std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool)
 {
     // The rules: every check, then the ignore file's own; a result names its rule by id and position.
     std::vector<std::string> ruleIds;
@@ -365,17 +436,29 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, std::string
         .Key("driver")
         .BeginObject()
         .Member("name", "quorvale-cli")
-        .Member("version", toolVersion)
+        .Member("version", tool.Version)
+        .Member("informationUri", tool.InformationUri)
         .Key("rules")
         .BeginArray();
-    auto rule = [&](std::string_view id, std::string_view summary, TSeverity severity) {
+    auto rule = [&](std::string_view id, std::string_view name, std::string_view summary, std::string_view description,
+                    TSeverity severity) {
         ruleIds.emplace_back(id);
         json.BeginObject()
             .Member("id", id)
+            .Member("name", name)
             .Key("shortDescription")
             .BeginObject()
             .Member("text", summary)
             .EndObject()
+            .Key("fullDescription")
+            .BeginObject()
+            .Member("text", description)
+            .EndObject()
+            .Key("help")
+            .BeginObject()
+            .Member("text", description)
+            .EndObject()
+            .Member("helpUri", tool.InformationUri)
             .Key("defaultConfiguration")
             .BeginObject()
             .Member("level", SarifLevel(severity))
@@ -383,10 +466,25 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, std::string
             .EndObject();
     };
     for (const TCheckInfo& info : CheckTable())
-        rule(info.Name, info.Summary, info.Severity);
-    rule(kUnusedIgnore, "A line of the ignore file matches no finding.", TSeverity::Info);
-    json.EndArray().EndObject().EndObject().Key("results").BeginArray();
-    for (const TLintRecord& record : records) {
+        rule(info.Name, info.RuleName, info.Summary, CheckDescription(info), info.Severity);
+    rule(kUnusedIgnore, kUnusedIgnoreRuleName, kUnusedIgnoreSummary, kUnusedIgnoreDescription, TSeverity::Info);
+    json.EndArray().EndObject().EndObject();
+    if (!tool.WorkingDirectory.empty()) {
+        std::string base = FileUri(tool.WorkingDirectory);
+        if (!base.ends_with('/'))
+            base += '/';
+        json.Key("originalUriBaseIds")
+            .BeginObject()
+            .Key(kSourceRoot)
+            .BeginObject()
+            .Member("uri", base)
+            .EndObject()
+            .EndObject();
+    }
+    json.Key("results").BeginArray();
+    const std::vector<std::string> fingerprints = Fingerprints(records);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TLintRecord& record = records[i];
         const auto known = std::find(ruleIds.begin(), ruleIds.end(), record.Check);
         json.BeginObject().Member("ruleId", record.Check);
         if (known != ruleIds.end())
@@ -402,16 +500,16 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, std::string
             .Key("physicalLocation")
             .BeginObject()
             .Key("artifactLocation")
-            .BeginObject()
-            .Member("uri", FileUri(record.File))
-            .EndObject();
+            .BeginObject();
+        if (const auto relative = RelativePath(record.File, tool.WorkingDirectory))
+            json.Member("uri", FileUri(*relative)).Member("uriBaseId", kSourceRoot);
+        else
+            json.Member("uri", FileUri(record.File));
+        json.EndObject();
         if (record.Line > 0)
             json.Key("region").BeginObject().Member("startLine", int64_t{record.Line}).EndObject();
         json.EndObject().EndObject().EndArray();
-        // The same finding keeps its fingerprint when lines move: language, key and check only.
-        const std::string fingerprint = (record.Language ? LangIDText(*record.Language) : std::string("-")) + "/" +
-                                        record.Key.value_or("-") + "/" + record.Check;
-        json.Key("partialFingerprints").BeginObject().Member("quorvaleFinding/v1", fingerprint).EndObject();
+        json.Key("partialFingerprints").BeginObject().Member("quorvaleFinding/v1", fingerprints[i]).EndObject();
         json.EndObject();
     }
     json.EndArray().EndObject().EndArray().EndObject();

@@ -50,6 +50,11 @@ struct TCheckResult {
     bool HasOutdated = false;           // some row has an outdated count: the table shows the column
 };
 
+// The version of the JSON outputs of compare, check and lint, their first member "formatVersion"; it grows
+// with each change that a reader may notice. 2: one naming across the three (file, language as 0x0407,
+// languageName), shares rounded. The JSON Schema quorvale-cli.schema.json describes them.
+inline constexpr int64_t kJsonFormatVersion = 2;
+
 std::string FormatCheckText(const TCheckResult& result, bool terminal);
 std::string FormatCheckJson(const TCheckResult& result);
 
@@ -81,7 +86,23 @@ std::string FormatLintText(const std::vector<TLintRecord>& records, bool termina
 std::string FormatLintSummary(const TLintSummary& summary);
 std::string FormatLintJson(const std::vector<TLintRecord>& records);
 // SARIF 2.1.0, one rule per check.
-std::string FormatLintSarif(const std::vector<TLintRecord>& records, std::string_view toolVersion);
+// What a SARIF log says of the program and of where its paths start.
+struct TSarifTool {
+    std::string_view Version;         // "1.1.0"
+    std::string_view InformationUri;  // absolute; also each rule's helpUri
+    // The working directory (UTF-8, absolute), which relative paths start from: the log names it as the
+    // base %SRCROOT%, and files inside it by their path relative to it. Empty: relative paths are still
+    // given under %SRCROOT%, which the log does not then resolve.
+    std::string WorkingDirectory;
+};
+
+// The rule of an unused line of the ignore file, beside the checks'.
+inline constexpr char kUnusedIgnoreSummary[] = "A line of the ignore file matches no finding.";
+inline constexpr char kUnusedIgnoreRuleName[] = "UnusedIgnoreLine";
+inline constexpr char kUnusedIgnoreDescription[] =
+    "A line of the --ignore file matches no finding: what it was written for is gone, and the line can go too.";
+
+std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool);
 // GitHub Actions workflow commands, and a final notice with the counts.
 std::string FormatLintGithub(const std::vector<TLintRecord>& records, bool terminal);
 

@@ -86,8 +86,14 @@ long SharePerMille(size_t part, size_t whole)
         return -1;
     if (part > whole)
         part = whole;
-    // part * 1000 cannot overflow for any count of entries a file can hold in memory.
-    return static_cast<long>(part * 1000 / whole);
+    // Rounded to the nearest tenth of a percent, halves up; but only a whole share shows 100.0% and only
+    // none shows 0.0%. part * 2000 cannot overflow for any count of entries a file can hold in memory.
+    long perMille = static_cast<long>((part * 2000 + whole) / (2 * whole));
+    if (part < whole && perMille == 1000)
+        perMille = 999;
+    if (part > 0 && perMille == 0)
+        perMille = 1;
+    return perMille;
 }
 
 std::string FormatShare(long perMille)

@@ -27,8 +27,8 @@ std::string PadRight(std::string_view text, size_t width);
 // `text` preceded by spaces up to `width` characters.
 std::string PadLeft(std::string_view text, size_t width);
 
-// The share part/whole in per mille, rounded down so that only a whole share reads 1000; none for a
-// whole of 0 (written -1).
+// The share part/whole in per mille, rounded to the nearest (halves up), except that only a whole share
+// reads 1000 and only none reads 0; none for a whole of 0 (written -1).
 long SharePerMille(size_t part, size_t whole);
 
 // A share in per mille as a percentage with one decimal: 875 gives "87.5%", -1 gives "-".

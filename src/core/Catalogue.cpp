@@ -96,6 +96,20 @@ std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std:
     return list;
 }
 
+std::vector<std::string> FindUncataloguedFiles(const std::string& directory, const TAvailableLocalizationList& list)
+{
+    const std::string folder = NormalizeDirectory(directory);
+    std::vector<std::string> catalogued;
+    for (const TAvailableLocalization& entry : list)
+        catalogued.push_back(entry.FileName);
+    std::sort(catalogued.begin(), catalogued.end());
+    std::vector<std::string> left;
+    for (const std::string& name : FindLocalizationFiles(folder))
+        if (!std::binary_search(catalogued.begin(), catalogued.end(), folder + name))
+            left.push_back(folder + name);
+    return left;
+}
+
 void FreeAvailableLocalizations(std::unique_ptr<TAvailableLocalizationList>& list) { list.reset(); }
 
 const TAvailableLocalization* FindLocalizationByLangID(const TAvailableLocalizationList& list, uint16_t langID)

@@ -44,8 +44,15 @@ struct TCheckInfo {
     const char* Name;    // stable: used on the command line, in ignore files and as the SARIF rule id
     TSeverity Severity;  // the highest severity the check gives
     bool OnByDefault;
-    const char* Summary;  // one sentence, for help texts and SARIF
+    const char* Summary;   // one sentence, for help texts and SARIF
+    const char* RuleName;  // a friendly name in Pascal case, other than Name: the SARIF rule's name
+    // What the check finds, in full: the SARIF rule's description and help, and the man page's CHECKS
+    // (a test holds the two to one text). Plain ASCII.
+    const char* Description = nullptr;
 };
+
+// The description of a check: its Description, else its Summary.
+std::string_view CheckDescription(const TCheckInfo& info);
 
 // Every check, in the order of TCheck.
 std::span<const TCheckInfo> CheckTable();

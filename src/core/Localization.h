@@ -145,6 +145,11 @@ using TAvailableLocalizationList = std::vector<TAvailableLocalization>;
 // used are left out, and a directory that cannot be read gives an empty list.
 std::unique_ptr<TAvailableLocalizationList> GetAvailableLocalizations(const std::string& directory);
 
+// The .lng files of `directory` that its catalogue `list` leaves out (a header that names no usable
+// language, such as one whose language name holds a lone CR, or a file that cannot be read): their paths as
+// the catalogue would give them, in the directory's order.
+std::vector<std::string> FindUncataloguedFiles(const std::string& directory, const TAvailableLocalizationList& list);
+
 // Frees a catalogue; given none, does nothing.
 void FreeAvailableLocalizations(std::unique_ptr<TAvailableLocalizationList>& list);
 

@@ -198,11 +198,12 @@ TEST_F(CliFiles, CompareJsonReadsBack)
     const TCliResult result = Cli({"compare", Dir.Text(), "--cmp", "0x0407", "--format", "json"});
     EXPECT_EQ(result.ExitCode, kFound);
     const TJson json = ParseJson(result.Out);
-    EXPECT_EQ(json["reference"]["langName"].String(), "English");
-    EXPECT_EQ(json["reference"]["langId"].Number(), 1033);
-    EXPECT_EQ(json["reference"]["fileName"].String(), Dir.File("english.lng"));
-    EXPECT_EQ(json["comparison"]["langName"].String(), "Deutsch");
-    EXPECT_EQ(json["comparison"]["langId"].Number(), 1031);
+    EXPECT_EQ(json["formatVersion"].Number(), 2);
+    EXPECT_EQ(json["reference"]["languageName"].String(), "English");
+    EXPECT_EQ(json["reference"]["language"].String(), "0x0409");
+    EXPECT_EQ(json["reference"]["file"].String(), Dir.File("english.lng"));
+    EXPECT_EQ(json["comparison"]["languageName"].String(), "Deutsch");
+    EXPECT_EQ(json["comparison"]["language"].String(), "0x0407");
     EXPECT_EQ(json["missing"].Strings(), (std::vector<std::string>{"0001-0000-0001-0:&Open", "0002-0000-0000-0:Help"}));
     EXPECT_EQ(json["unnecessary"].Strings(), std::vector<std::string>{"0003-0000-0000-0:Alt"});
     EXPECT_TRUE(json["warnings"].Array().empty());
@@ -219,7 +220,7 @@ TEST(CliCompare, JsonHoldsHostileTextsIntact)
     EXPECT_EQ(result.ExitCode, kFound);
     const TJson json = ParseJson(result.Out);
     EXPECT_EQ(json["unnecessary"].Strings(), std::vector<std::string>{"0002-0000-0000-0:" + text});
-    EXPECT_EQ(json["comparison"]["langName"].String(), "X \"\x1B]0;title\x07");
+    EXPECT_EQ(json["comparison"]["languageName"].String(), "X \"\x1B]0;title\x07");
 }
 
 TEST_F(CliFiles, LanguageNamedByIdentifierOrFileName)
@@ -244,7 +245,7 @@ TEST_F(CliFiles, LanguageNamedByIdentifierOrFileName)
         args.insert(args.end(), c.Option.begin(), c.Option.end());
         const TCliResult result = Cli(args);
         ASSERT_NE(result.ExitCode, kTrouble) << c.Option.back() << result.Err;
-        EXPECT_EQ(ParseJson(result.Out)["comparison"]["fileName"].String(), Dir.File(c.FileName)) << c.Option.back();
+        EXPECT_EQ(ParseJson(result.Out)["comparison"]["file"].String(), Dir.File(c.FileName)) << c.Option.back();
     }
 }
 
@@ -262,8 +263,8 @@ TEST_F(CliFiles, DefaultComparisonIsTheUsersLanguage)
         run.Environment = {{"LC_ALL", c.Locale}};
         const TCliResult result = Cli(run);
         const TJson json = ParseJson(result.Out);
-        EXPECT_EQ(json["reference"]["fileName"].String(), Dir.File("english.lng")) << c.Locale;
-        EXPECT_EQ(json["comparison"]["fileName"].String(), Dir.File(c.FileName)) << c.Locale;
+        EXPECT_EQ(json["reference"]["file"].String(), Dir.File("english.lng")) << c.Locale;
+        EXPECT_EQ(json["comparison"]["file"].String(), Dir.File(c.FileName)) << c.Locale;
     }
 }
 #endif
@@ -391,15 +392,16 @@ TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
     const TCliResult json = Cli({"check", Dir.Text(), "--format", "json"});
     EXPECT_EQ(json.ExitCode, kTrouble);
     const TJson parsed = ParseJson(json.Out);
-    EXPECT_EQ(parsed["reference"]["fileName"].String(), Dir.File("english.lng"));
+    EXPECT_EQ(parsed["formatVersion"].Number(), 2);
+    EXPECT_EQ(parsed["reference"]["file"].String(), Dir.File("english.lng"));
     EXPECT_EQ(parsed["reference"]["textEntries"].Number(), 3);
     const TJsonArray& files = parsed["files"].Array();
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0]["missing"].Number(), 2);
     EXPECT_EQ(files[0]["unnecessary"].Number(), 1);
     EXPECT_NEAR(files[0]["sharePercent"].Number(), 33.3, 1e-9);
-    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7"
-                                             "ais");
+    EXPECT_EQ(files[1]["languageName"].String(), "Fran\xC3\xA7"
+                                                 "ais");
     EXPECT_EQ(files[1]["sharePercent"].Number(), 100);
     EXPECT_EQ(files[2]["error"].String(), "Invalid property number in line 6!");
     EXPECT_TRUE(files[2]["missing"].IsNull());

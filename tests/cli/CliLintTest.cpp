@@ -160,12 +160,37 @@ TEST_F(CliLint, FileThatFailsToLoadIsAFindingAndTheOthersAreStillChecked)
                                  }));
 }
 
+TEST_F(CliLint, FilesLeftOutOfTheCatalogueAreFormatFindings)
+{
+    // A lone CR ends the language name's line, so the header names no usable language.
+    auto lines = LngLines("English", 0x0409);
+    lines[1] = "0000-0000-0000-0:Eng\rlish";
+    WriteBytes(Dir.File("lone-cr.lng"), LngBytes(lines));
+    const std::string finding = Dir.File("lone-cr.lng") +
+                                ": error: not catalogued: the header names no usable language (Localization[V1.0], "
+                                "then the language name, identifier and header number, one a line) or the file "
+                                "cannot be read, so no command sees this file [format]";
+    const TCliResult all = Cli({"lint", Dir.Text(), "--checks", "format"});
+    EXPECT_EQ(all.ExitCode, kFound);
+    EXPECT_EQ(Lines(all.Out), std::vector<std::string>{finding});
+
+    // Only a run over the whole directory looks for them; the baseline names the file, and drops it.
+    EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--lang", "0x0407"}).Out, "");
+    const std::string baseline = Dir.File("baseline.txt");
+    EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--write-ignore", baseline}).ExitCode, kFound);
+    EXPECT_NE(ReadFile(baseline).find("\nformat lone-cr.lng *\n"), std::string::npos) << ReadFile(baseline);
+    const TCliResult ignored = Cli({"lint", Dir.Text(), "--checks", "format", "--ignore", baseline});
+    EXPECT_EQ(ignored.ExitCode, kNothingFound);
+    EXPECT_EQ(ignored.Out, "");
+}
+
 TEST_F(CliLint, JsonFindings)
 {
     WriteLng(Dir.File("twin.lng"), "Zwilling", 0x0407, {});
     const TCliResult result = Cli({"lint", Dir.Text(), "--lang", "1031", "--format", "json"});
     EXPECT_EQ(result.ExitCode, kFound);
     const TJson json = ParseJson(result.Out);
+    EXPECT_EQ(json["formatVersion"].Number(), 2);
     const TJsonArray& findings = json["findings"].Array();
     ASSERT_EQ(findings.size(), 6u);
     EXPECT_EQ(findings[0]["file"].String(), English());

@@ -145,8 +145,13 @@ TEST(CliJson, WriterPutsTheCommasAndClosesInOrder)
 
 TEST(CliText, ShareIsRoundedDownToOneDecimal)
 {
-    EXPECT_EQ(FormatShare(SharePerMille(2, 3)), "66.6%");
-    EXPECT_EQ(FormatShare(SharePerMille(1999, 2000)), "99.9%");  // never 100.0% while one is missing
+    EXPECT_EQ(FormatShare(SharePerMille(2, 3)), "66.7%");        // rounded, not cut
+    EXPECT_EQ(FormatShare(SharePerMille(20, 23)), "87.0%");      // 86.96
+    EXPECT_EQ(FormatShare(SharePerMille(1, 8)), "12.5%");        // exact
+    EXPECT_EQ(FormatShare(SharePerMille(1, 16)), "6.3%");        // 6.25: a half goes up
+    EXPECT_EQ(FormatShare(SharePerMille(1999, 2000)), "99.9%");  // 99.95: never 100.0% while one is missing
+    EXPECT_EQ(FormatShare(SharePerMille(19999, 20000)), "99.9%");
+    EXPECT_EQ(FormatShare(SharePerMille(1, 20000)), "0.1%");  // 0.005: never 0.0% while one is there
     EXPECT_EQ(FormatShare(SharePerMille(7, 7)), "100.0%");
     EXPECT_EQ(FormatShare(SharePerMille(0, 7)), "0.0%");
     EXPECT_EQ(FormatShare(SharePerMille(0, 0)), "-");
@@ -191,7 +196,7 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     EXPECT_TRUE(json["missing"].Strings().empty());
     EXPECT_TRUE(json["unnecessary"].Strings().empty());
     EXPECT_EQ(json["warnings"].Strings(), std::vector<std::string>{kComparisonEmptyWarning});
-    EXPECT_EQ(json["comparison"]["fileName"].String(), "dir/german.lng");
+    EXPECT_EQ(json["comparison"]["file"].String(), "dir/german.lng");
 
     const auto onlyMissing = ParseJson(FormatCompareJson(result, TOnly::Missing));
     EXPECT_TRUE(onlyMissing.Has("missing"));
@@ -262,8 +267,8 @@ TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
     EXPECT_EQ(files[0]["unnecessary"].Number(), 1);
     EXPECT_EQ(files[0]["sharePercent"].Number(), 75.0);
     EXPECT_TRUE(files[0]["error"].IsNull());
-    EXPECT_EQ(files[1]["langName"].String(), "Fran\xC3\xA7"
-                                             "ais");
+    EXPECT_EQ(files[1]["languageName"].String(), "Fran\xC3\xA7"
+                                                 "ais");
     EXPECT_EQ(files[1]["warning"].String(), kComparisonEmptyWarning);
     EXPECT_TRUE(files[1]["missing"].IsNull());
     EXPECT_EQ(files[2]["error"].String(), "Invalid property type in line 7!");

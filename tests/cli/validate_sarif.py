@@ -8,6 +8,7 @@ exits 77, which ctest counts as skipped, never as passed.
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -54,17 +55,90 @@ def lng(path, name, lang_id, entries):
         out.write(b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le"))
 
 
-def lint_sarif(cli, directory, *options):
-    run = subprocess.run([cli, "lint", directory, "--format", "sarif", *options], capture_output=True, timeout=60)
+def lint_sarif(cli, directory, *options, cwd=None):
+    run = subprocess.run([os.path.abspath(cli), "lint", directory, "--format", "sarif", *options], capture_output=True, timeout=60,
+                         cwd=cwd)
     if run.returncode not in (0, 1):
         sys.exit(f"quorvale-cli lint exited {run.returncode}: {run.stderr.decode(errors='replace')}")
     return json.loads(run.stdout)
+
+
+EXAMPLE_DIR = "Sprach dateien é"  # a blank and a letter beyond ASCII, so that the URIs must be encoded
+GERMAN = ["0001-0000-0000-0:Datei", "0001-0000-0001-0:%s von %d", "0001-0000-0002-0:Öffnen",
+          "0001-0000-0004-0:Cancel", "0001-0000-0005-0:Eingerückt", "0001-0000-0006-1:6",
+          "0002-0000-0000-0:Extra 100% sicher", "0002-0000-0001-0:", "0002-0000-0002-0:%s %s %s"]
+
+
+def check_driver(driver, cli, version):
+    """The program's version (that of --version and of the project), and each rule's descriptive texts."""
+    failures = []
+    said = subprocess.run([cli, "--version"], capture_output=True, text=True, timeout=60).stdout.split()
+    if said[-1:] != [driver.get("version")] or driver.get("version") != version:
+        failures.append(f"tool.driver.version {driver.get('version')!r}: --version says {said}, "
+                        f"the project {version!r}")
+    if not driver.get("informationUri", "").partition(":")[0] in ("https", "http", "file"):
+        failures.append(f"informationUri not absolute: {driver.get('informationUri')!r}")
+    for rule in driver["rules"]:
+        name = rule.get("name", "")
+        if not name[:1].isupper() or not name.isalnum() or name.lower() == rule["id"].replace("-", "").lower():
+            failures.append(f"{rule['id']}: name {name!r} is no friendly name in Pascal case")
+        for member in ("shortDescription", "fullDescription", "help"):
+            if not rule.get(member, {}).get("text"):
+                failures.append(f"{rule['id']}: no {member}")
+        if not rule.get("helpUri"):
+            failures.append(f"{rule['id']}: no helpUri")
+    return failures
+
+
+def check_man_page(rules, man):
+    """The man page's CHECKS describe each rule in the words of the program's fullDescription."""
+    if man is None:
+        return []
+    with open(man, encoding="utf-8") as f:
+        text = f.read()
+    section = text.partition("\n# CHECKS\n")[2].partition("\n# ")[0]
+    entries = {}
+    for block in section.split("\n\n"):
+        lines = block.strip("\n").split("\n")
+        head = re.match(r"^\*([a-z-]+)\* \(([a-z]+)\)$", lines[0])
+        if head and all(line.startswith("\t") for line in lines[1:]):
+            words = " ".join(line.strip() for line in lines[1:])
+            entries[head.group(1)] = (head.group(2), re.sub(r"\\(.)", r"\1", words))
+    failures = []
+    levels = {"error": "error", "warning": "warning", "note": "info"}
+    for rule in rules:
+        wanted = (levels[rule["defaultConfiguration"]["level"]], rule.get("fullDescription", {}).get("text"))
+        if entries.pop(rule["id"], None) != wanted:
+            failures.append(f"{man}: CHECKS does not describe {rule['id']} as the program does: {wanted}")
+    for extra in entries:
+        failures.append(f"{man}: CHECKS describes {extra}, which the program does not have")
+    return failures
+
+
+def write_example(work):
+    """Files in work/EXAMPLE_DIR that give a finding of every check (two on one key among them), and an
+    ignore file work/ignore.txt with two lines that match nothing, one twice."""
+    directory = os.path.join(work, EXAMPLE_DIR)
+    os.mkdir(directory)
+    lng(os.path.join(directory, "english.lng"), "English", 0x0409,
+        ["0001-0000-0000-0:&File", "0001-0000-0001-0:%d of %s", "0001-0000-0002-0:Open...",
+         "0001-0000-0003-0:Only here", "0001-0000-0004-0:Cancel", "0001-0000-0005-0: Indented",
+         "0001-0000-0006-0:Text", "0002-0000-0002-0:%d"])
+    lng(os.path.join(directory, "german.lng"), "Deutsch", 0x0407, GERMAN)
+    lng(os.path.join(directory, "twin.lng"), "Zwilling", 0x0407, [])
+    lng(os.path.join(directory, "broken.lng"), "Kaputt", 0x0416, ["0001-0000-0000-2:bad"])
+    ignore = os.path.join(work, "ignore.txt")
+    with open(ignore, "w") as out:
+        out.write("ending 0x9999 *\nending 0x9999 *\nblank 0x9998 *\n")
+    return directory, ignore
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
     parser.add_argument("--cache", required=True)
+    parser.add_argument("--version", required=True, help="the project's version, which the log must name")
+    parser.add_argument("--man", help="the scdoc source of quorvale-cli.1, whose CHECKS must match the rules")
     args = parser.parse_args()
     try:
         import jsonschema
@@ -78,24 +152,9 @@ def main():
 
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        # A directory name with a blank and a letter beyond ASCII, so that the URIs must be encoded.
-        directory = os.path.join(work, "Sprach dateien é")
-        os.mkdir(directory)
-        lng(os.path.join(directory, "english.lng"), "English", 0x0409,
-            ["0001-0000-0000-0:&File", "0001-0000-0001-0:%d of %s", "0001-0000-0002-0:Open...",
-             "0001-0000-0003-0:Only here", "0001-0000-0004-0:Cancel", "0001-0000-0005-0: Indented",
-             "0001-0000-0006-0:Text"])
-        german = ["0001-0000-0000-0:Datei", "0001-0000-0001-0:%s von %d", "0001-0000-0002-0:Öffnen",
-                  "0001-0000-0004-0:Cancel", "0001-0000-0005-0:Eingerückt", "0001-0000-0006-1:6",
-                  "0002-0000-0000-0:Extra 100% sicher", "0002-0000-0001-0:"]
-        lng(os.path.join(directory, "german.lng"), "Deutsch", 0x0407, german)
-        lng(os.path.join(directory, "twin.lng"), "Zwilling", 0x0407, [])
-        lng(os.path.join(directory, "broken.lng"), "Kaputt", 0x0416, ["0001-0000-0000-2:bad"])
-        ignore = os.path.join(work, "ignore.txt")
-        with open(ignore, "w") as out:
-            out.write("ending 0x9999 *\n")
-
-        log = lint_sarif(args.cli, directory, "--checks", "+untranslated", "--ignore", ignore)
+        directory, ignore = write_example(work)
+        # Run from `work`, so that the files are given relative to the working directory.
+        log = lint_sarif(args.cli, EXAMPLE_DIR, "--checks", "+untranslated", "--ignore", "ignore.txt", cwd=work)
         errors = sorted(validator.iter_errors(log), key=lambda e: list(e.path))
         for error in errors:
             failures.append(f"schema: {'/'.join(map(str, error.path))}: {error.message}")
@@ -112,9 +171,33 @@ def main():
         for result in run["results"]:
             if rules[result["ruleIndex"]] != result["ruleId"]:
                 failures.append(f"ruleIndex {result['ruleIndex']} is not {result['ruleId']}")
-            uri = result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]
+            location = result["locations"][0]["physicalLocation"]["artifactLocation"]
+            uri = location["uri"]
             if " " in uri or "\\" in uri or not uri.isascii():
                 failures.append(f"uri not encoded: {uri}")
+            # Relative to the working directory, under the base that the log resolves.
+            if ":" in uri or uri.startswith("/") or location.get("uriBaseId") != "%SRCROOT%":
+                failures.append(f"not a relative uri under %SRCROOT%: {location}")
+        base = run.get("originalUriBaseIds", {}).get("%SRCROOT%", {}).get("uri", "")
+        if not base.startswith("file:///") or not base.endswith("/"):
+            failures.append(f"%SRCROOT% is not the working directory as a file URI: {base!r}")
+        failures += check_driver(run["tool"]["driver"], args.cli, args.version)
+        failures += check_man_page(run["tool"]["driver"]["rules"], args.man)
+        prints = [result["partialFingerprints"]["quorvaleFinding/v1"] for result in run["results"]]
+        twins = sorted({p for p in prints if prints.count(p) > 1})
+        if twins:
+            failures.append(f"fingerprints shared by several results: {twins}")
+        if sum(1 for r in run["results"] if r["ruleId"] == "placeholder" and "0002-0000-0002" in r["message"]["text"]) < 2:
+            failures.append("the example has no two findings on one key, so the fingerprint test shows nothing")
+        if sum(1 for r in run["results"] if r["ruleId"] == "unused-ignore") < 3:
+            failures.append("the example has no three unused ignore lines")
+
+        # A directory given by its absolute path inside the working directory is named relative to it too.
+        absolute = lint_sarif(args.cli, directory, "--ignore", ignore, cwd=work)
+        for result in absolute["runs"][0]["results"]:
+            location = result["locations"][0]["physicalLocation"]["artifactLocation"]
+            if location.get("uriBaseId") != "%SRCROOT%" or location["uri"].startswith("file:"):
+                failures.append(f"an absolute path inside the working directory is not relative: {location}")
 
         # A line inserted above the entries moves every line, and no fingerprint.
         def prints(sarif):
@@ -125,8 +208,8 @@ def main():
                           for r in sarif["runs"][0]["results"] if "german" in r["locations"][0]["physicalLocation"]
                           ["artifactLocation"]["uri"])
 
-        lng(os.path.join(directory, "german.lng"), "Deutsch", 0x0407, ["; moved"] + german)
-        moved = lint_sarif(args.cli, directory, "--checks", "+untranslated", "--ignore", ignore)
+        lng(os.path.join(directory, "german.lng"), "Deutsch", 0x0407, ["; moved"] + GERMAN)
+        moved = lint_sarif(args.cli, directory, "--checks", "+untranslated", "--ignore", ignore, cwd=work)
         if prints(moved) != prints(log):
             failures.append("fingerprints changed with the lines")
         if lines(moved) == lines(log):

@@ -85,6 +85,10 @@ TEST_P(RejectedFileTest, IsLeftOut)
     WriteLng(dir.File("good.lng"), "English", 0x0409);
     const auto list = GetAvailableLocalizations(dir.Text());
     EXPECT_EQ(Names(*list), std::vector<std::string>{"English"}) << GetParam().What;
+    // Left out, but not without a word for those who ask (lint does).
+    EXPECT_EQ(FindUncataloguedFiles(dir.Text(), *list),
+              std::vector<std::string>{dir.Text() + kPathDelimiter + "bad.lng"})
+        << GetParam().What;
 }
 
 const std::vector<std::string> kGoodHeader = LngLines("English", 0x0409);
@@ -114,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           "0000-0000-0001-1:0x0409", "0000-0000-0002-1:1"})},
                     TRejectCase{"only three header lines", LngBytes({"Localization[V1.0]", "0000-0000-0000-0:English",
                                                                      "0000-0000-0001-1:0x0409"})},
+                    TRejectCase{"lone CR in the language name", LngBytes(WithLine(1, "0000-0000-0000-0:Eng\rlish"))},
                     TRejectCase{"key with another separator", LngBytes(WithLine(1, "0000-0000-0000-0=English"))}));
 
 struct THeaderCase {
