@@ -13,11 +13,15 @@ of the pairs' ratios, next to its goal. --single-core runs every command on proc
 
 import argparse
 import os
+import sys
 import statistics
 import shutil
 import subprocess
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import history_repo  # noqa: E402
 
 
 def time_once(command):
@@ -55,6 +59,8 @@ def main():
     parser.add_argument("--keep", help="generate the data here and keep it")
     parser.add_argument("--cli", help="the quorvale-cli to time")
     parser.add_argument("--refresh", help="the quorvale_refresh_bench to time")
+    parser.add_argument("--history-commits", type=int, default=2000,
+                        help="first-parent commits of the outdated-items repository (0: leave it out)")
     options = parser.parse_args()
 
     build = os.path.abspath(options.build_dir)
@@ -89,6 +95,21 @@ def main():
                      *run(["cat"] + check_files, [cli, "check", check]), 4.0))
         rows.append(("list, 2,000 files", "open each, read 512 bytes", *run([tool, "heads", scan], [cli, "list", scan]),
                      1.5))
+        history = None
+        if options.history_commits > 0:
+            # Outdated items from history: every version of the two files, read by libgit2 and parsed, against
+            # git itself reading the same versions (their blob ids fed to cat-file --batch).
+            history = os.path.join(data, "history-%d" % options.history_commits)
+            if not os.path.isdir(os.path.join(history, "repo")):
+                print("Generating the repository of %d commits in %s" % (options.history_commits, history), flush=True)
+                history_repo.generate(history, options.history_commits)
+            repo = os.path.join(history, "repo")
+            lint = [cli, "lint", os.path.join(repo, "lang"), "--checks", "outdated", "--fail-on", "never"]
+            cat = ["sh", "-c", 'exec git -C "$0" cat-file --batch < "$1" > /dev/null', repo,
+                   os.path.join(history, "blobs.txt")]
+            history_runs = max(1, min(options.runs, 3))
+            rows.append(("lint --checks outdated, %d commits" % options.history_commits, "git cat-file --batch",
+                         *side_by_side(pin + cat, pin + lint, history_runs), 3.0))
 
         print()
         print("Whole processes, medians of %d runs%s, warm page cache:" %
@@ -110,6 +131,23 @@ def main():
             print("  first Refresh of the process: %.1f ms" % (float(figures["refresh_first_s"]) * 1e3))
         else:
             print("window Refresh: not measured (%s is not built)" % refresh)
+
+        if history:
+            # Linear in the states: the same repository's work tree at half its history.
+            half = os.path.join(history, "half")
+            if not os.path.isdir(half):
+                subprocess.run(["git", "-C", repo, "worktree", "add", "-q", "-f", half,
+                                "HEAD~%d" % (options.history_commits // 2)], check=True)
+            half_lint = [cli, "lint", os.path.join(half, "lang"), "--checks", "outdated", "--fail-on", "never"]
+            half_time = statistics.median(time_once(pin + half_lint) for _ in range(3))
+            full_time = statistics.median(time_once(pin + lint) for _ in range(3))
+            print("lint --checks outdated at half the history: %.2f s, whole: %.2f s (%.2fx; linear: 2x)" %
+                  (half_time, full_time, full_time / half_time))
+            files = [os.path.join(repo, "lang", n) for n in ("english.lng", "german.lng")]
+            state = sum(os.path.getsize(f) for f in files)
+            peak = peak_memory_kib(pin + lint) * 1024
+            print("peak memory of lint --checks outdated: %.1f MB, %.2f states of %.1f MB: %s" %
+                  (peak / 1e6, peak / state, state / 1e6, "met" if peak < 3 * state else "NOT MET"))
 
         peak = peak_memory_kib(pin + compare) * 1024
         print("peak memory of compare: %.1f MB for %.1f MB of files (%.2fx): %s" %

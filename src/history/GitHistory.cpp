@@ -25,7 +25,13 @@ namespace fs = std::filesystem;
 void EnsureLibrary()
 {
     struct TLibrary {
-        TLibrary() { git_libgit2_init(); }
+        TLibrary()
+        {
+            git_libgit2_init();
+            // Objects are read as git's own readers read them: a damaged object still fails to inflate, but
+            // each version of a file of megabytes is not hashed again on every read.
+            git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
+        }
         ~TLibrary() { git_libgit2_shutdown(); }
     };
     static const TLibrary library;
@@ -311,18 +317,25 @@ std::optional<TOutdatedReport> FromHistory(const TAvailableLocalization& referen
     std::vector<std::string> notes;
     TVersions referenceVersions(repository, referenceName, notes);
     TVersions comparisonVersions(repository, comparisonName, notes);
+    bool added = false;
+    std::optional<git_oid> lastComparison;
     for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
         if (Cancelled(cancel)) {
             report.Available = false;
             report.Cancelled = true;
             return report;
         }
+        // A state in which L is as in the state before changes no t(K): R is read only where L changed.
+        if (added && TIds::Same(link->Ids.Comparison, lastComparison))
+            continue;
         TOutdatedState state;
         state.Origin = link->Origin;
-        const bool referenceLoads = referenceVersions.At(link->Ids.Reference, link->Origin, state.Reference);
-        const bool comparisonLoads = comparisonVersions.At(link->Ids.Comparison, link->Origin, state.Comparison);
-        if (referenceLoads && comparisonLoads)
-            rule.AddState(state);
+        if (!comparisonVersions.At(link->Ids.Comparison, link->Origin, state.Comparison) ||
+            !referenceVersions.At(link->Ids.Reference, link->Origin, state.Reference))
+            continue;
+        rule.AddState(state);
+        added = true;
+        lastComparison = link->Ids.Comparison;
     }
     TOutdatedState now;
     now.Origin.Kind = TStateOrigin::TKind::WorkingFiles;

@@ -115,10 +115,16 @@ TEST_F(CliOutdated, BadSources)
     EXPECT_NE(unknown.Err.find("error: 'v9.9' is no directory"), std::string::npos) << unknown.Err;
     EXPECT_NE(unknown.Out.find("Missing Items"), std::string::npos);
 
-    // History outside a work tree: a warning naming the cause, and everything else.
+    // History outside a work tree (or in a build without libgit2): a warning naming the cause, and
+    // everything else.
     const TCliResult history = Cli({"lint", Now.Text(), "--since", "history"});
     EXPECT_EQ(history.ExitCode, kNothingFound) << history.Err;
-    EXPECT_NE(history.Err.find("lies in no git work tree"), std::string::npos) << history.Err;
+#ifdef QUORVALE_HAVE_LIBGIT2
+    EXPECT_NE(history.Err.find("warning: " + Now.Text() + " lies in no git work tree"), std::string::npos)
+        << history.Err;
+#else
+    EXPECT_NE(history.Err.find("history needs the Linux build"), std::string::npos) << history.Err;
+#endif
 
     // A baseline without German lists every changed English entry and says why.
     std::filesystem::remove(Then.File("de.lng"));
