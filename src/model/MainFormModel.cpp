@@ -196,13 +196,46 @@ void TMainFormModel::SetText(const std::string& path)
     FSettingText = outer;
 }
 
+namespace {
+
+// Whether a start argument names a localization file rather than a directory (as a desktop entry's %f
+// passes one): a name ending in .lng, in any case, that is no directory.
+bool IsLocalizationFileArgument(const std::string& argument)
+{
+    std::string lower = ExtractFileName(argument);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower.size() > 4 && lower.ends_with(".lng") && !DirectoryExists(argument);
+}
+
+}  // namespace
+
 void TMainFormModel::FormShow(const TStartup& startup)
 {
     // Each change of the text reaches DirectoryEditChange, which reports its own failure; the show goes on.
     Handle([&] {
         SetText(startup.ProgramDirectory);
-        if (!startup.Arguments.empty())
-            SetText(startup.Arguments.front());
+        if (startup.Arguments.empty())
+            return;
+        const std::string& argument = startup.Arguments.front();
+        if (!IsLocalizationFileArgument(argument)) {
+            SetText(argument);
+            return;
+        }
+        // A file: its directory, with the file as the comparison language where the catalogue holds it.
+        const std::string fileName = ExtractFileName(argument);
+        const std::string directory = argument.substr(0, argument.size() - fileName.size());
+        SetText(directory.empty() ? NormalizeDirectory(".") : directory);
+        if (!FAvailable)
+            return;
+        for (size_t k = 0; k < FAvailable->size(); ++k) {
+            if (ExtractFileName((*FAvailable)[k].FileName) == fileName) {
+                FView.SetLanguageSelection(TLanguageBox::Comparison, static_cast<int>(k));
+                Compare();
+                return;
+            }
+        }
     });
 }
 

@@ -253,6 +253,33 @@ TEST_P(MainFormStart, WithoutAnArgumentOnlyTheProgramDirectoryIsScanned)
     EXPECT_EQ(window.View.Scans, 1);
 }
 
+TEST_P(MainFormStart, ALngFileArgumentOpensItsDirectoryWithItAsTheComparison)
+{
+    // As a desktop entry passes a file (%f); the user's own language would choose English.
+    TempDir program;
+    TempDir argument;
+    WriteEnglishAndGerman(argument);
+    TWindow window(0x0409, GetParam());
+    window.Show(DirText(program), {argument.File("de.lng")});
+    EXPECT_EQ(window.View.Directory, DirText(argument));
+    EXPECT_EQ(window.Reference(), 1);
+    EXPECT_EQ(window.Comparison(), 0);
+    EXPECT_EQ(window.Missing(), kEnglishMissingInGerman);
+    EXPECT_EQ(window.Unnecessary(), kGermanUnnecessary);
+    EXPECT_TRUE(window.View.Boxes.empty());
+
+    // A .lng name that the catalogue does not hold leaves the preferred languages; a directory so named
+    // is a directory.
+    TWindow other(0x0409, GetParam());
+    other.Show(DirText(program), {argument.File("fr.lng")});
+    EXPECT_EQ(other.View.Directory, DirText(argument));
+    EXPECT_EQ(other.Comparison(), 1);
+    std::filesystem::create_directory(argument.File("dir.lng"));
+    TWindow folder(0x0409, GetParam());
+    folder.Show(DirText(program), {argument.File("dir.lng")});
+    EXPECT_EQ(folder.View.Directory, argument.File("dir.lng"));
+}
+
 INSTANTIATE_TEST_SUITE_P(ReportingEverySet, MainFormStart, testing::Values(true));
 INSTANTIATE_TEST_SUITE_P(ReportingChangesOnly, MainFormStart, testing::Values(false));
 
