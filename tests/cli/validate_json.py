@@ -58,6 +58,13 @@ def main():
         empty = os.path.join(work, "empty")
         os.mkdir(empty)
         lng(os.path.join(empty, "english.lng"), "English", 0x0409, [])
+        # An older copy in which the English of the first key read otherwise and the German was the same.
+        older = os.path.join(work, "older")
+        os.mkdir(older)
+        lng(os.path.join(older, "english.lng"), "English", 0x0409,
+            ["0001-0000-0000-0:&Files", "0001-0000-0001-0:%d of %s", "0001-0000-0002-0:Open..."])
+        lng(os.path.join(older, "german.lng"), "Deutsch", 0x0407,
+            ["0001-0000-0000-0:Datei", "0001-0000-0001-0:%s von %d", "0002-0000-0000-0:Mehr"])
         ignore = os.path.join(work, "ignore.txt")
         with open(ignore, "w") as out:
             out.write("blank 0x9999 *\n")
@@ -66,13 +73,18 @@ def main():
             "compare": run_json(args.cli, "compare", d, "--cmp", "0x0407"),
             "compare --only missing": run_json(args.cli, "compare", d, "--cmp", "0x0407", "--only", "missing"),
             "compare of an empty file": run_json(args.cli, "compare", d, "--cmp", "0x040C"),
+            "compare --since": run_json(args.cli, "compare", d, "--cmp", "0x0407", "--since", older),
             "check": run_json(args.cli, "check", d),
+            "check --since": run_json(args.cli, "check", d, "--since", older),
             "check of an empty reference": run_json(args.cli, "check", empty),
             "lint": run_json(args.cli, "lint", d, "--ignore", ignore, "--checks", "+untranslated"),
         }
         for name, output in outputs.items():
             for error in sorted(validator.iter_errors(output), key=lambda e: list(e.path)):
                 failures.append(f"{name}: {'/'.join(map(str, error.path))}: {error.message}")
+
+        if len(outputs["compare --since"].get("outdated", [])) != 1:
+            failures.append("compare --since: one outdated item expected")
 
         # One naming: a catalogued file is named alike in every output.
         german = outputs["compare"]["comparison"]
