@@ -1,7 +1,6 @@
 // quorvale-cli export: the items of a comparison as XLIFF 1.2 or PO for a translator's tool. Reads only.
 #include "QuorvaleVersion.h"
 #include "cli/CliCommands.h"
-#include "cli/CliLoad.h"
 #include "core/LanguageTags.h"
 #include "exchange/Exchange.h"
 
@@ -79,8 +78,8 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     TTransferFile file;
     std::vector<TLeftOut> leftOut;
     try {
-        const TLoadedFile reference = LoadForExchange(referenceEntry);
-        const TLoadedFile comparison = LoadForExchange(comparisonEntry);
+        const TExchangeSide reference = LoadExchangeSide(referenceEntry);
+        const TExchangeSide comparison = LoadExchangeSide(comparisonEntry);
         file = CollectExportUnits(*reference.Document, referenceEntry, *comparison.Document, comparisonEntry,
                                   *reference.Tree, *comparison.Tree, request, leftOut);
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "core/Transfer.h"
 
+#include "core/LanguageTags.h"
+
 #include <algorithm>
 #include <map>
 
@@ -153,6 +155,42 @@ TTransferFile CollectExportUnits(const TLngDocument& reference, const TAvailable
         file.Units.push_back(std::move(unit));
     std::sort(leftOut.begin(), leftOut.end(), [](const TLeftOut& a, const TLeftOut& b) { return a.Key < b.Key; });
     return file;
+}
+
+TExchangeSide LoadExchangeSide(const TAvailableLocalization& entry)
+{
+    TExchangeSide side;
+    side.Snapshot = ReadFileSnapshot(entry.FileName);
+    TMemorySource source(side.Snapshot.Bytes.data(), side.Snapshot.Bytes.size());
+    side.Tree = LoadLocalization(entry, source, side.Snapshot.Bytes.size());
+    side.Document.emplace(side.Snapshot.Bytes, *side.Tree, entry.FileName);
+    return side;
+}
+
+bool ExchangeLanguageMatches(const std::string& tag, uint16_t langID)
+{
+    const auto fileLangID = LangIDFromLanguageTag(tag);
+    if (!fileLangID)
+        return false;
+    if (*fileLangID == langID || LanguageTagFromLangID(*fileLangID) == LanguageTagFromLangID(langID))
+        return true;
+    return tag.find_first_of("-_") == std::string::npos && (*fileLangID & 0x3FF) == (langID & 0x3FF);
+}
+
+int FindExchangeTarget(const TAvailableLocalizationList& list, const TTransferFile& file)
+{
+    int index = -1;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const bool named = !file.Original.empty() && ExtractFileName(list[k].FileName) == file.Original;
+        if (file.TargetLanguage.empty()) {
+            if (named)
+                index = static_cast<int>(k);
+        } else if (ExchangeLanguageMatches(file.TargetLanguage, list[k].LangID) && (index < 0 || named)) {
+            // A tool may write the reference's name as the original: the language decides.
+            index = static_cast<int>(k);
+        }
+    }
+    return index;
 }
 
 TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& comparison,

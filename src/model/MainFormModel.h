@@ -18,6 +18,8 @@
 
 namespace quorvale::model {
 
+class IExchangeView;
+
 // The two drop-down lists: ComboBox1 holds the reference language, ComboBox2 the comparison language.
 enum class TLanguageBox { Reference, Comparison };
 
@@ -174,6 +176,15 @@ public:
     void MissingListPopupMenuPopup() { ItemListPopupMenuPopup(TItemPage::Missing); }
     void CopyMissingMenuItemClick() { CopyItemsClick(TItemPage::Missing); }
 
+    // The window's dialogs for export and import (ExchangeActions.h); without them both actions do nothing.
+    void SetExchangeView(IExchangeView* view) { FExchangeView = view; }
+    // "Export for Translation..." on a page's menu: the page's items (Missing: the missing entries;
+    // Suspicious: the suspicious ones) of the two chosen languages as XLIFF or PO, by the name's extension.
+    void ExportForTranslationClick(TItemPage page);
+    // "Import Translations...": an XLIFF or PO file taken into the file of its language, in place, after the
+    // summary of what would change was shown and confirmed; then the directory is scanned again.
+    void ImportTranslationsClick();
+
     // Compares the entries selected in the two drop-down lists and fills both pages: the item lines, and a
     // placeholder line on a page left empty. Nothing is shown when either list has no selection or a file
     // fails to load (the error passes on to the handler's report).
@@ -202,6 +213,7 @@ private:
     std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
 
     IMainFormView& FView;
+    IExchangeView* FExchangeView = nullptr;
     std::unique_ptr<TAvailableLocalizationList> FAvailable;
     uint16_t FRefLangID = 0;
     uint16_t FCmpLangID = 0;

@@ -316,6 +316,7 @@ void TMainForm::CreateControls()
         copy->setShortcutContext(Qt::WidgetShortcut);
         list->addAction(copy);
         QAction* copyAll = menu->addAction(QStringLiteral("Copy &All"));
+        AddExchangeMenuItems(menu, which);
         ItemListPopupMenus[page] = menu;
         CopyItemMenuItems[page] = copy;
         CopyAllMenuItems[page] = copyAll;
@@ -466,6 +467,7 @@ void TMainForm::FormCreate()
     resize(435, 350);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view);
+    FModel->SetExchangeView(this);
 }
 
 void TMainForm::FormShow()

@@ -6,6 +6,7 @@
 
 #include "core/Localization.h"
 #include "model/Application.h"
+#include "model/ExchangeActions.h"
 #include "model/MainFormModel.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ struct TStartup {
 using model::kCopyrightLine;
 using model::kSelectDirectoryPrompt;
 
-class TMainForm : public QWidget, private model::IMainFormView {
+class TMainForm : public QWidget, private model::IMainFormView, private model::IExchangeView {
     Q_OBJECT
 public:
     // `startup` stands in for the program's own directory and arguments (the application's by default).
@@ -80,6 +81,10 @@ public:
     QMenu* ItemListPopupMenus[model::kItemPageCount];
     QAction* CopyItemMenuItems[model::kItemPageCount];
     QAction* CopyAllMenuItems[model::kItemPageCount];
+    // "Export for Translation..." (Missing and Suspicious pages; none on the other) and "Import
+    // Translations..." on every page's menu.
+    QAction* ExportMenuItems[model::kItemPageCount] = {};
+    QAction* ImportMenuItems[model::kItemPageCount] = {};
     QMenu* MissingListPopupMenu;
     QAction* CopyMissingMenuItem;
     // The pause in typing after which a typed directory is scanned.
@@ -152,6 +157,13 @@ private:
     bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
     void ShowAbout(const model::TAboutTexts& texts) override;
     void Close() override;
+
+    // IExchangeView (MainExchange.cpp), and the menu entries that start export and import.
+    void AddExchangeMenuItems(QMenu* menu, model::TItemPage page);
+    bool AskExportFileName(const std::string& suggested, std::string& path) override;
+    bool AskImportFileName(std::string& path) override;
+    bool ConfirmImport(const std::string& summary) override;
+    void ShowInformation(const std::string& text) override;
 
     std::unique_ptr<model::TMainFormModel> FModel;
     std::optional<TStartup> FStartup;

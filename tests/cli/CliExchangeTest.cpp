@@ -60,9 +60,9 @@ int RunTool(const std::string& tool, const std::vector<std::string>& args, const
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-#define REQUIRE_TOOL(variable, name)                                                                               \
-    const std::string variable = FindTool(name);                                                                   \
-    if (variable.empty())                                                                                          \
+#define REQUIRE_TOOL(variable, name)                                                                                   \
+    const std::string variable = FindTool(name);                                                                       \
+    if (variable.empty())                                                                                              \
     GTEST_SKIP() << name << " is not installed"
 #endif
 
@@ -93,7 +93,8 @@ std::string FillXliff(std::string xliff, const std::string& prefix)
         const std::string empty = "<target state=\"new\" />";
         const size_t target = xliff.find(empty, end);
         if (target != std::string::npos && target < xliff.find("</trans-unit>", end))
-            xliff.replace(target, empty.size(), "<target state=\"translated\">" + Translate(prefix, source) + "</target>");
+            xliff.replace(target, empty.size(),
+                          "<target state=\"translated\">" + Translate(prefix, source) + "</target>");
         at = end;
     }
     return xliff;
@@ -124,7 +125,8 @@ protected:
         const TCliResult result = Cli({"compare", Dir.Text(), "--cmp", file});
         return std::to_string(result.ExitCode) + "\n" + result.Out;
     }
-    const std::string Complete = "0\nMissing Items\nNo missing items found.\n\nUnnecessary Items\nNo unnecessary items found.\n";
+    const std::string Complete =
+        "0\nMissing Items\nNo missing items found.\n\nUnnecessary Items\nNo unnecessary items found.\n";
 
     TempDir Dir;
 };
@@ -165,7 +167,8 @@ TEST_P(CliRoundTrip, ExportFillImportLeavesNothingMissingAndEveryOtherByteAsItWa
     // Without the lines added, the file is what it was, byte for byte.
     std::string after = ReadAll(path);
     for (const std::string& added :
-         {"0001-0000-0001-0:" + Translate(s.Prefix, "&Open..."), "0001-0000-0002-0:" + Translate(s.Prefix, "%d files copied"),
+         {"0001-0000-0001-0:" + Translate(s.Prefix, "&Open..."),
+          "0001-0000-0002-0:" + Translate(s.Prefix, "%d files copied"),
           "0002-0000-0000-0:" + Translate(s.Prefix, "Help"), "0003-0000-0000-0:" + Translate(s.Prefix, "A & B")}) {
         // A line inserted at the end of the file, which ends without a line end, comes behind one.
         std::string line = Utf16LeBytes(Utf16(added + "\r\n"), false);
@@ -205,7 +208,8 @@ TEST_F(CliExchange, ImportRefusesWhatItCannotTakeAndSaysWhy)
     WriteBytes(po, filled);
     WriteLng(Dir.File("english.lng"), "English", 0x0409,
              {"0001-0000-0000-0:&File", "0001-0000-0001-0:&Open a file...", "0001-0000-0002-0:%d files copied",
-              "0001-0000-0003-1:5", "0002-0000-0000-0:Help", "0002-0001-0000-0:Save \"%s\"?", "0003-0000-0000-0:A & B"});
+              "0001-0000-0003-1:5", "0002-0000-0000-0:Help", "0002-0001-0000-0:Save \"%s\"?",
+              "0003-0000-0000-0:A & B"});
     TCliResult result = Cli({"import", Dir.Text(), po, "--dry-run"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Out, "add 0001-0000-0002-0:DE %d files copied\n"
@@ -251,7 +255,8 @@ TEST_F(CliExchange, GettextAndTranslateToolkitReadTheExportedPo)
     // A suspicious item too: a translation that lost its placeholder goes out fuzzy and c-format.
     WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {"0001-0000-0002-0:Dateien kopiert"});
     const std::string po = Dir.File("de.po");
-    ASSERT_EQ(Cli({"export", Dir.Text(), "--cmp", "german.lng", "--items", "missing,suspicious", "-o", po}).ExitCode, 0);
+    ASSERT_EQ(Cli({"export", Dir.Text(), "--cmp", "german.lng", "--items", "missing,suspicious", "-o", po}).ExitCode,
+              0);
     const std::string text = ReadAll(po);
     EXPECT_NE(text.find("#, fuzzy, c-format\nmsgctxt \"0001-0000-0002\""), std::string::npos) << text;
     const std::string log = Dir.File("log");
@@ -317,7 +322,8 @@ TEST_F(CliExchange, QtsLconvertReadsTheXliffAndItsXliffImports)
     // Approved, as a translator's tool marks what is done (lconvert takes any other unit as unfinished).
     std::string filled = FillXliff(ReadAll(xlf), "DE");
     const std::string approved = "approved=\"yes\" ";
-    for (size_t at = 0; (at = filled.find("xml:space=\"preserve\">", at)) != std::string::npos; at += 2 * approved.size())
+    for (size_t at = 0; (at = filled.find("xml:space=\"preserve\">", at)) != std::string::npos;
+         at += 2 * approved.size())
         filled.insert(at, approved);
     WriteBytes(xlf, filled);
     ASSERT_EQ(RunTool(lconvert, {"-i", xlf, "-o", Dir.File("de.ts")}, log), 0) << ReadAll(log);
