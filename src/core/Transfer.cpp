@@ -256,8 +256,9 @@ TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& compar
         if (english->Type == 1) {
             try {
                 StrToNumber(unit.Target);
-            } catch (const EConvertError& error) {
-                refuse(error.what());
+            } catch (const EConvertError&) {
+                // Worded here: the conversion's own message takes the text for the program's code page.
+                refuse("'" + unit.Target + "' is not a valid integer value");
                 continue;
             }
         } else if (!force) {
