@@ -1,6 +1,7 @@
 // quorvale-cli export: the items of a comparison as XLIFF 1.2 or PO for a translator's tool. Reads only.
 #include "QuorvaleVersion.h"
-#include "cli/CliLoad.h"
+
+#include "cli/CliOutdated.h"
 #include "cli/CliRun.h"
 #include "core/LanguageTags.h"
 #include "exchange/Exchange.h"
@@ -69,18 +70,40 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     request.Missing = exchange.Missing;
     request.Suspicious = exchange.Suspicious;
     request.Integers = exchange.Integers;
-    // The outdated items come from a history source; this build reads none yet. By default the export
-    // then holds the missing items alone; asked for outdated items by name, it says why there are none.
-    if (exchange.Outdated && (exchange.ItemsGiven || options.Since)) {
-        Report(console, "warning", "outdated items need a history source, which this build cannot read; none exported");
-        incomplete = true;
+    // The outdated items come from the source that --since names, else from history where DIR lies in a
+    // git work tree. Without a source the export holds the other items; asked for outdated items by name, it
+    // says why there are none.
+    if (exchange.Outdated) {
+        const bool asked = exchange.ItemsGiven || options.Since;
+        const TOutdatedSource since = SinceSource(options, true);
+        if (since.Kind == TOutdatedSource::TKind::None) {
+            if (asked) {
+                Report(console, "warning", "outdated items need a history source (--since); none exported");
+                incomplete = true;
+            }
+        } else {
+            const TOutdatedLookup lookup = LookUpOutdated(referenceEntry, comparisonEntry, since);
+            if (ReportSourceErrors(console, {lookup}))
+                return kExitTrouble;
+            if (lookup.Report) {
+                request.Outdated = true;
+                for (const TOutdatedItem& item : lookup.Report->Result.Items)
+                    request.OutdatedItems.push_back({{item.Module, item.Submodule, item.Prop}, Utf8Text(item.Was)});
+            } else if (asked) {
+                if (lookup.Error.empty())
+                    Report(console, "warning",
+                           "outdated items need a history source: the directory lies in no git work tree and "
+                           "--since names none; none exported");
+                incomplete = true;
+            }
+        }
     }
 
     TTransferFile file;
     std::vector<TLeftOut> leftOut;
     try {
-        const TLoadedFile reference = LoadForExchange(referenceEntry);
-        const TLoadedFile comparison = LoadForExchange(comparisonEntry);
+        const TExchangeSide reference = LoadExchangeSide(referenceEntry);
+        const TExchangeSide comparison = LoadExchangeSide(comparisonEntry);
         file = CollectExportUnits(*reference.Document, referenceEntry, *comparison.Document, comparisonEntry,
                                   *reference.Tree, *comparison.Tree, request, leftOut);
     } catch (const std::exception& error) {

@@ -1,6 +1,6 @@
 // quorvale-cli import: the translations of an XLIFF or PO file taken into the comparison file, in place.
 // The one file written is that .lng file, and only when something changes.
-#include "cli/CliLoad.h"
+
 #include "cli/CliRun.h"
 #include "core/LanguageTags.h"
 #include "exchange/Exchange.h"
@@ -10,18 +10,6 @@
 namespace quorvale::cli {
 
 namespace {
-
-// Whether an exchange file's language tag agrees with a catalogued file: the same tag, or a tag of the
-// language alone ("de") and a file of that language.
-bool SameLanguage(const std::string& tag, uint16_t langID)
-{
-    const auto fileLangID = LangIDFromLanguageTag(tag);
-    if (!fileLangID)
-        return false;
-    if (*fileLangID == langID || LanguageTagFromLangID(*fileLangID) == LanguageTagFromLangID(langID))
-        return true;
-    return tag.find_first_of("-_") == std::string::npos && (*fileLangID & 0x3FF) == (langID & 0x3FF);
-}
 
 // The comparison file that the exchange file is for; -1 after saying why there is none.
 int FindComparison(const TCliOptions& options, const TConsole& console, const TTransferFile& file,
@@ -33,32 +21,19 @@ int FindComparison(const TCliOptions& options, const TConsole& console, const TT
         index = FindOrReport(console, options.Directory, "--cmp", options.Comparison, list);
         if (index < 0)
             return -1;
-    } else if (!file.TargetLanguage.empty()) {
-        // The files of the language; of those, the one that `original` names, else the first. (A tool may
-        // write the reference's name as the original: the language decides.)
-        for (size_t k = 0; k < list.size(); ++k) {
-            if (!SameLanguage(file.TargetLanguage, list[k].LangID))
-                continue;
-            if (index < 0 || EntryFileName(list[k]) == file.Original)
-                index = static_cast<int>(k);
-        }
+    } else {
+        index = FindExchangeTarget(list, file);
         if (index < 0) {
             Report(console, "error",
-                   display + " is for " + file.TargetLanguage + ", and " + PathForDisplay(options.Directory) +
-                       " holds no file of that language");
-            return -1;
-        }
-    } else {
-        for (size_t k = 0; k < list.size(); ++k)
-            if (!file.Original.empty() && EntryFileName(list[k]) == file.Original)
-                index = static_cast<int>(k);
-        if (index < 0) {
-            Report(console, "error", display + " names no language; give --cmp");
+                   file.TargetLanguage.empty()
+                       ? display + " names no language; give --cmp"
+                       : display + " is for " + file.TargetLanguage + ", and " + PathForDisplay(options.Directory) +
+                             " holds no file of that language");
             return -1;
         }
     }
     const TAvailableLocalization& entry = list[static_cast<size_t>(index)];
-    if (!file.TargetLanguage.empty() && !SameLanguage(file.TargetLanguage, entry.LangID)) {
+    if (!file.TargetLanguage.empty() && !ExchangeLanguageMatches(file.TargetLanguage, entry.LangID)) {
         Report(console, "error",
                display + " is for " + file.TargetLanguage + ", but " + EntryFileName(entry) + " is " +
                    LanguageTagFromLangID(entry.LangID) + " (" + LangIDText(entry.LangID) + "); nothing written");
@@ -116,8 +91,8 @@ int RunImport(const TCliOptions& options, const TConsole& console)
 
     TImportPlan plan;
     try {
-        const TLoadedFile reference = LoadForExchange(referenceEntry);
-        const TLoadedFile comparison = LoadForExchange(comparisonEntry);
+        const TExchangeSide reference = LoadExchangeSide(referenceEntry);
+        const TExchangeSide comparison = LoadExchangeSide(comparisonEntry);
         plan = PlanImport(*reference.Document, *comparison.Document, file.Units, exchange.Force);
         const std::string summary = ImportSummary(EntryFileName(comparisonEntry), plan);
         const int status = plan.Refused.empty() ? kExitNothingFound : kExitFound;

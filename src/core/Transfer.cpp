@@ -1,5 +1,7 @@
 #include "core/Transfer.h"
 
+#include "core/LanguageTags.h"
+
 #include <algorithm>
 #include <map>
 
@@ -155,6 +157,42 @@ TTransferFile CollectExportUnits(const TLngDocument& reference, const TAvailable
     return file;
 }
 
+TExchangeSide LoadExchangeSide(const TAvailableLocalization& entry)
+{
+    TExchangeSide side;
+    side.Snapshot = ReadFileSnapshot(entry.FileName);
+    TMemorySource source(side.Snapshot.Bytes.data(), side.Snapshot.Bytes.size());
+    side.Tree = LoadLocalization(entry, source, side.Snapshot.Bytes.size());
+    side.Document.emplace(side.Snapshot.Bytes, *side.Tree, entry.FileName);
+    return side;
+}
+
+bool ExchangeLanguageMatches(const std::string& tag, uint16_t langID)
+{
+    const auto fileLangID = LangIDFromLanguageTag(tag);
+    if (!fileLangID)
+        return false;
+    if (*fileLangID == langID || LanguageTagFromLangID(*fileLangID) == LanguageTagFromLangID(langID))
+        return true;
+    return tag.find_first_of("-_") == std::string::npos && (*fileLangID & 0x3FF) == (langID & 0x3FF);
+}
+
+int FindExchangeTarget(const TAvailableLocalizationList& list, const TTransferFile& file)
+{
+    int index = -1;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const bool named = !file.Original.empty() && ExtractFileName(list[k].FileName) == file.Original;
+        if (file.TargetLanguage.empty()) {
+            if (named)
+                index = static_cast<int>(k);
+        } else if (ExchangeLanguageMatches(file.TargetLanguage, list[k].LangID) && (index < 0 || named)) {
+            // A tool may write the reference's name as the original: the language decides.
+            index = static_cast<int>(k);
+        }
+    }
+    return index;
+}
+
 TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& comparison,
                        const std::vector<TTransferUnit>& units, bool force)
 {
@@ -218,8 +256,9 @@ TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& compar
         if (english->Type == 1) {
             try {
                 StrToNumber(unit.Target);
-            } catch (const EConvertError& error) {
-                refuse(error.what());
+            } catch (const EConvertError&) {
+                // Worded here: the conversion's own message takes the text for the program's code page.
+                refuse("'" + unit.Target + "' is not a valid integer value");
                 continue;
             }
         } else if (!force) {

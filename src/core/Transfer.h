@@ -6,8 +6,10 @@
 #include "core/Checks.h"
 #include "core/LngDocument.h"
 #include "core/Localization.h"
+#include "core/SafeWrite.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,8 +77,27 @@ TTransferFile CollectExportUnits(const TLngDocument& reference, const TAvailable
 // Whether XML 1.0 can carry the text: no control character but tab, LF and CR, no U+FFFE or U+FFFF.
 bool XmlCanCarry(std::string_view utf8);
 
+// A catalogued file read once for export and import: its bytes as read, the tree the loader builds from
+// them, and the document that finds the tree's entries among the bytes.
+struct TExchangeSide {
+    TFileSnapshot Snapshot;
+    std::unique_ptr<TLocalization> Tree;
+    std::optional<TLngDocument> Document;
+};
+
+// Reads and loads the file of `entry`. Throws what the loader throws.
+TExchangeSide LoadExchangeSide(const TAvailableLocalization& entry);
+
 // ---------------------------------------------------------------------------------------------------------
 // Import
+
+// Whether an exchange file's language tag agrees with a language identifier: the same tag, or a tag of the
+// language alone ("de") and an identifier of that language.
+bool ExchangeLanguageMatches(const std::string& tag, uint16_t langID);
+
+// The catalogued file that an exchange file is for: of the files of its language, the one its `original`
+// names, else the first; with no language, the file its `original` names. -1 for none.
+int FindExchangeTarget(const TAvailableLocalizationList& list, const TTransferFile& file);
 
 struct TRefusal {
     TEntryKey Key;       // Module -1 for a unit known only by its reference line

@@ -19,6 +19,7 @@
 namespace quorvale::model {
 
 class TOutdatedCounter;
+class IExchangeView;
 
 // The two drop-down lists: ComboBox1 holds the reference language, ComboBox2 the comparison language.
 enum class TLanguageBox { Reference, Comparison };
@@ -183,6 +184,15 @@ public:
     // until the directory changes.
     void ChooseBaselineClick();
 
+    // The window's dialogs for export and import (ExchangeActions.h); without them both actions do nothing.
+    void SetExchangeView(IExchangeView* view) { FExchangeView = view; }
+    // "Export for Translation..." on a page's menu: the page's items (Missing: the missing entries;
+    // Suspicious: the suspicious ones) of the two chosen languages as XLIFF or PO, by the name's extension.
+    void ExportForTranslationClick(TItemPage page);
+    // "Import Translations...": an XLIFF or PO file taken into the file of its language, in place, after the
+    // summary of what would change was shown and confirmed; then the directory is scanned again.
+    void ImportTranslationsClick();
+
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
     uint16_t RefLangID() const { return FRefLangID; }
@@ -213,6 +223,7 @@ private:
     const std::vector<std::string>& CopyLines(TItemPage page) const;
 
     IMainFormView& FView;
+    IExchangeView* FExchangeView = nullptr;
     std::unique_ptr<TAvailableLocalizationList> FAvailable;
     uint16_t FRefLangID = 0;
     uint16_t FCmpLangID = 0;

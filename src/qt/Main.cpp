@@ -322,6 +322,7 @@ void TMainForm::CreateControls()
         copy->setShortcutContext(Qt::WidgetShortcut);
         list->addAction(copy);
         QAction* copyAll = menu->addAction(QString::fromLatin1(model::kCopyAllCaption));
+        AddExchangeMenuItems(menu, which);
         ItemListPopupMenus[page] = menu;
         CopyItemMenuItems[page] = copy;
         CopyAllMenuItems[page] = copyAll;
@@ -536,6 +537,7 @@ void TMainForm::FormCreate()
     resize(model::kClientWidth, model::kClientHeight);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view);
+    FModel->SetExchangeView(this);
 }
 
 void TMainForm::FormShow()

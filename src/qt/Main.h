@@ -6,6 +6,7 @@
 
 #include "core/Localization.h"
 #include "model/Application.h"
+#include "model/ExchangeActions.h"
 #include "model/MainFormModel.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ struct TStartup {
 using model::kCopyrightLine;
 using model::kSelectDirectoryPrompt;
 
-class TMainForm : public QWidget, private model::IMainFormView {
+class TMainForm : public QWidget, private model::IMainFormView, private model::IExchangeView {
     Q_OBJECT
 public:
     // `startup` stands in for the program's own directory and arguments (the application's by default).
@@ -84,6 +85,10 @@ public:
     QMenu* ItemListPopupMenus[model::kItemPageCount];
     QAction* CopyItemMenuItems[model::kItemPageCount];
     QAction* CopyAllMenuItems[model::kItemPageCount];
+    // "Export for Translation..." (Missing and Suspicious pages; none on the other) and "Import
+    // Translations..." on every page's menu.
+    QAction* ExportMenuItems[model::kItemPageCount] = {};
+    QAction* ImportMenuItems[model::kItemPageCount] = {};
     QMenu* MissingListPopupMenu;
     QAction* CopyMissingMenuItem;
     // The pause in typing after which a typed directory is scanned.
@@ -156,6 +161,13 @@ private:
     void Close() override;
     bool WindowThreadPosts() const override { return true; }
     void PostToWindowThread(std::function<void()> task) override;
+
+    // IExchangeView (MainExchange.cpp), and the menu entries that start export and import.
+    void AddExchangeMenuItems(QMenu* menu, model::TItemPage page);
+    bool AskExportFileName(const std::string& suggested, std::string& path) override;
+    bool AskImportFileName(std::string& path) override;
+    bool ConfirmImport(const std::string& summary) override;
+    void ShowInformation(const std::string& text) override;
 
     std::unique_ptr<model::TMainFormModel> FModel;
     std::optional<TStartup> FStartup;

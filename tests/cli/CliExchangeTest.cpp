@@ -246,6 +246,28 @@ TEST_F(CliExchange, ExportWritesNoLocalizationFileAndSaysWhatItCannotDeliver)
     EXPECT_NE(result.Out.find("msgctxt \"0002-0000-0000\""), std::string::npos);
 }
 
+TEST_F(CliExchange, ExportTakesTheOutdatedItemsFromAnOlderCopy)
+{
+    // The older copy: the same German, and an English "&File" that has since become "&File now".
+    WriteTranslation("german.lng", "Deutsch", 0x0407, "DE");
+    TempDir older;
+    std::filesystem::copy_file(Dir.File("german.lng"), older.File("german.lng"));
+    WriteLng(older.File("english.lng"), "English", 0x0409, {"0001-0000-0000-0:&Fil"});
+    const std::string since = older.Text();
+
+    TCliResult result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "--since", since, "--format", "po"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_NE(result.Out.find("#, fuzzy\n#| msgctxt \"0001-0000-0000\"\n#| msgid \"&Fil\"\nmsgctxt \"0001-0000-0000\"\n"
+                              "msgid \"&File\""),
+              std::string::npos)
+        << result.Out;
+    result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "--since", since, "--items", "outdated"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_NE(result.Out.find("<trans-unit id=\"0001-0000-0000\""), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("state=\"needs-review-translation\""), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Out.find("0002-0000-0000"), std::string::npos) << "only the outdated item was asked for";
+}
+
 #ifndef _WIN32
 
 TEST_F(CliExchange, GettextAndTranslateToolkitReadTheExportedPo)

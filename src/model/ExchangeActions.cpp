@@ -1,0 +1,137 @@
+// The window's export and import: TMainFormModel's handlers for them, kept apart from the rest of the model.
+#include "model/ExchangeActions.h"
+
+#include "history/OutdatedSource.h"
+
+#include "core/LanguageTags.h"
+#include "core/SafeWrite.h"
+#include "core/Transfer.h"
+#include "exchange/Exchange.h"
+#include "model/Application.h"
+#include "model/MainFormModel.h"
+
+#include "QuorvaleVersion.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace quorvale::model {
+
+namespace {
+
+const TAvailableLocalization* Selected(const TAvailableLocalizationList* list, int index)
+{
+    return list != nullptr && index >= 0 && static_cast<size_t>(index) < list->size()
+               ? &(*list)[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+}  // namespace
+
+void TMainFormModel::ExportForTranslationClick(TItemPage page)
+{
+    RunReported(
+        [&] {
+            const TAvailableLocalization* reference =
+                Selected(FAvailable.get(), FView.LanguageSelection(TLanguageBox::Reference));
+            const TAvailableLocalization* comparison =
+                Selected(FAvailable.get(), FView.LanguageSelection(TLanguageBox::Comparison));
+            if (FExchangeView == nullptr || reference == nullptr || comparison == nullptr ||
+                page == TItemPage::Unnecessary)
+                return;
+            std::string name = ExtractFileName(comparison->FileName);
+            if (name.size() > 4)
+                name.resize(name.size() - 4);
+            std::string path;
+            if (!FExchangeView->AskExportFileName(name + ".xlf", path))
+                return;
+            const auto format = ExchangeFormatFromFileName(path);
+            if (!format)
+                throw std::runtime_error("The file name must end in .xlf, .xliff or .po");
+
+            TExportRequest request;
+            request.Missing = page == TItemPage::Missing;
+            request.Suspicious = page == TItemPage::Suspicious;
+            if (page == TItemPage::Outdated) {
+                // The page's items, from the source it counted them from: the chosen older copy, else history.
+                TOutdatedSource source;
+                if (!FBaseline.empty())
+                    source = {TOutdatedSource::TKind::Directory, FBaseline};
+                const TOutdatedReport report = FindOutdatedItems(*reference, *comparison, source);
+                if (!report.Available)
+                    throw std::runtime_error("There are no outdated items to export without a history or a baseline");
+                request.Outdated = true;
+                for (const TOutdatedItem& item : report.Result.Items)
+                    request.OutdatedItems.push_back({{item.Module, item.Submodule, item.Prop}, Utf8Text(item.Was)});
+            }
+            std::vector<TLeftOut> leftOut;
+            const TExchangeSide referenceSide = LoadExchangeSide(*reference);
+            const TExchangeSide comparisonSide = LoadExchangeSide(*comparison);
+            TTransferFile file =
+                CollectExportUnits(*referenceSide.Document, *reference, *comparisonSide.Document, *comparison,
+                                   *referenceSide.Tree, *comparisonSide.Tree, request, leftOut);
+            file.SourceLanguage = LanguageTagFromLangID(reference->LangID);
+            file.TargetLanguage = LanguageTagFromLangID(comparison->LangID);
+            const std::string text =
+                *format == TExchangeFormat::Po ? WritePo(file, QUORVALE_VERSION) : WriteXliff(file, QUORVALE_VERSION);
+            std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+            out << text;
+            out.close();
+            if (!out)
+                throw EFileError("Cannot write \"" + PathForDisplay(path) + "\"", path);
+            ShowStatus(std::to_string(file.Units.size()) + " items exported to " +
+                       PathForDisplay(ExtractFileName(path)) + ".");
+            if (!leftOut.empty()) {
+                std::string warning = "Left out of the export:";
+                for (const TLeftOut& item : leftOut)
+                    warning += "\n" + EntryKeyText(item.Key) + ": " + item.Reason;
+                FView.ShowWarning(warning);
+            }
+        },
+        [this](const std::string& text) { FView.ShowError(text); });
+}
+
+void TMainFormModel::ImportTranslationsClick()
+{
+    RunReported(
+        [&] {
+            const TAvailableLocalization* reference =
+                Selected(FAvailable.get(), FView.LanguageSelection(TLanguageBox::Reference));
+            if (FExchangeView == nullptr || reference == nullptr)
+                return;
+            std::string path;
+            if (!FExchangeView->AskImportFileName(path))
+                return;
+            const TFileSnapshot read = ReadFileSnapshot(path);
+            const TTransferFile file = ReadExchangeFile(read.Bytes, path);
+            // The file of the exchange file's language; without one, the chosen comparison language.
+            int index = FindExchangeTarget(*FAvailable, file);
+            if (index < 0 && file.TargetLanguage.empty())
+                index = FView.LanguageSelection(TLanguageBox::Comparison);
+            const TAvailableLocalization* comparison = Selected(FAvailable.get(), index);
+            if (comparison == nullptr)
+                throw std::runtime_error(ExtractFileName(path) + " is for " + file.TargetLanguage +
+                                         ", and the directory holds no file of that language");
+            if (comparison == reference)
+                throw std::runtime_error("The file is for the reference language itself");
+
+            const TExchangeSide referenceSide = LoadExchangeSide(*reference);
+            const TExchangeSide comparisonSide = LoadExchangeSide(*comparison);
+            const TImportPlan plan = PlanImport(*referenceSide.Document, *comparisonSide.Document, file.Units, false);
+            const std::string summary = ImportSummary(ExtractFileName(comparison->FileName), plan);
+            if (plan.Edits.empty()) {
+                FExchangeView->ShowInformation(summary + "\n\nNothing to write.");
+                return;
+            }
+            if (!FExchangeView->ConfirmImport(summary))
+                return;
+            TMemorySource check(plan.NewBytes.data(), plan.NewBytes.size());
+            LoadLocalization(*comparison, check, plan.NewBytes.size());
+            ReplaceFileContent(comparison->FileName, plan.NewBytes, comparisonSide.Snapshot);
+            Rescan(FView.DirectoryText());
+            ShowStatus(summary);
+        },
+        [this](const std::string& text) { FView.ShowError(text); });
+}
+
+}  // namespace quorvale::model

@@ -1,0 +1,122 @@
+// Export for translation and import of translations from the window's page menus: the save and open
+// dialogs, the summary shown before anything is written, and the pages after the import.
+#include "GuiTest.h"
+#include "TestFiles.h"
+
+#include "qt/Main.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+using namespace quorvale::gui;
+using quorvale::test::TempDir;
+using quorvale::test::TModalWatcher;
+using quorvale::test::WriteBytes;
+using quorvale::test::WriteLng;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Answers the two file dialogs with `path` and the summary with the button `answer`.
+TModalWatcher::TAction Answer(const std::string& path, const QString& answer)
+{
+    return [path, answer](QWidget* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(files)->done(QDialog::Accepted);
+        } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == answer)
+                    button->click();
+        }
+    };
+}
+
+}  // namespace
+
+class ExchangeWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { qputenv("LC_ALL", "de_DE.UTF-8"); }
+
+    void pageMenusOfferExportAndImport()
+    {
+        TempDir dir;
+        TMainForm form(TStartup{QString::fromStdString(dir.Text()) + QLatin1Char('/'), {}});
+        QCOMPARE(form.ExportMenuItems[0]->text(), QStringLiteral("Export for Translation..."));
+        QCOMPARE(form.ExportMenuItems[1], nullptr);  // nothing to translate among the unnecessary items
+        QVERIFY(form.ExportMenuItems[2] != nullptr);
+        QVERIFY(form.ExportMenuItems[3] != nullptr);  // the outdated items, from the page's source
+        for (int page = 0; page < 4; ++page)
+            QCOMPARE(form.ImportMenuItems[page]->text(), QStringLiteral("Import Translations..."));
+    }
+
+    void exportThenImportShowsTheSummaryFirst()
+    {
+        TempDir dir;
+        WriteLng(dir.File("en.lng"), "English", 0x0409,
+                 {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+                 {"; Men\xC3\xBC", "0001-0001-0002-0:Schlie\xC3\x9F"
+                                   "en"});
+        const std::string german = ReadAll(dir.File("de.lng"));
+        TMainForm form(TStartup{QString::fromStdString(dir.Text()) + QLatin1Char('/'), {}});
+        form.show();
+        QCOMPARE(form.MissingItems().size(), 2);
+
+        const std::string po = dir.File("de.po");
+        {
+            TModalWatcher watcher(Answer(po, QString()));
+            form.ExportMenuItems[0]->trigger();
+            QCOMPARE(watcher.Seen.size(), 1);
+            QCOMPARE(watcher.Seen[0].Title, QStringLiteral("Export for Translation"));
+        }
+        std::string text = ReadAll(po);
+        QVERIFY(text.find("msgctxt \"0001-0001-0001\"\nmsgid \"Open\"\nmsgstr \"\"") != std::string::npos);
+        for (const char* english : {"Open", "Help"}) {
+            const std::string empty = std::string("msgid \"") + english + "\"\nmsgstr \"\"";
+            text.replace(text.find(empty), empty.size(),
+                         std::string("msgid \"") + english + "\"\nmsgstr \"\xC3\x9C " + english + "\"");
+        }
+        WriteBytes(po, text);
+
+        // Cancelled: the summary was shown, nothing written.
+        {
+            TModalWatcher watcher(Answer(po, QStringLiteral("Cancel")));
+            form.ImportMenuItems[0]->trigger();
+            QCOMPARE(watcher.Seen.size(), 2);
+            QCOMPARE(watcher.Seen[1].Text,
+                     QStringLiteral("de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused"));
+            QVERIFY(!watcher.Seen[1].Forced);
+        }
+        QCOMPARE(ReadAll(dir.File("de.lng")), german);
+
+        // Confirmed: written, and the pages show the file as it is now.
+        {
+            TModalWatcher watcher(Answer(po, QStringLiteral("Import")));
+            form.ImportMenuItems[1]->trigger();
+            QCOMPARE(watcher.Seen.size(), 2);
+        }
+        QCOMPARE(form.MissingItems(), QStringList{QStringLiteral("No missing items found.")});
+        QVERIFY(ReadAll(dir.File("de.lng")) != german);
+        QCOMPARE(form.StatusLabel->text().contains(QStringLiteral("2 added")), true);
+    }
+};
+
+QUORVALE_GUI_TEST(ExchangeWindowTest);
+
+#include "ExchangeWindowTest.moc"
