@@ -29,6 +29,8 @@ constexpr int kCopyItems[model::kItemPageCount] = {kCopyMissingMenuItem, kCopyUn
                                                    kCopySuspiciousMenuItem, kCopyOutdatedMenuItem};
 constexpr int kCopyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem,
                                                       kCopyAllSuspiciousMenuItem, kCopyAllOutdatedMenuItem};
+constexpr int kExportItems[model::kItemPageCount] = {kExportMissingMenuItem, 0, kExportSuspiciousMenuItem,
+                                                     kExportOutdatedMenuItem};
 
 // The status line names the compared pair as "reference → comparison". Where the code page has no such
 // arrow, or the control's font cannot draw it (a box), it becomes "->".
@@ -170,6 +172,7 @@ TMainForm::TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID
                  (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view, FUserLangID);
+    FModel->SetExchangeView(this);
     FIconData = ProgramIconData();
 }
 
@@ -305,6 +308,16 @@ void TMainForm::CreateControls()
     // The Outdated Items page also offers an older copy of the directory as the baseline.
     AppendMenuA(FPopupMenus[static_cast<int>(model::TItemPage::Outdated)], MF_STRING,
                 static_cast<UINT_PTR>(kChooseBaselineMenuItem), "Choose &Baseline...");
+    // Export for a translator's tool (every page but the unnecessary items, which hold nothing to
+    // translate) and import of its translations.
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        AppendMenuA(FPopupMenus[page], MF_SEPARATOR, 0, nullptr);
+        if (kExportItems[page] != 0)
+            AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kExportItems[page]),
+                        model::kExportMenuText);
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kImportTranslationsMenuItem),
+                    model::kImportMenuText);
+    }
 }
 
 // What the layout needs of the window's font: its labels' widths and its line height.
@@ -582,9 +595,12 @@ void TMainForm::Command(int id, int code)
         FModel->CloseButtonClick();
         break;
     case kChooseBaselineMenuItem: FModel->ChooseBaselineClick(); break;
+    case kImportTranslationsMenuItem: FModel->ImportTranslationsClick(); break;
     default:
         for (int page = 0; page < model::kItemPageCount; ++page) {
-            if (id == kCopyItems[page])
+            if (kExportItems[page] != 0 && id == kExportItems[page])
+                FModel->ExportForTranslationClick(static_cast<model::TItemPage>(page));
+            else if (id == kCopyItems[page])
                 FModel->CopyItemsClick(static_cast<model::TItemPage>(page));
             else if (id == kCopyAllItems[page])
                 FModel->CopyAllClick(static_cast<model::TItemPage>(page));
@@ -753,6 +769,23 @@ void TMainForm::SetClipboardText(const std::string& text)
 void TMainForm::ShowWarning(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONWARNING); }
 
 void TMainForm::ShowError(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONERROR); }
+
+bool TMainForm::AskExportFileName(const std::string& suggested, std::string& path)
+{
+    return AskExchangeFileName(FHandle, true, model::kExportTitle, suggested, path);
+}
+
+bool TMainForm::AskImportFileName(std::string& path)
+{
+    return AskExchangeFileName(FHandle, false, model::kImportTitle, {}, path);
+}
+
+bool TMainForm::ConfirmImport(const std::string& summary)
+{
+    return AskToProceed(FHandle, model::kImportTitle, summary, "Import");
+}
+
+void TMainForm::ShowInformation(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONINFORMATION); }
 
 void TMainForm::SetBusy(bool busy)
 {

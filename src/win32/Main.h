@@ -5,6 +5,7 @@
 // the ANSI code page.
 #pragma once
 
+#include "model/ExchangeActions.h"
 #include "model/FormTable.h"
 #include "model/MainFormModel.h"
 #include "win32/Quorvale.h"
@@ -46,6 +47,10 @@ enum : int {
     kCopyOutdatedMenuItem,
     kCopyAllOutdatedMenuItem,
     kChooseBaselineMenuItem,
+    kExportMissingMenuItem,
+    kExportSuspiciousMenuItem,
+    kExportOutdatedMenuItem,
+    kImportTranslationsMenuItem,
     kCloseButton = IDCANCEL,
 };
 
@@ -55,7 +60,7 @@ inline constexpr UINT kPostedTaskMessage = WM_APP + 1;
 // The program's own directory (ending with a backslash) and its arguments after its name.
 model::TStartup StartupFromCommandLine(int argc, char** argv);
 
-class TMainForm : private model::IMainFormView {
+class TMainForm : private model::IMainFormView, private model::IExchangeView {
 public:
     // Creates the window, hidden (FormCreate). `startup` stands in for the program's own directory and
     // arguments; `userLangID` for the user's default language.
@@ -125,6 +130,12 @@ private:
     void Close() override;
     bool WindowThreadPosts() const override { return true; }
     void PostToWindowThread(std::function<void()> task) override;
+
+    // The dialogs of export and import.
+    bool AskExportFileName(const std::string& suggested, std::string& path) override;
+    bool AskImportFileName(std::string& path) override;
+    bool ConfirmImport(const std::string& summary) override;
+    void ShowInformation(const std::string& text) override;
 
     model::TStartup FStartup;
     std::optional<uint16_t> FUserLangID;

@@ -4,6 +4,8 @@
 #include "model/MainFormModel.h"
 #include "win32/WinText.h"
 
+#include <commctrl.h>
+
 #include <cstdint>
 
 namespace quorvale::win32 {
@@ -135,6 +137,35 @@ int ShowMessageBox(HWND owner, const std::string& text, UINT icon)
 }
 
 void SetMessageBoxAnswer(TMessageBoxAnswer answer) { MessageBoxAnswer() = std::move(answer); }
+
+bool AskToProceed(HWND owner, const std::string& title, const std::string& text, const std::string& action)
+{
+    if (const TMessageBoxAnswer& answer = MessageBoxAnswer())
+        return answer(owner, text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    const auto wide = [](const std::string& utf8) {
+        const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+        std::wstring result(static_cast<size_t>(size > 0 ? size : 1), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, result.data(), size);
+        return result;
+    };
+    // A task dialog names its button by the action; where the system has none, a message box asks with
+    // OK and Cancel.
+    const std::wstring caption = wide(title), content = wide(text), label = wide(action);
+    const TASKDIALOG_BUTTON buttons[] = {{IDOK, label.c_str()}};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = owner;
+    config.pszWindowTitle = caption.c_str();
+    config.pszContent = content.c_str();
+    config.cButtons = 1;
+    config.pButtons = buttons;
+    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    config.nDefaultButton = IDCANCEL;
+    int pressed = IDCANCEL;
+    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)))
+        return pressed == IDOK;
+    return MessageBoxW(owner, content.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+}
 
 void SetModalHook(TModalHook hook) { ModalHook() = std::move(hook); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -61,6 +62,20 @@ int ShowMessageBox(HWND owner, const std::string& text, UINT icon);
 // the box's owner, text (UTF-8) and type. An empty answer restores the real box.
 using TMessageBoxAnswer = std::function<int(HWND owner, const std::string& text, UINT type)>;
 void SetMessageBoxAnswer(TMessageBoxAnswer answer);
+
+// A file dialog owned by `owner` for an XLIFF or PO file: a save dialog with `suggested` filled in, or an
+// open dialog. True with `path` (UTF-8) set when the user confirmed one.
+bool AskExchangeFileName(HWND owner, bool save, const std::string& title, const std::string& suggested,
+                         std::string& path);
+// For tests: while an answer is set, AskExchangeFileName shows nothing and returns what the answer gives
+// (none: cancelled) for a save dialog or an open one.
+using TFileDialogAnswer = std::function<std::optional<std::string>(bool save, const std::string& suggested)>;
+void SetFileDialogAnswer(TFileDialogAnswer answer);
+
+// A modal question owned by `owner`, titled `title`: `text` (UTF-8) with the buttons `action` and Cancel.
+// True for `action`. Under a message box answer (for tests) the answer sees the type MB_OKCANCEL and its
+// IDOK means `action`.
+bool AskToProceed(HWND owner, const std::string& title, const std::string& text, const std::string& action);
 
 // For tests: while a hook is set, each modal window of the program's own (the About box, the folder
 // picker) hands itself to it once it is up, inside its modal loop; the hook answers it as a user would

@@ -20,8 +20,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 using namespace quorvale;
 using namespace quorvale::win32;
@@ -1067,3 +1069,55 @@ TEST(RemoveTrailingBackslash, TakesAtMostOneBackslash)
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(Win32Window, ExportForTranslationThenImportAfterTheSummaryWasConfirmed)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    const std::string german = ReadFileBytes(dir.File("de.lng"));
+    const std::string po = dir.File("de.po");
+    std::vector<std::string> asked;
+    SetFileDialogAnswer([&](bool save, const std::string& suggested) -> std::optional<std::string> {
+        asked.push_back(std::string(save ? "save " : "open ") + suggested);
+        return po;
+    });
+    Show(DirText(dir));
+    ASSERT_EQ(Missing().size(), 2u);
+
+    // The unnecessary items offer no export; the other pages do, and every page offers the import.
+    EXPECT_EQ(GetMenuState(Form->PopupMenu(model::TItemPage::Unnecessary), kExportMissingMenuItem, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(Form->PopupMenu(model::TItemPage::Outdated), kExportOutdatedMenuItem, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(Form->PopupMenu(model::TItemPage::Unnecessary), kImportTranslationsMenuItem, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
+
+    MenuClick(kExportMissingMenuItem);
+    std::string text = ReadFileBytes(po);
+    ASSERT_NE(text.find("msgctxt \"0001-0001-0001\"\nmsgid \"Open\"\nmsgstr \"\""), std::string::npos) << text;
+    for (const char* english : {"Open", "Help"}) {
+        const std::string empty = std::string("msgid \"") + english + "\"\nmsgstr \"\"";
+        text.replace(text.find(empty), empty.size(),
+                     std::string("msgid \"") + english + "\"\nmsgstr \"\xD0\x96 " + english + "\"");
+    }
+    test::WriteBytes(po, text);
+
+    // The summary comes first; the test's answer to it is OK, which stands for "Import".
+    MenuClick(kImportTranslationsMenuItem);
+    SetFileDialogAnswer({});
+    EXPECT_EQ(asked, (std::vector<std::string>{"save de.xlf", "open "}));
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(Boxes[0], "other: de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused");
+    EXPECT_EQ(Missing(), TLines{"No missing items found."});
+    EXPECT_NE(ReadFileBytes(dir.File("de.lng")), german);
+}
