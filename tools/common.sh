@@ -104,9 +104,9 @@ debian_source() {
     mkdir -p "$dest/apt/sources.list.d" "$dest/apt/lists/partial"
     local apt_options=(-o Dir::Etc::sourcelist=/dev/null -o "Dir::Etc::sourceparts=$dest/apt/sources.list.d"
                        -o "Dir::State::Lists=$dest/apt/lists")
-    local wanted=() spec
-    for spec in "$@"; do
-        [ -d "$dest/${spec%%/*}" ] || wanted+=("$spec")
+    local wanted=() package
+    for package in "$@"; do
+        [ -d "$dest/${package%%/*}" ] || wanted+=("$package")
     done
     [ ${#wanted[@]} -eq 0 ] && return 0
     if [ ! -f "$dest/apt/sources.list.d/quorvale-src.sources" ]; then
@@ -115,11 +115,11 @@ debian_source() {
     fi
     apt-get "${apt_options[@]}" update -qq
     local work
-    for spec in "${wanted[@]}"; do
+    for package in "${wanted[@]}"; do
         work=$(mktemp -d "$dest/.fetch.XXXXXX")
-        (cd "$work" && apt-get "${apt_options[@]}" source -qq --download-only "$spec" >/dev/null &&
+        (cd "$work" && apt-get "${apt_options[@]}" source -qq --download-only "$package" >/dev/null &&
             dpkg-source -x --skip-debianization ./*.dsc src >/dev/null 2>&1 || dpkg-source -x ./*.dsc src >/dev/null)
-        mv "$work/src" "$dest/${spec%%/*}"
+        mv "$work/src" "$dest/${package%%/*}"
         rm -rf "$work"
     done
 }
