@@ -1,6 +1,7 @@
 // quorvale-cli export: the items of a comparison as XLIFF 1.2 or PO for a translator's tool. Reads only.
 #include "QuorvaleVersion.h"
 
+#include "cli/CliBaseline.h"
 #include "cli/CliOutdated.h"
 #include "cli/CliRun.h"
 #include "core/LanguageTags.h"
@@ -10,26 +11,6 @@
 #include <fstream>
 
 namespace quorvale::cli {
-
-namespace {
-
-// Whether `path` names a localization file or one of the catalogue's: export writes none of them.
-bool NamesLocalizationFile(const std::string& path, const TAvailableLocalizationList& list)
-{
-    std::string lower = path;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (lower.ends_with(".lng"))
-        return true;
-    std::error_code error;
-    for (const TAvailableLocalization& entry : list)
-        if (std::filesystem::equivalent(std::filesystem::path(path), std::filesystem::path(entry.FileName), error))
-            return true;
-    return false;
-}
-
-}  // namespace
 
 int RunExport(const TCliOptions& options, const TConsole& console)
 {
@@ -60,7 +41,7 @@ int RunExport(const TCliOptions& options, const TConsole& console)
         return kExitTrouble;
     const TAvailableLocalization& referenceEntry = (*list)[static_cast<size_t>(referenceIndex)];
     const TAvailableLocalization& comparisonEntry = (*list)[static_cast<size_t>(comparisonIndex)];
-    if (!exchange.OutputFile.empty() && NamesLocalizationFile(exchange.OutputFile, *list)) {
+    if (!exchange.OutputFile.empty() && IsLocalizationFile(exchange.OutputFile, *list)) {
         Report(console, "error", "export does not write a localization file: " + PathForDisplay(exchange.OutputFile));
         return kExitTrouble;
     }
