@@ -1,6 +1,7 @@
 // The common file dialogs of export and import, in UTF-16 so that a path of any script survives whatever
 // the ANSI code page is.
 #include "win32/Quorvale.h"
+#include "win32/WinText.h"
 
 #include <commdlg.h>
 
@@ -12,27 +13,6 @@ TFileDialogAnswer& FileDialogAnswer()
 {
     static TFileDialogAnswer answer;
     return answer;
-}
-
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* wide)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(static_cast<size_t>(size - 1));
-    return utf8;
 }
 
 }  // namespace
@@ -49,9 +29,9 @@ bool AskExchangeFileName(HWND owner, bool save, const std::string& title, const 
         return given.has_value();
     }
     // Long paths fit: the buffer holds 32K characters, the most a path of the wide functions takes.
-    std::wstring buffer = Wide(suggested);
+    std::wstring buffer = Utf8ToWide(suggested);
     buffer.resize(32768, L'\0');
-    const std::wstring caption = Wide(title);
+    const std::wstring caption = Utf8ToWide(title);
     static const wchar_t kFilter[] = L"XLIFF (*.xlf; *.xliff)\0*.xlf;*.xliff\0PO (*.po)\0*.po\0"
                                      L"XLIFF or PO\0*.xlf;*.xliff;*.po\0";
     OPENFILENAMEW dialog{};
@@ -68,7 +48,7 @@ bool AskExchangeFileName(HWND owner, bool save, const std::string& title, const 
     const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!chosen)
         return false;
-    path = Utf8(buffer.c_str());
+    path = WideToUtf8(buffer.c_str());
     return !path.empty();
 }
 

@@ -142,15 +142,9 @@ bool AskToProceed(HWND owner, const std::string& title, const std::string& text,
 {
     if (const TMessageBoxAnswer& answer = MessageBoxAnswer())
         return answer(owner, text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
-    const auto wide = [](const std::string& utf8) {
-        const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-        std::wstring result(static_cast<size_t>(size > 0 ? size : 1), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, result.data(), size);
-        return result;
-    };
     // A task dialog names its button by the action; where the system has none, a message box asks with
     // OK and Cancel.
-    const std::wstring caption = wide(title), content = wide(text), label = wide(action);
+    const std::wstring caption = Utf8ToWide(title), content = Utf8ToWide(text), label = Utf8ToWide(action);
     const TASKDIALOG_BUTTON buttons[] = {{IDOK, label.c_str()}};
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;

@@ -11,6 +11,11 @@ namespace quorvale::win32 {
 // UTF-8 as the program's code page; characters the code page lacks become look-alikes or "?".
 std::string Utf8ToAnsi(const std::string& utf8);
 
+// UTF-8 as UTF-16, for the wide functions, which carry every script whatever the code page is.
+std::wstring Utf8ToWide(const std::string& utf8);
+// UTF-16 (a zero-terminated text of a wide function) as UTF-8.
+std::string WideToUtf8(const wchar_t* wide);
+
 // Text of the program's code page as UTF-8.
 std::string AnsiToUtf8(const std::string& ansi);
 
