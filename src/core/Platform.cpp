@@ -220,6 +220,18 @@ std::vector<std::string> FindLocalizationFiles(const std::string& directory)
 
 uint16_t GetUserDefaultLangID() { return ::GetUserDefaultLangID(); }
 
+std::optional<TFileStamp> FileStamp(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    TFileStamp stamp;
+    stamp.Size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.Written = static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                         data.ftLastWriteTime.dwLowDateTime);
+    return stamp;
+}
+
 std::string PathForDisplay(const std::string& path)
 {
     std::string out;
@@ -293,6 +305,18 @@ bool DirectoryExists(const std::string& path)
 {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<TFileStamp> FileStamp(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    TFileStamp stamp;
+    stamp.Size = static_cast<uint64_t>(info.st_size);
+    stamp.Written = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.Identity = static_cast<uint64_t>(info.st_ino);
+    return stamp;
 }
 
 std::string ExpandFileName(const std::string& path)

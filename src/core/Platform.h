@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -100,6 +101,19 @@ private:
 // that is not a regular file once symbolic links are followed. Never opens a file. A directory that cannot
 // be read gives an empty list.
 std::vector<std::string> FindLocalizationFiles(const std::string& directory);
+
+// What tells one version of a file from the next without opening it: its size, its time of last write in
+// the system's own units and, where the system has one, the number of the file itself (a file saved by
+// writing a new one and renaming it over the old has a new number).
+struct TFileStamp {
+    uint64_t Size = 0;
+    int64_t Written = 0;
+    uint64_t Identity = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of the file at `path`, following symbolic links; none when it cannot be looked at.
+std::optional<TFileStamp> FileStamp(const std::string& path);
 
 // The user's default language identifier: GetUserDefaultLangID on Windows, elsewhere the first set of
 // LC_ALL, LC_MESSAGES and LANG mapped through LangIdFromLocaleName.

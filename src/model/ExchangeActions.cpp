@@ -30,6 +30,7 @@ const TAvailableLocalization* Selected(const TAvailableLocalizationList* list, i
 
 void TMainFormModel::ExportForTranslationClick(TItemPage page)
 {
+    const THandlingScope handling(FHandling);
     RunReported(
         [&] {
             const TAvailableLocalization* reference =
@@ -93,6 +94,7 @@ void TMainFormModel::ExportForTranslationClick(TItemPage page)
 
 void TMainFormModel::ImportTranslationsClick()
 {
+    const THandlingScope handling(FHandling);
     RunReported(
         [&] {
             const TAvailableLocalization* reference =

@@ -44,6 +44,34 @@ std::string SuspiciousLine(const TSuspiciousItem& item)
     return line;
 }
 
+// The key of an item line ("MMMM-SSSS-PPPP-T:text"): what comes before its text.
+std::string ItemKey(const std::string& itemLine) { return itemLine.substr(0, itemLine.find(':')); }
+
+// The keys of the lines of a Missing or Unnecessary Items page made by ToPageLines.
+std::vector<std::string> ItemKeys(const TStringList& lines, const char* placeholder)
+{
+    if (lines.empty())
+        return {placeholder};
+    std::vector<std::string> keys;
+    keys.reserve(lines.size());
+    for (const std::string& line : lines)
+        keys.push_back(ItemKey(line));
+    return keys;
+}
+
+// The .lng files of a directory and their stamps, by name.
+std::map<std::string, TFileStamp> StampLocalizationFiles(const std::string& directory)
+{
+    std::map<std::string, TFileStamp> stamps;
+    if (!DirectoryExists(directory))
+        return stamps;
+    const std::string searched = NormalizeDirectory(directory);
+    for (const std::string& name : FindLocalizationFiles(searched))
+        if (std::optional<TFileStamp> stamp = FileStamp(searched + name))
+            stamps.emplace(name, *stamp);
+    return stamps;
+}
+
 // Whether any of `rows` is a line of a page of `count` lines.
 bool AnyLine(const std::vector<int>& rows, size_t count)
 {
@@ -169,6 +197,14 @@ TMainFormModel::~TMainFormModel()
     FreeAvailableLocalizations(FAvailable);
 }
 
+// What the window showed before the files changed: the files picked in the two lists (their names; empty
+// for none), and per page the keys of the selected lines and of the line at the top.
+struct TMainFormModel::TKeptView {
+    using TPage = TKeptViewPage;
+    std::string Files[2];
+    TPage Pages[kItemPageCount];
+};
+
 bool TMainFormModel::OutdatedCounting() const { return FOutdated->Running(); }
 
 const std::vector<std::string>& TMainFormModel::CopyLines(TItemPage page) const
@@ -179,6 +215,7 @@ const std::vector<std::string>& TMainFormModel::CopyLines(TItemPage page) const
 template <class Body>
 void TMainFormModel::Handle(Body&& body)
 {
+    const THandlingScope handling(FHandling);
     RunReported(std::forward<Body>(body), [this](const std::string& text) { FView.ShowError(text); });
 }
 
@@ -262,14 +299,14 @@ void TMainFormModel::RescanTimerElapsed()
         std::string directory = FView.DirectoryText();
         if (FScanned && directory == FDirectory)
             return;
-        FTyped = true;
+        FQuiet = true;
         try {
             Rescan(std::move(directory));
         } catch (...) {
-            FTyped = false;
+            FQuiet = false;
             throw;
         }
-        FTyped = false;
+        FQuiet = false;
     });
 }
 
@@ -280,11 +317,14 @@ void TMainFormModel::RefreshButtonClick()
 
 void TMainFormModel::Rescan(std::string directory)
 {
-    FView.StopRescanTimer();
+    if (!FFollowing)
+        FView.StopRescanTimer();  // following the files leaves a text being typed to its own pause
     if (directory != FDirectory)
         FBaseline.clear();  // an older copy of another directory
     FDirectory = std::move(directory);
     FScanned = true;
+    // Stamped before the catalogue reads them: a write after this is a change to follow.
+    FStamps = StampLocalizationFiles(FDirectory);
     FreeAvailableLocalizations(FAvailable);
     FAvailable = GetAvailableLocalizations(FDirectory);
 
@@ -296,10 +336,17 @@ void TMainFormModel::Rescan(std::string directory)
     FView.SetLanguageEntries(TLanguageBox::Comparison, entries);
 
     // The preferred languages again, whatever the user picked before; these selections compare nothing.
+    // Following the files keeps the files picked while they are there.
     const TAvailableLocalization* reference = FindLocalizationByLangID(*FAvailable, FRefLangID);
     const TAvailableLocalization* comparison = FindLocalizationByLangID(*FAvailable, FCmpLangID);
-    FView.SetLanguageSelection(TLanguageBox::Reference, IndexOfLocalization(*FAvailable, reference));
-    FView.SetLanguageSelection(TLanguageBox::Comparison, IndexOfLocalization(*FAvailable, comparison));
+    int selection[2] = {IndexOfLocalization(*FAvailable, reference), IndexOfLocalization(*FAvailable, comparison)};
+    if (FFollowing && FKept)
+        for (int box = 0; box < 2; ++box)
+            for (size_t k = 0; k < FAvailable->size(); ++k)
+                if (!FKept->Files[box].empty() && ExtractFileName((*FAvailable)[k].FileName) == FKept->Files[box])
+                    selection[box] = static_cast<int>(k);
+    FView.SetLanguageSelection(TLanguageBox::Reference, selection[0]);
+    FView.SetLanguageSelection(TLanguageBox::Comparison, selection[1]);
     Compare();
 }
 
@@ -310,8 +357,25 @@ void TMainFormModel::ComboBoxChange()
 
 void TMainFormModel::Compare()
 {
+    // The comparison that runs is watched, whichever way it ends.
+    try {
+        CompareNow();
+    } catch (...) {
+        Watch();
+        throw;
+    }
+    Watch();
+}
+
+void TMainFormModel::CompareNow()
+{
+    if (!FFollowing)
+        StopFollowing();  // the user's own action: what the files' change kept is of no use any more
+    FOutdatedPending.reset();
     for (std::vector<std::string>& lines : FLines)
         lines.clear();
+    for (std::vector<std::string>& keys : FKeys)
+        keys.clear();
     FCompared = false;
     FOutdated->Cancel();
     FOutdatedCopy.clear();
@@ -327,7 +391,7 @@ void TMainFormModel::Compare()
     TComparisonHooks hooks;
     hooks.Warning = [this, &warnings](const std::string& text) {
         // While typing, a box would take the keys that follow: the status line says it instead.
-        if (FTyped)
+        if (FQuiet)
             warnings.push_back(text);
         else
             FView.ShowWarning(text);
@@ -348,7 +412,8 @@ void TMainFormModel::Compare()
         if (secondLine != std::string::npos)
             report = report.substr(secondLine + 1) + ": " + report.substr(0, secondLine);
         ShowStatus("Not compared: " + report);
-        if (!FTyped)
+        FCompareFailed = true;
+        if (!FQuiet)
             throw;
         return;
     }
@@ -357,14 +422,23 @@ void TMainFormModel::Compare()
         return;
     }
     PageLines(TItemPage::Missing) = ToPageLines(result->Missing, kNoMissingItems);
+    FKeys[static_cast<int>(TItemPage::Missing)] = ItemKeys(result->Missing, kNoMissingItems);
     PageLines(TItemPage::Unnecessary) = ToPageLines(result->Unnecessary, kNoUnnecessaryItems);
+    FKeys[static_cast<int>(TItemPage::Unnecessary)] = ItemKeys(result->Unnecessary, kNoUnnecessaryItems);
     if (FCheck) {
         std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
+        std::vector<std::string>& keys = FKeys[static_cast<int>(TItemPage::Suspicious)];
         lines.reserve(suspicious.size());
-        for (const TSuspiciousItem& item : suspicious)
+        for (const TSuspiciousItem& item : suspicious) {
             lines.push_back(SuspiciousLine(item));
-        if (lines.empty())
+            // One entry may have findings of several checks: the check belongs to the key.
+            keys.push_back(item.ItemLine.empty() ? item.Check + '\n' + item.Message
+                                                 : ItemKey(item.ItemLine) + '\n' + item.Check);
+        }
+        if (lines.empty()) {
             lines.emplace_back(kNoSuspiciousItems);
+            keys.emplace_back(kNoSuspiciousItems);
+        }
     }
     FCompared = true;
     ShowPages();
@@ -381,6 +455,7 @@ void TMainFormModel::Compare()
 void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison)
 {
     PageLines(TItemPage::Outdated) = {kOutdatedCounting};
+    FKeys[static_cast<int>(TItemPage::Outdated)] = {kOutdatedCounting};
     FOutdatedCopy = {std::string()};
     FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + " (counting...)";
     FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
@@ -391,6 +466,14 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
     FOutdated->Start(reference, comparison, source, [this](TOutdatedPageResult result) {
         PageLines(TItemPage::Outdated) = std::move(result.Lines);
         FOutdatedCopy = std::move(result.CopyLines);
+        // An item's key is its entry's ("KEY=English now"); a line that is no item is its own key.
+        std::vector<std::string>& keys = FKeys[static_cast<int>(TItemPage::Outdated)];
+        keys.clear();
+        const std::vector<std::string>& lines = Lines(TItemPage::Outdated);
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const std::string copy = k < FOutdatedCopy.size() ? FOutdatedCopy[k] : std::string();
+            keys.push_back(copy.empty() ? lines[k] : copy.substr(0, copy.find('=')));
+        }
         FOutdatedCaption = kPageCaptions[static_cast<int>(TItemPage::Outdated)];
         if (result.Counted)
             FOutdatedCaption += " (" + std::to_string(result.Count) + ")";
@@ -398,7 +481,186 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
         FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
         if (!result.Source.empty())
             ShowStatus(FComparedStatus + "; Outdated Items: " + result.Source);
+        if (FOutdatedPending) {
+            const TKeptViewPage kept = std::move(*FOutdatedPending);
+            FOutdatedPending.reset();
+            RestorePage(TItemPage::Outdated, kept);
+        }
     });
+}
+
+void TMainFormModel::FilesChanged()
+{
+    // Said on the status line: a box would open by itself while the user works in another program.
+    RunReported(
+        [this] {
+            if (!FScanned)
+                return;
+            FFollowStep = TFollowStep::Quiet;
+            FRetried = false;
+            FView.StartFollowTimer(kFollowQuiet);
+        },
+        [this](const std::string& text) { ShowStatus(text); });
+}
+
+void TMainFormModel::FollowTimerElapsed()
+{
+    RunReported(
+        [this] {
+            const TFollowStep step = FFollowStep;
+            FFollowStep = TFollowStep::None;
+            if (!FScanned || step == TFollowStep::None)
+                return;
+            if (FHandling > 0) {
+                // Under a box of a handler that still runs: later.
+                FFollowStep = step;
+                FView.StartFollowTimer(step == TFollowStep::Poll ? kFollowPoll : kFollowQuiet);
+                return;
+            }
+            // A change to no .lng file (an editor's own files, a file read) leaves the comparison as it is.
+            if (step != TFollowStep::Retry && !FKept && StampLocalizationFiles(FDirectory) == FStamps) {
+                Watch();
+                return;
+            }
+            Follow();
+        },
+        [this](const std::string& text) { ShowStatus(text); });
+}
+
+std::unique_ptr<TMainFormModel::TKeptView> TMainFormModel::KeepView() const
+{
+    auto kept = std::make_unique<TKeptView>();
+    for (int box = 0; box < 2; ++box) {
+        const int index = FView.LanguageSelection(static_cast<TLanguageBox>(box));
+        if (FAvailable && index >= 0 && static_cast<size_t>(index) < FAvailable->size())
+            kept->Files[box] = ExtractFileName((*FAvailable)[static_cast<size_t>(index)].FileName);
+    }
+    for (int page = 0; page < kItemPageCount; ++page) {
+        const auto which = static_cast<TItemPage>(page);
+        TKeptViewPage& keptPage = kept->Pages[page];
+        if (which == TItemPage::Outdated && FOutdatedPending) {
+            // Still counting after the last change: what was kept then is still what the user saw.
+            keptPage = *FOutdatedPending;
+            continue;
+        }
+        const std::vector<std::string>& keys = FKeys[page];
+        std::vector<int> rows = FView.SelectedItems(which);
+        std::sort(rows.begin(), rows.end());
+        for (const int row : rows)
+            if (row >= 0 && static_cast<size_t>(row) < keys.size())
+                keptPage.Selected.push_back(keys[static_cast<size_t>(row)]);
+        keptPage.TopRow = std::max(0, FView.TopItem(which));
+        if (static_cast<size_t>(keptPage.TopRow) < keys.size())
+            keptPage.Top = keys[static_cast<size_t>(keptPage.TopRow)];
+    }
+    return kept;
+}
+
+void TMainFormModel::Follow()
+{
+    if (!FKept)
+        FKept = KeepView();
+    FFollowing = true;
+    FQuiet = true;
+    FCompareFailed = false;
+    try {
+        Rescan(FDirectory);
+    } catch (...) {
+        FFollowing = false;
+        FQuiet = false;
+        throw;
+    }
+    FFollowing = false;
+    FQuiet = false;
+
+    // A picked file that is there but left out of the catalogue has no usable header yet: caught while it
+    // was being written, as a file that fails to load.
+    std::string leftOut;
+    for (const std::string& file : FKept->Files) {
+        if (file.empty() || FStamps.count(file) == 0)
+            continue;  // none picked, or gone: the preferred language stands in
+        const bool catalogued =
+            std::any_of(FAvailable->begin(), FAvailable->end(),
+                        [&](const TAvailableLocalization& entry) { return ExtractFileName(entry.FileName) == file; });
+        if (!catalogued)
+            leftOut = file;
+    }
+    if (FCompareFailed || !leftOut.empty()) {
+        if (!FRetried) {
+            FRetried = true;
+            FFollowStep = TFollowStep::Retry;
+            FView.StartFollowTimer(kFollowRetry);
+            ShowStatus(kFollowReadingAgain);
+            return;
+        }
+        // Still unreadable: said on the status line, and the view is kept for the next change.
+        if (!leftOut.empty())
+            ShowStatus(PathForDisplay(leftOut) + " is left out: it cannot be read as a localization file" +
+                       (FStatus.empty() ? std::string() : "; " + FStatus));
+        return;
+    }
+    FRetried = false;
+    const std::unique_ptr<TKeptView> kept = std::move(FKept);
+    for (int page = 0; page < kItemPageCount; ++page) {
+        const auto which = static_cast<TItemPage>(page);
+        if (which == TItemPage::Outdated && FOutdated->Running())
+            FOutdatedPending = kept->Pages[page];  // restored when the count arrives
+        else
+            RestorePage(which, kept->Pages[page]);
+    }
+}
+
+void TMainFormModel::RestorePage(TItemPage page, const TKeptViewPage& kept)
+{
+    const std::vector<std::string>& keys = FKeys[static_cast<int>(page)];
+    if (keys.empty())
+        return;
+    std::vector<int> rows;
+    for (size_t row = 0; row < keys.size(); ++row)
+        if (std::find(kept.Selected.begin(), kept.Selected.end(), keys[row]) != kept.Selected.end())
+            rows.push_back(static_cast<int>(row));
+    if (!rows.empty())
+        FView.SetSelectedItems(page, rows);
+    // The line that was at the top stays there; where it is gone, the page stays about where it was.
+    int top = std::min(kept.TopRow, static_cast<int>(keys.size()) - 1);
+    const auto found = std::find(keys.begin(), keys.end(), kept.Top);
+    if (!kept.Top.empty() && found != keys.end())
+        top = static_cast<int>(found - keys.begin());
+    if (top > 0)
+        FView.SetTopItem(page, top);
+}
+
+void TMainFormModel::Watch()
+{
+    std::vector<std::string> files;
+    for (int box = 0; box < 2; ++box) {
+        const int index = FView.LanguageSelection(static_cast<TLanguageBox>(box));
+        if (FAvailable && index >= 0 && static_cast<size_t>(index) < FAvailable->size())
+            files.push_back((*FAvailable)[static_cast<size_t>(index)].FileName);
+    }
+    if (FScanned && DirectoryExists(FDirectory)) {
+        FPolling = !FView.WatchFiles(FDirectory, files);
+    } else {
+        FView.WatchFiles(std::string(), {});
+        FPolling = false;
+    }
+    if (FPolling && FFollowStep == TFollowStep::None) {
+        FFollowStep = TFollowStep::Poll;
+        FView.StartFollowTimer(kFollowPoll);
+    } else if (!FPolling && FFollowStep == TFollowStep::Poll) {
+        FFollowStep = TFollowStep::None;
+        FView.StopFollowTimer();
+    }
+}
+
+void TMainFormModel::StopFollowing()
+{
+    FKept.reset();
+    FRetried = false;
+    if (FFollowStep != TFollowStep::None) {
+        FFollowStep = TFollowStep::None;
+        FView.StopFollowTimer();
+    }
 }
 
 void TMainFormModel::ChooseBaselineClick()

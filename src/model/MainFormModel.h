@@ -8,9 +8,11 @@
 #pragma once
 
 #include "core/Localization.h"
+#include "core/Platform.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,9 @@ namespace quorvale::model {
 
 class TOutdatedCounter;
 class IExchangeView;
+
+// The status line while a file that changed is read once more (it was caught half-written).
+inline constexpr char kFollowReadingAgain[] = "A file changed while it was read: reading it again...";
 
 // The two drop-down lists: ComboBox1 holds the reference language, ComboBox2 the comparison language.
 enum class TLanguageBox { Reference, Comparison };
@@ -93,6 +98,22 @@ public:
     // one; false, `directory` untouched, when cancelled.
     virtual bool BrowseForDirectory(const std::string& prompt, std::string& directory) = 0;
 
+    // The view of a page's lines: select exactly `rows` (none clears the selection), and the line at the top
+    // of the page (0 when it holds none; a row past the end scrolls as far as it can).
+    virtual void SetSelectedItems(TItemPage page, const std::vector<int>& rows) = 0;
+    virtual int TopItem(TItemPage page) const = 0;
+    virtual void SetTopItem(TItemPage page, int row) = 0;
+
+    // Following the files. WatchFiles replaces what the window watches with `directory` (its files coming,
+    // going, being renamed) and the files at `files`; an empty directory stops the watching. On a change the
+    // window calls FilesChanged, as often as it likes. False where the system cannot watch them (a network
+    // drive, no watches left): then the model looks at the files itself now and then.
+    virtual bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) = 0;
+    // A one-shot timer of its own for following the files: Start (re)starts it, so that it runs out
+    // `milliseconds` after the last call, and the window then calls FollowTimerElapsed; Stop cancels it.
+    virtual void StartFollowTimer(int milliseconds) = 0;
+    virtual void StopFollowTimer() = 0;
+
     // Whether the window hands tasks to its own thread (PostToWindowThread): then the Outdated Items are
     // counted off that thread; a window that cannot has them counted at once.
     virtual bool WindowThreadPosts() const { return false; }
@@ -144,9 +165,19 @@ std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference
 // A text that the user types is scanned once typing pauses (kTypingPause after the last change), and what
 // goes wrong in that scan is said on the status line only: a box opening under the typing hands would
 // swallow the keys that follow. A text set by the program (start, folder picker) and Refresh scan at once.
+//
+// The window follows the files on its own: a change that the window's watcher reports is taken once the
+// files have been quiet for kFollowQuiet; the directory is then catalogued and compared again, keeping the
+// languages picked (while their files are there), and on every page the selected lines and the line at the
+// top, by their keys. A file that cannot be read then (caught half-written) is read once more after
+// kFollowRetry; what still fails is said on the status line, never in a box. Where the window cannot watch,
+// the files are looked at every kFollowPoll.
 class TMainFormModel {
 public:
     static constexpr int kTypingPause = 300;  // milliseconds
+    static constexpr int kFollowQuiet = 300;
+    static constexpr int kFollowRetry = 500;
+    static constexpr int kFollowPoll = 3000;
 
     // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default);
     // `check` finds the suspicious items of a compared pair (none: that page stays empty).
@@ -168,6 +199,10 @@ public:
     void ComboBoxChange();
     // Rescan the directory text as it stands and compare, whether or not it changed.
     void RefreshButtonClick();
+    // The window's watcher saw a change in the directory or in a loaded file.
+    void FilesChanged();
+    // The timer of FilesChanged (or of the retry, or of the look now and then) ran out.
+    void FollowTimerElapsed();
     // The folder picker; a confirmed folder becomes the directory text.
     void SelDirButtonClick();
     void AboutButtonClick();
@@ -217,6 +252,22 @@ private:
     void ShowStatus(std::string text);
     void StartOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison);
     std::string ScanStatus() const;
+    // Following the files (see the class's comment).
+    struct TKeptView;
+    struct TKeptViewPage {
+        std::vector<std::string> Selected;  // the keys of the selected lines
+        std::string Top;                    // the key of the line at the top
+        int TopRow = 0;
+    };
+    enum class TFollowStep { None, Quiet, Retry, Poll };
+    void CompareNow();
+    std::unique_ptr<TKeptView> KeepView() const;
+    void Follow();
+    void RestorePage(TItemPage page, const TKeptViewPage& kept);
+    // Watches the directory and the two picked files, or looks at them now and then where that fails.
+    void Watch();
+    // Forgets a change being followed: the user's own action comes first.
+    void StopFollowing();
 
     std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
     // What Copy takes of a page's lines: the lines themselves, or for the Outdated Items "KEY=English now".
@@ -234,12 +285,34 @@ private:
     bool FCompared = false;  // the pages show a comparison (with a count on each tab)
     std::string FStatus;
     bool FSettingText = false;  // the program is setting the directory text: a change scans at once
-    bool FTyped = false;        // the scan running was started by typing: reports go to the status line
+    bool FQuiet = false;        // the scan running was started by typing or by the files: reports go to the status line
     std::unique_ptr<TOutdatedCounter> FOutdated;
     std::vector<std::string> FOutdatedCopy;  // per line of the Outdated Items page: what Copy gives
     std::string FOutdatedCaption;
     std::string FComparedStatus;  // the status of the comparison, before the outdated items' source
     std::string FBaseline;        // an older copy of the directory chosen for it; empty: history
+    // Per page, the key of each line: the entry's (with the check on the Suspicious Items page), or the line
+    // itself where it is no item.
+    std::vector<std::string> FKeys[kItemPageCount];
+
+    std::map<std::string, TFileStamp> FStamps;  // the .lng files of the directory when it was last catalogued
+    TFollowStep FFollowStep = TFollowStep::None;
+    bool FPolling = false;    // the window cannot watch: look at the files every kFollowPoll
+    bool FRetried = false;    // the files were read once more since the last change
+    bool FFollowing = false;  // a comparison that follows the files runs
+    bool FCompareFailed = false;
+    // Handlers running: one that opened a box waits in it, holding entries of the catalogue, so the files'
+    // change waits until it returns.
+    int FHandling = 0;
+    struct THandlingScope {
+        int& Depth;
+        explicit THandlingScope(int& depth) : Depth(depth) { ++Depth; }
+        ~THandlingScope() { --Depth; }
+        THandlingScope(const THandlingScope&) = delete;
+        THandlingScope& operator=(const THandlingScope&) = delete;
+    };
+    std::unique_ptr<TKeptView> FKept;               // what the window showed before the files changed
+    std::optional<TKeptViewPage> FOutdatedPending;  // the Outdated Items page's, until its count arrives
 };
 
 }  // namespace quorvale::model

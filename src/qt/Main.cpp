@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -382,6 +383,17 @@ void TMainForm::CreateControls()
     connect(&RescanTimer, &QTimer::timeout, this,
             [this] { RunHandler(this, [this] { FModel->RescanTimerElapsed(); }); });
 
+    // A file saved behind the window: the directory reports files that come, go and are renamed over; the
+    // compared files their writes in place.
+    FileWatcher = new QFileSystemWatcher(this);
+    connect(FileWatcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { RunHandler(this, [this] { FModel->FilesChanged(); }); });
+    connect(FileWatcher, &QFileSystemWatcher::fileChanged, this,
+            [this] { RunHandler(this, [this] { FModel->FilesChanged(); }); });
+    FollowTimer.setSingleShot(true);
+    connect(&FollowTimer, &QTimer::timeout, this,
+            [this] { RunHandler(this, [this] { FModel->FollowTimerElapsed(); }); });
+
     // Events. The text's change event fires on every real change, typed or set by the program; the
     // drop-down lists report only the user's picks (activated), never the program's own selections.
     connect(DirectoryEdit, &QLineEdit::textChanged, this, [this] { Handle(&TMainForm::DirectoryEditChange); });
@@ -617,6 +629,56 @@ std::vector<int> TMainForm::SelectedItems(model::TItemPage page) const
         rows.push_back(index.row());
     return rows;
 }
+
+void TMainForm::SetSelectedItems(model::TItemPage page, const std::vector<int>& rows)
+{
+    QListView* list = ItemLists[static_cast<int>(page)];
+    QItemSelectionModel* selection = list->selectionModel();
+    if (selection == nullptr)
+        return;
+    QItemSelection items;
+    for (const int row : rows) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.isValid())
+            items.select(index, index);
+    }
+    selection->select(items, QItemSelectionModel::ClearAndSelect);
+    if (!items.isEmpty())
+        selection->setCurrentIndex(items.first().topLeft(), QItemSelectionModel::NoUpdate);
+}
+
+int TMainForm::TopItem(model::TItemPage page) const
+{
+    const QListView* list = ItemLists[static_cast<int>(page)];
+    return std::max(0, list->indexAt(QPoint(1, 1)).row());
+}
+
+void TMainForm::SetTopItem(model::TItemPage page, int row)
+{
+    QListView* list = ItemLists[static_cast<int>(page)];
+    const int rows = list->model()->rowCount();
+    if (rows == 0)
+        return;
+    list->scrollTo(list->model()->index(std::clamp(row, 0, rows - 1), 0), QAbstractItemView::PositionAtTop);
+}
+
+bool TMainForm::WatchFiles(const std::string& directory, const std::vector<std::string>& files)
+{
+    // Everything anew: a file renamed over or deleted is no longer watched under its name.
+    const QStringList watched = FileWatcher->files() + FileWatcher->directories();
+    if (!watched.isEmpty())
+        FileWatcher->removePaths(watched);
+    if (directory.empty())
+        return true;
+    bool watching = FileWatcher->addPath(WindowPath(directory));
+    for (const std::string& file : files)
+        watching = FileWatcher->addPath(WindowPath(file)) && watching;
+    return watching;
+}
+
+void TMainForm::StartFollowTimer(int milliseconds) { FollowTimer.start(milliseconds); }
+
+void TMainForm::StopFollowTimer() { FollowTimer.stop(); }
 
 void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll)
 {

@@ -22,6 +22,7 @@
 class QAction;
 class QLayout;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -93,6 +94,10 @@ public:
     QAction* CopyMissingMenuItem;
     // The pause in typing after which a typed directory is scanned.
     QTimer RescanTimer;
+    // Following the files: the watcher of the directory and the two compared files, and the timer that
+    // waits for their changes to settle.
+    QFileSystemWatcher* FileWatcher;
+    QTimer FollowTimer;
 
     // The event handlers. Events reach them through RunHandler, so that an error is reported and goes no
     // further; all but the form's own pass the event on to the model.
@@ -148,6 +153,12 @@ private:
     void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
     void SetPageCaption(model::TItemPage page, const std::string& caption) override;
     std::vector<int> SelectedItems(model::TItemPage page) const override;
+    void SetSelectedItems(model::TItemPage page, const std::vector<int>& rows) override;
+    int TopItem(model::TItemPage page) const override;
+    void SetTopItem(model::TItemPage page, int row) override;
+    bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) override;
+    void StartFollowTimer(int milliseconds) override;
+    void StopFollowTimer() override;
     void SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll) override;
     void SetClipboardText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;

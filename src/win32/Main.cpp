@@ -178,6 +178,7 @@ TMainForm::TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID
 
 TMainForm::~TMainForm()
 {
+    FFolderWatch.reset();  // its thread posts to the window
     FQuitOnDestroy = false;
     if (FHandle != nullptr)
         DestroyWindow(FHandle);
@@ -503,7 +504,19 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 FModel->RescanTimerElapsed();
             return 0;
         }
+        if (wParam == kFollowTimer) {
+            KillTimer(FHandle, kFollowTimer);
+            if (FModel)
+                FModel->FollowTimerElapsed();
+            return 0;
+        }
         break;
+    case kFilesChangedMessage:
+        if (FFolderWatch)
+            FFolderWatch->Taken();
+        if (FModel)
+            FModel->FilesChanged();
+        return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == kPageControl && header->code == TCN_SELCHANGE)
@@ -743,6 +756,45 @@ void TMainForm::StartRescanTimer(int milliseconds)
 }
 
 void TMainForm::StopRescanTimer() { KillTimer(FHandle, kRescanTimer); }
+
+void TMainForm::SetSelectedItems(model::TItemPage page, const std::vector<int>& rows)
+{
+    const HWND list = Control(PageListID(page));
+    SendMessageA(list, LB_SETSEL, FALSE, -1);
+    for (const int row : rows)
+        SendMessageA(list, LB_SETSEL, TRUE, row);
+    if (!rows.empty())
+        SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(rows.front()), FALSE);
+}
+
+int TMainForm::TopItem(model::TItemPage page) const
+{
+    const auto top = static_cast<int>(SendMessageA(Control(PageListID(page)), LB_GETTOPINDEX, 0, 0));
+    return std::max(top, 0);
+}
+
+void TMainForm::SetTopItem(model::TItemPage page, int row)
+{
+    SendMessageA(Control(PageListID(page)), LB_SETTOPINDEX, static_cast<WPARAM>(std::max(row, 0)), 0);
+}
+
+// The directory's notification also reports writes to the files in it: the files need no watch of their own.
+bool TMainForm::WatchFiles(const std::string& directory, const std::vector<std::string>& /*files*/)
+{
+    if (!FFolderWatch) {
+        if (FHandle == nullptr)
+            return directory.empty();
+        FFolderWatch = std::make_unique<TFolderWatch>(FHandle, kFilesChangedMessage);
+    }
+    return FFolderWatch->Watch(directory);
+}
+
+void TMainForm::StartFollowTimer(int milliseconds)
+{
+    SetTimer(FHandle, kFollowTimer, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void TMainForm::StopFollowTimer() { KillTimer(FHandle, kFollowTimer); }
 
 void TMainForm::SetClipboardText(const std::string& text)
 {

@@ -8,6 +8,7 @@
 #include "model/ExchangeActions.h"
 #include "model/FormTable.h"
 #include "model/MainFormModel.h"
+#include "win32/FolderWatch.h"
 #include "win32/Quorvale.h"
 
 #include <windows.h>
@@ -51,11 +52,14 @@ enum : int {
     kExportSuspiciousMenuItem,
     kExportOutdatedMenuItem,
     kImportTranslationsMenuItem,
+    kFollowTimer,
     kCloseButton = IDCANCEL,
 };
 
 // A task that another thread hands to the window's thread: its lParam owns a std::function<void()>.
 inline constexpr UINT kPostedTaskMessage = WM_APP + 1;
+// The directory's watch saw a change (FolderWatch.h).
+inline constexpr UINT kFilesChangedMessage = WM_APP + 2;
 
 // The program's own directory (ending with a backslash) and its arguments after its name.
 model::TStartup StartupFromCommandLine(int argc, char** argv);
@@ -117,6 +121,12 @@ private:
     void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
     void SetPageCaption(model::TItemPage page, const std::string& caption) override;
     std::vector<int> SelectedItems(model::TItemPage page) const override;
+    void SetSelectedItems(model::TItemPage page, const std::vector<int>& rows) override;
+    int TopItem(model::TItemPage page) const override;
+    void SetTopItem(model::TItemPage page, int row) override;
+    bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) override;
+    void StartFollowTimer(int milliseconds) override;
+    void StopFollowTimer() override;
     void SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll) override;
     void SetClipboardText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
@@ -147,6 +157,7 @@ private:
     std::string FToolTipText;              // the text a tooltip was last given
     std::wstring FToolTipWide;             // the control that has the focus while the window is inactive
     HMENU FPopupMenus[model::kItemPageCount] = {};
+    std::unique_ptr<TFolderWatch> FFolderWatch;  // made with the window
     TFont FFont;
     std::vector<uint8_t> FIconData;  // the program's icon, which the About box shows
     int FScreenDpi = 96;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -34,6 +35,11 @@ public:
     std::vector<std::string> Lines[kItemPageCount];
     std::string Captions[kItemPageCount];
     std::vector<int> Selected[kItemPageCount];
+    int Top[kItemPageCount] = {};
+    std::string WatchedDirectory;
+    std::vector<std::string> WatchedFiles;
+    bool WatchWorks = true;  // false: the window cannot watch (a network drive)
+    int FollowTimerFor = 0;  // milliseconds of the running follow timer; 0 when stopped
     bool CopyEnabled[kItemPageCount] = {true, true, true};
     bool CopyAllEnabled[kItemPageCount] = {true, true, true};
     std::string Status;
@@ -102,8 +108,34 @@ public:
     int LanguageSelection(TLanguageBox box) const override { return Selection[Slot(box)]; }
     void SetItemLines(TItemPage page, const std::vector<std::string>& lines) override
     {
+        // As a list does when its lines are replaced: nothing selected, scrolled to the top.
         Lines[static_cast<int>(page)] = lines;
         Selected[static_cast<int>(page)].clear();
+        Top[static_cast<int>(page)] = 0;
+    }
+    void SetSelectedItems(TItemPage page, const std::vector<int>& rows) override
+    {
+        Selected[static_cast<int>(page)] = rows;
+    }
+    int TopItem(TItemPage page) const override { return Top[static_cast<int>(page)]; }
+    void SetTopItem(TItemPage page, int row) override { Top[static_cast<int>(page)] = row; }
+    bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) override
+    {
+        WatchedDirectory = directory;
+        WatchedFiles = files;
+        return WatchWorks;
+    }
+    void StartFollowTimer(int milliseconds) override { FollowTimerFor = milliseconds; }
+    void StopFollowTimer() override { FollowTimerFor = 0; }
+    // The follow timer runs out, if it runs; gives the time it was set for (0: it did not run).
+    int RunFollowTimer()
+    {
+        const int ran = FollowTimerFor;
+        if (ran == 0)
+            return 0;
+        FollowTimerFor = 0;
+        Model->FollowTimerElapsed();
+        return ran;
     }
     void SetPageCaption(TItemPage page, const std::string& caption) override
     {
@@ -911,4 +943,252 @@ TEST(FileLocationText, NamesTheFileAsTheListsShowItAndTheLineWhereKnown)
     EXPECT_EQ(FileLocationText(path, 12), "german.lng, line 12");
     EXPECT_EQ(FileLocationText(path, 0), "german.lng");
     EXPECT_EQ(FileLocationText("german.lng", 1), "german.lng, line 1");
+}
+
+// --- Following the files -----------------------------------------------------------------------------------
+
+// English has four entries; German translates 1-1-2 only, French 1-1-1 only.
+void WriteThreeLanguages(const TempDir& dir)
+{
+    WriteLng(dir.File("en.lng"), "English", 0x0409,
+             {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help", "0002-0001-0002-0:About"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen"});
+    WriteLng(dir.File("fr.lng"), "Francais", 0x040C, {"0001-0001-0001-0:Ouvrir"});
+}
+
+// A file saved as many editors do: written whole under another name, then renamed over the old one.
+void SaveByRename(const TempDir& dir, const std::string& name, const std::string& langName, unsigned langID,
+                  std::vector<std::string> entries)
+{
+    WriteLng(dir.File(name + ".tmp"), langName, langID, std::move(entries));
+    std::filesystem::rename(dir.File(name + ".tmp"), dir.File(name));
+}
+
+int IndexOfEntry(const TFakeView& view, const std::string& prefix)
+{
+    for (size_t k = 0; k < view.Entries[0].size(); ++k)
+        if (view.Entries[0][k].rfind(prefix, 0) == 0)
+            return static_cast<int>(k);
+    return -1;
+}
+
+TEST(MainFormModelFollow, ABurstOfChangesIsTakenOnceTheFilesAreQuiet)
+{
+    TempDir dir;
+    WriteThreeLanguages(dir);
+    TWindow window;
+    window.Show(DirText(dir));
+    EXPECT_EQ(window.View.WatchedDirectory, DirText(dir));
+    EXPECT_EQ(window.View.WatchedFiles, (std::vector<std::string>{DirText(dir) + "en.lng", DirText(dir) + "de.lng"}));
+    EXPECT_EQ(window.View.FollowTimerFor, 0);  // watching works: nothing to look at now and then
+    const int scans = window.View.Scans;
+
+    for (int k = 0; k < 3; ++k) {
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:Schliessen"});
+        window.Model.FilesChanged();
+        EXPECT_EQ(window.View.FollowTimerFor, TMainFormModel::kFollowQuiet);
+        EXPECT_EQ(window.View.Scans, scans);  // nothing read while the burst lasts
+    }
+    EXPECT_EQ(window.View.RunFollowTimer(), TMainFormModel::kFollowQuiet);
+    EXPECT_EQ(window.View.Scans, scans + 1);
+    EXPECT_EQ(window.Missing(), (std::vector<std::string>{"0002-0001-0001-0:Help", "0002-0001-0002-0:About"}));
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 de.lng");
+    EXPECT_EQ(window.View.RunFollowTimer(), 0);
+
+    // A change to no localization file (an editor's backup) leaves the comparison alone.
+    std::ofstream(dir.File("de.lng~")) << "backup";
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.Scans, scans + 1);
+    EXPECT_TRUE(window.View.Boxes.empty());
+}
+
+TEST(MainFormModelFollow, KeepsThePickedLanguagesTheSelectionAndTheTopLineByKey)
+{
+    TempDir dir;
+    WriteThreeLanguages(dir);
+    TWindow window;
+    window.Show(DirText(dir));
+    const int french = IndexOfEntry(window.View, "Francais");
+    ASSERT_GE(french, 0);
+    window.View.Pick(TLanguageBox::Comparison, french);
+    ASSERT_EQ(window.Missing(),
+              (std::vector<std::string>{"0001-0001-0002-0:Close", "0002-0001-0001-0:Help", "0002-0001-0002-0:About"}));
+    window.View.Selected[0] = {2, 1};  // About and Help
+    window.View.Top[0] = 1;            // Help at the top
+
+    // Close gets translated: the lines move up one row, the selection and the top line go with them.
+    SaveByRename(dir, "fr.lng", "Francais", 0x040C, {"0001-0001-0001-0:Ouvrir", "0001-0001-0002-0:Fermer"});
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.Comparison(), IndexOfEntry(window.View, "Francais"));
+    EXPECT_EQ(window.Missing(), (std::vector<std::string>{"0002-0001-0001-0:Help", "0002-0001-0002-0:About"}));
+    EXPECT_EQ(window.View.Selected[0], (std::vector<int>{0, 1}));
+    EXPECT_EQ(window.View.Top[0], 0);
+    EXPECT_EQ(window.View.WatchedFiles.back(), DirText(dir) + "fr.lng");  // watched again after the rename
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 fr.lng");
+
+    // Help gets translated too: its line is gone, About stays selected and the page stays where it was.
+    window.View.Top[0] = 1;
+    SaveByRename(dir, "fr.lng", "Francais", 0x040C,
+                 {"0001-0001-0001-0:Ouvrir", "0001-0001-0002-0:Fermer", "0002-0001-0001-0:Aide"});
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.Missing(), std::vector<std::string>{"0002-0001-0002-0:About"});
+    EXPECT_EQ(window.View.Selected[0], std::vector<int>{0});
+    EXPECT_EQ(window.View.Top[0], 0);
+
+    // Refresh is the user's: back to the preferred languages.
+    window.Model.RefreshButtonClick();
+    EXPECT_EQ(window.Comparison(), IndexOfEntry(window.View, "Deutsch"));
+}
+
+TEST(MainFormModelFollow, LanguagesComeAndGoAndAFileDeletedAndMadeAgainIsFollowed)
+{
+    TempDir dir;
+    WriteThreeLanguages(dir);
+    TWindow window;
+    window.Show(DirText(dir));
+    window.View.Pick(TLanguageBox::Comparison, IndexOfEntry(window.View, "Francais"));
+
+    WriteLng(dir.File("it.lng"), "Italiano", 0x0410, {});
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.Entries[0].size(), 4u);
+    EXPECT_GE(IndexOfEntry(window.View, "Italiano"), 0);
+    EXPECT_EQ(window.Comparison(), IndexOfEntry(window.View, "Francais"));
+
+    // The picked file vanishes: the preferred language stands in, without a box.
+    std::filesystem::remove(dir.File("fr.lng"));
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.Entries[0].size(), 3u);
+    EXPECT_EQ(IndexOfEntry(window.View, "Francais"), -1);
+    EXPECT_EQ(window.Comparison(), IndexOfEntry(window.View, "Deutsch"));
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 de.lng");
+
+    // German deleted and made again with new content: the new content is compared.
+    std::filesystem::remove(dir.File("de.lng"));
+    window.Model.FilesChanged();
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+             {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:Schliessen", "0002-0001-0001-0:Hilfe"});
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.Comparison(), IndexOfEntry(window.View, "Deutsch"));
+    EXPECT_EQ(window.Missing(), std::vector<std::string>{"0002-0001-0002-0:About"});
+    EXPECT_TRUE(window.View.Boxes.empty());
+}
+
+TEST(MainFormModelFollow, AFileCaughtHalfWrittenIsReadOnceMoreThenItsErrorGoesToTheStatusLine)
+{
+    TempDir dir;
+    WriteThreeLanguages(dir);
+    TWindow window;
+    window.Show(DirText(dir));
+    window.View.Selected[0] = {1};
+
+    // Caught in the middle of an entry line.
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0001-0001-00"});
+    window.Model.FilesChanged();
+    EXPECT_EQ(window.View.RunFollowTimer(), TMainFormModel::kFollowQuiet);
+    EXPECT_EQ(window.View.Status, kFollowReadingAgain);
+    EXPECT_EQ(window.View.FollowTimerFor, TMainFormModel::kFollowRetry);
+
+    // Written whole by the time of the second reading: compared, the selection back on its line.
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:Schliessen"});
+    EXPECT_EQ(window.View.RunFollowTimer(), TMainFormModel::kFollowRetry);
+    EXPECT_EQ(window.Missing(), (std::vector<std::string>{"0002-0001-0001-0:Help", "0002-0001-0002-0:About"}));
+    EXPECT_EQ(window.View.Selected[0], std::vector<int>{0});  // Help, which was row 1
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 de.lng");
+
+    // Still broken at the second reading: the error is on the status line, never in a box, and no third.
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-7:Schliessen"});
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.RunFollowTimer(), TMainFormModel::kFollowRetry);
+    EXPECT_EQ(window.View.Status, "Not compared: de.lng, line 5: Invalid property type in line 5!");
+    EXPECT_EQ(window.View.FollowTimerFor, 0);
+    EXPECT_TRUE(window.View.Boxes.empty());
+    EXPECT_EQ(window.Missing(), kNothing);
+
+    // An empty file (truncated, not yet written) is no usable file at all: read once more, then said.
+    std::filesystem::resize_file(dir.File("de.lng"), 0);
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.Status, kFollowReadingAgain);
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.Status.rfind("de.lng is left out: it cannot be read as a localization file", 0), 0u)
+        << window.View.Status;
+    EXPECT_TRUE(window.View.Boxes.empty());
+
+    // Once written, the German file is picked again, as it was before it broke.
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen"});
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.Comparison(), IndexOfEntry(window.View, "Deutsch"));
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 de.lng");
+}
+
+TEST(MainFormModelFollow, WhereWatchingFailsTheFilesAreLookedAtNowAndThen)
+{
+    TempDir dir;
+    WriteThreeLanguages(dir);
+    TWindow window;
+    window.View.WatchWorks = false;
+    window.Show(DirText(dir));
+    const int scans = window.View.Scans;
+    EXPECT_EQ(window.View.FollowTimerFor, TMainFormModel::kFollowPoll);
+
+    // Nothing changed: nothing read, and the next look is set.
+    EXPECT_EQ(window.View.RunFollowTimer(), TMainFormModel::kFollowPoll);
+    EXPECT_EQ(window.View.Scans, scans);
+    EXPECT_EQ(window.View.FollowTimerFor, TMainFormModel::kFollowPoll);
+
+    WriteLng(dir.File("it.lng"), "Italiano", 0x0410, {});
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.Scans, scans + 1);
+    EXPECT_GE(IndexOfEntry(window.View, "Italiano"), 0);
+    EXPECT_EQ(window.View.FollowTimerFor, TMainFormModel::kFollowPoll);
+
+    // A directory that is gone is not looked at.
+    window.View.TypeAndPause(DirText(dir) + "nowhere");
+    EXPECT_EQ(window.View.FollowTimerFor, 0);
+    EXPECT_EQ(window.View.WatchedDirectory, "");
+}
+
+TEST(MainFormModelFollow, TheUsersOwnPickCancelsAChangeBeingFollowed)
+{
+    TempDir dir;
+    WriteThreeLanguages(dir);
+    TWindow window;
+    window.Show(DirText(dir));
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-00"});
+    window.Model.FilesChanged();
+    window.View.RunFollowTimer();
+    ASSERT_EQ(window.View.FollowTimerFor, TMainFormModel::kFollowRetry);
+    window.View.Pick(TLanguageBox::Comparison, IndexOfEntry(window.View, "Francais"));
+    EXPECT_EQ(window.View.FollowTimerFor, 0);
+    EXPECT_EQ(window.View.Status, "en.lng \u2192 fr.lng");
+}
+
+TEST(MainFormModelFollow, AChangeWaitsWhileAHandlersBoxIsOpen)
+{
+    TempDir dir;
+    WriteThreeLanguages(dir);
+    TWindow window;
+    window.Show(DirText(dir));
+    const int scans = window.View.Scans;
+    // The folder picker is open when the files change and settle: nothing is read under it.
+    window.View.PickerAnswer = [&](const std::string&) {
+        WriteLng(dir.File("it.lng"), "Italiano", 0x0410, {});
+        window.Model.FilesChanged();
+        EXPECT_EQ(window.View.RunFollowTimer(), TMainFormModel::kFollowQuiet);
+        EXPECT_EQ(window.View.Scans, scans);
+        EXPECT_EQ(window.View.FollowTimerFor, TMainFormModel::kFollowQuiet);
+        return std::optional<std::string>();
+    };
+    window.Model.SelDirButtonClick();
+    window.View.RunFollowTimer();
+    EXPECT_EQ(window.View.Scans, scans + 1);
+    EXPECT_GE(IndexOfEntry(window.View, "Italiano"), 0);
 }

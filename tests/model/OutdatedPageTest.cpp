@@ -39,6 +39,8 @@ public:
     std::vector<std::string> Lines[kItemPageCount];
     std::string Captions[kItemPageCount];
     std::vector<int> Selected[kItemPageCount];
+    int Top[kItemPageCount] = {};
+    int FollowTimerFor = 0;
     std::string Status;
     std::string Clipboard;
     std::optional<std::string> PickerAnswer;
@@ -68,12 +70,23 @@ public:
     void SetItemLines(TItemPage page, const std::vector<std::string>& lines) override
     {
         Lines[static_cast<int>(page)] = lines;
+        Selected[static_cast<int>(page)].clear();
+        Top[static_cast<int>(page)] = 0;
     }
     void SetPageCaption(TItemPage page, const std::string& caption) override
     {
         Captions[static_cast<int>(page)] = caption;
     }
     std::vector<int> SelectedItems(TItemPage page) const override { return Selected[static_cast<int>(page)]; }
+    void SetSelectedItems(TItemPage page, const std::vector<int>& rows) override
+    {
+        Selected[static_cast<int>(page)] = rows;
+    }
+    int TopItem(TItemPage page) const override { return Top[static_cast<int>(page)]; }
+    void SetTopItem(TItemPage page, int row) override { Top[static_cast<int>(page)] = row; }
+    bool WatchFiles(const std::string&, const std::vector<std::string>&) override { return true; }
+    void StartFollowTimer(int milliseconds) override { FollowTimerFor = milliseconds; }
+    void StopFollowTimer() override { FollowTimerFor = 0; }
     void SetCopyEnabled(TItemPage, bool, bool) override {}
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     void SetStatusText(const std::string& text) override { Status = text; }
@@ -177,6 +190,40 @@ TEST(OutdatedPage, ANewComparisonCancelsTheCountBefore)
     EXPECT_EQ(view.PageLines(kOutdated), std::vector<std::string>{kOutdatedCounting});
     view.RunPosted();
     EXPECT_FALSE(model.OutdatedCounting());
+}
+
+TEST(OutdatedPage, AChangedFileCountsAgainAndTheSelectionReturnsWhenTheCountArrives)
+{
+    TempDir now, then;
+    WriteLng(then.Text() + "/english.lng", "English", 0x0409, {"0001-0000-0001-0:Open file", "0001-0000-0002-0:Save"});
+    WriteLng(then.Text() + "/german.lng", "Deutsch", 0x0407, {"0001-0000-0001-0:Offnen", "0001-0000-0002-0:Sichern"});
+    WriteLng(now.Text() + "/english.lng", "English", 0x0409,
+             {"0001-0000-0001-0:Open a file", "0001-0000-0002-0:Save as"});
+    WriteLng(now.Text() + "/german.lng", "Deutsch", 0x0407, {"0001-0000-0001-0:Offnen", "0001-0000-0002-0:Sichern"});
+    TPostingView view;
+    TMainFormModel model(view, 0x0407);
+    view.PickerAnswer = then.Text();
+    view.Directory = now.Text();
+    model.RefreshButtonClick();
+    model.ChooseBaselineClick();
+    while (model.OutdatedCounting())
+        view.RunPosted();
+    ASSERT_EQ(view.Caption(kOutdated), "Outdated Items (2)");
+    view.Selected[3] = {1};  // Save as
+
+    // Open's English goes back to what it was: one item less, the other moves up a row.
+    WriteLng(now.Text() + "/english.lng", "English", 0x0409,
+             {"0001-0000-0001-0:Open file", "0001-0000-0002-0:Save as"});
+    model.FilesChanged();
+    ASSERT_EQ(view.FollowTimerFor, TMainFormModel::kFollowQuiet);
+    model.FollowTimerElapsed();
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (counting...)");  // counted anew, against the same baseline
+    while (model.OutdatedCounting())
+        view.RunPosted();
+    EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
+    ASSERT_EQ(view.PageLines(kOutdated).size(), 1u);
+    EXPECT_EQ(view.PageLines(kOutdated)[0].rfind("0001-0000-0002: Save as", 0), 0u);
+    EXPECT_EQ(view.Selected[3], std::vector<int>{0});
 }
 
 TEST(OutdatedPage, AWindowThatCannotPostCountsAtOnce)

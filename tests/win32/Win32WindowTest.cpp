@@ -377,6 +377,41 @@ TEST_F(Win32Window, TypingRescansWhenTypingPausesAndANonDirectoryEmptiesEverythi
     EXPECT_TRUE(Boxes.empty());
 }
 
+// Dispatches messages until `done` holds or ten seconds have passed: for what the system reports on its own.
+template <class Done>
+bool PumpUntilLong(TMainForm& form, Done done)
+{
+    for (int round = 0; round < 500; ++round) {
+        PumpMessages(form);
+        if (done())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+TEST_F(Win32Window, FollowsTheFilesOfItsDirectoryWithTheSelectionKept)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    ASSERT_EQ(Missing(), kEnglishMissingInGerman);
+    SendMessageA(Control(kMissingItemsListBox), LB_SETSEL, TRUE, 1);  // Help
+
+    // A new language appears in the lists without a click.
+    WriteLng(dir.File("it.lng"), "Italiano", 0x0410);
+    EXPECT_TRUE(PumpUntilLong(*Form, [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 3; }));
+
+    // German saved through a file renamed over the old one: Open is translated, Help stays selected.
+    WriteLng(dir.File("de.new"), "Deutsch", 0x0407,
+             {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
+    ASSERT_TRUE(MoveFileExA(dir.File("de.new").c_str(), dir.File("de.lng").c_str(), MOVEFILE_REPLACE_EXISTING));
+    ASSERT_TRUE(PumpUntilLong(*Form, [&] { return Missing() == TLines{"0002-0001-0001-0:Help"}; }));
+    EXPECT_EQ(SendMessageA(Control(kMissingItemsListBox), LB_GETSEL, 0, 0), 1);
+    EXPECT_EQ(StatusText(), "en.lng -> de.lng");
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(Win32Window, TextsAreInTheAnsiCodePage)
 {
     TempDir dir;
