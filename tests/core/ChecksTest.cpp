@@ -475,18 +475,19 @@ TEST_F(LintFixture, CountCatalogueCountsTheTwoListsOfEachLanguage)
              {"0001-0000-0000-0:a", "0001-0000-0001-0:b", "0002-0000-0000-0:c"});
     const auto list = Catalogue();  // Deutsch, English, Francais, Italiano
     const size_t comparisons[] = {3, 0, 2};
+    using TCounts = std::pair<size_t, size_t>;
     for (const bool parallel : {false, true}) {
         const TCatalogueCounts counts = CountCatalogue(*list, 1, comparisons, parallel);
         EXPECT_EQ(counts.ReferenceTextEntries, 3u) << parallel;
         EXPECT_FALSE(counts.ReferenceEmpty);
         ASSERT_EQ(counts.Rows.size(), 3u);
         // Integers are in neither list.
-        EXPECT_EQ(std::make_pair(counts.Rows[0].Missing, counts.Rows[0].Unnecessary), std::make_pair(0ul, 0ul));
-        EXPECT_EQ(std::make_pair(counts.Rows[1].Missing, counts.Rows[1].Unnecessary), std::make_pair(2ul, 1ul));
+        EXPECT_EQ(std::make_pair(counts.Rows[0].Missing, counts.Rows[0].Unnecessary), TCounts(0, 0));
+        EXPECT_EQ(std::make_pair(counts.Rows[1].Missing, counts.Rows[1].Unnecessary), TCounts(2, 1));
         EXPECT_FALSE(counts.Rows[1].Failure);
         ASSERT_TRUE(counts.Rows[2].Failure);
         EXPECT_THROW(std::rethrow_exception(counts.Rows[2].Failure), ELocalization);
-        EXPECT_EQ(std::make_pair(counts.Rows[2].Missing, counts.Rows[2].Unnecessary), std::make_pair(0ul, 0ul));
+        EXPECT_EQ(std::make_pair(counts.Rows[2].Missing, counts.Rows[2].Unnecessary), TCounts(0, 0));
     }
     // A reference that fails to load fails the count.
     EXPECT_THROW(CountCatalogue(*list, 2, std::vector<size_t>{0, 1}), ELocalization);
