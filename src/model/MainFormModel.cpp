@@ -294,18 +294,17 @@ void TMainFormModel::Compare()
     }
     PageLines(TItemPage::Missing) = ToPageLines(result->Missing, kNoMissingItems);
     PageLines(TItemPage::Unnecessary) = ToPageLines(result->Unnecessary, kNoUnnecessaryItems);
+    // The program's checks ran in the comparison's walk; a check given in their place ran on the loaded pair.
     if (!FCheck)
         for (TEntryFinding& found : result->Findings)
             suspicious.push_back(
                 {std::move(found.ItemLine), CheckInfo(found.Finding.Check).Name, std::move(found.Finding.Message)});
-    {
-        std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
-        lines.reserve(suspicious.size());
-        for (const TSuspiciousItem& item : suspicious)
-            lines.push_back(SuspiciousLine(item));
-        if (lines.empty())
-            lines.emplace_back(kNoSuspiciousItems);
-    }
+    std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
+    lines.reserve(suspicious.size());
+    for (const TSuspiciousItem& item : suspicious)
+        lines.push_back(SuspiciousLine(item));
+    if (lines.empty())
+        lines.emplace_back(kNoSuspiciousItems);
     FCompared = true;
     ShowPages();
     std::string status = PathForDisplay(ExtractFileName(available[static_cast<size_t>(referenceIndex)].FileName)) +
