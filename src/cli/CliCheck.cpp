@@ -4,6 +4,7 @@
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
 #include "core/Comparison.h"
+#include "core/Lint.h"
 #include "core/Parallel.h"
 
 #include <exception>
@@ -20,44 +21,40 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     if (referenceIndex < 0)
         return kExitTrouble;
 
-    TCheckResult result;
-    result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
-    std::unique_ptr<TLocalization> reference;
-    try {
-        reference = LoadLocalization(result.Reference);
-    } catch (const std::exception& error) {
-        Report(console, "error", LocatedErrorText(error));
-        return kExitTrouble;
-    }
-    result.ReferenceTextEntries = CountTextEntries(*reference);
-    const bool referenceEmpty = reference->Modules.empty();
-    if (referenceEmpty) {
-        result.Warnings.emplace_back(kReferenceEmptyWarning);
-        Report(console, "warning", kReferenceEmptyWarning);
-    }
-
-    // Every other language is loaded and compared on its own, all processors at it; the rows and their
+    // Every other language is loaded and counted on its own, all processors at it; the rows and their
     // messages then follow in catalogue order.
     std::vector<size_t> others;
     for (size_t k = 0; k < list->size(); ++k)
         if (static_cast<int>(k) != referenceIndex)
             others.push_back(k);
+    TCatalogueCounts counts;
+    try {
+        counts = CountCatalogue(*list, static_cast<size_t>(referenceIndex), others);
+    } catch (const std::exception& error) {
+        Report(console, "error", LocatedErrorText(error));
+        return kExitTrouble;
+    }
+
+    TCheckResult result;
+    result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
+    result.ReferenceTextEntries = counts.ReferenceTextEntries;
+    const bool referenceEmpty = counts.ReferenceEmpty;
+    if (referenceEmpty) {
+        result.Warnings.emplace_back(kReferenceEmptyWarning);
+        Report(console, "warning", kReferenceEmptyWarning);
+    }
     result.Rows.resize(others.size());
-    const auto failures = RunInParallel(others.size(), [&](size_t i) {
+    std::vector<std::exception_ptr> failures(others.size());
+    for (size_t i = 0; i < others.size(); ++i) {
         TCheckRow& row = result.Rows[i];
+        const TCatalogueRow& counted = counts.Rows[i];
         row.Entry = &(*list)[others[i]];
-        auto comparison = LoadLocalization(row.Entry);
-        if (referenceEmpty)
-            return;
-        if (comparison->Modules.empty()) {
+        row.Missing = counted.Missing;
+        row.Unnecessary = counted.Unnecessary;
+        if (counted.Empty)
             row.Warning = kComparisonEmptyWarning;
-        } else {
-            TStringList missing, unnecessary;
-            CompareTrees(*reference, *comparison, missing, unnecessary);
-            row.Missing = missing.size();
-            row.Unnecessary = unnecessary.size();
-        }
-    });
+        failures[i] = counted.Failure;
+    }
     // The outdated count of each language that loaded, where there is a source.
     const TOutdatedSource since = SinceSource(options, true);
     std::vector<TOutdatedLookup> lookups(result.Rows.size());

@@ -1,10 +1,12 @@
 // Checks beyond the two lists: each key that both files hold is looked at for what a translation commonly
 // breaks (a format conversion, an access key, a blank text, a lost ending), and the two lists, the files that
 // fail to load and two files of one language become findings too. Every check is one function on the two
-// texts; CheckPair runs the chosen ones over a pair of loaded files, and both faces use it.
+// texts; TPairChecks runs the chosen ones on the keys of the pair's walk (core/PairWalk.h), and both faces
+// use it.
 #pragma once
 
 #include "core/Localization.h"
+#include "core/PairWalk.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -167,9 +169,26 @@ struct TFinding {
 // The key as "MMMM-SSSS-PPPP".
 std::string FindingKeyText(const TFinding& finding);
 
-// Walks both trees in key order once and runs the chosen checks: missing and unnecessary text entries, and
-// the checks on each key that both hold. Findings come in key order; the file-level checks (format,
-// duplicate-language) are not run here.
+// The chosen checks on the keys of the walk of one pair: missing and unnecessary text entries, and the
+// checks on each key that both hold. The file-level checks (format, duplicate-language) are not run here.
+class TPairChecks {
+public:
+    TPairChecks(const TLocalization& reference, const TLocalization& comparison, const TCheckSet& checks,
+                const TEndingMarks& marks);
+    // Appends to `out` what the checks find on one key of the walk of the two trees.
+    void Check(const TPairEntry& entry, std::vector<TFinding>& out);
+
+private:
+    const TLocalization& FReference;
+    const TLocalization& FComparison;
+    TCheckSet FChecks;
+    const TEndingMarks& FMarks;
+    std::string FMissingMessage;
+    std::string FUnnecessaryMessage;
+    std::vector<TIssue> FIssues;
+};
+
+// Walks both trees once with TPairChecks. Findings come in key order.
 std::vector<TFinding> CheckPair(const TLocalization& reference, const TLocalization& comparison,
                                 const TCheckSet& checks, const TEndingMarks& marks = TEndingMarks::ForActiveCodePage());
 

@@ -9,7 +9,7 @@ namespace quorvale {
 namespace {
 
 template <typename T>
-const T& At(std::span<const T> list, int32_t index)
+const T& At(std::span<const T> list, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -69,73 +69,56 @@ std::string ItemLine(int32_t module, int32_t submodule, int32_t prop, uint8_t pr
     return line;
 }
 
-void AddItemLine(TStringList& list, const TLocalization& localization, int32_t m, int32_t s, int32_t p)
+std::string EntryItemLine(const TPairEntry& entry)
 {
-    const TModule& module = At(localization.Modules, m);
-    const TSubmodule& submodule = At(module.Submodules, s);
-    const TProp& prop = At(submodule.Props, p);
-    if (prop.PropType != 0)
-        return;
-    list.push_back(ItemLine(module.Number, submodule.Number, prop.Number, prop.PropType, prop.Text()));
+    const TProp& prop = entry.Entry();
+    if (prop.PropType == 0)
+        return ItemLine(entry.Module, entry.Submodule, entry.Prop(), 0, prop.Text());
+    return ItemLine(entry.Module, entry.Submodule, entry.Prop(), prop.PropType,
+                    std::to_string(prop.IntValue().value_or(0)));
 }
 
-bool NextItem(const TLocalization& localization, int32_t& m, int32_t& s, int32_t& p)
+namespace {
+
+// The item line of a text entry that one side lacks, in the list of its page.
+void AddItemLine(const TPairEntry& entry, TStringList& missing, TStringList& unnecessary)
 {
-    const int32_t oldM = m, oldS = s, oldP = p;
-    const TModule& module = At(localization.Modules, m);
-    if (++p < static_cast<int64_t>(At(module.Submodules, s).Props.size()))
-        return false;
-    p = 0;
-    if (++s < static_cast<int64_t>(module.Submodules.size()))
-        return false;
-    s = 0;
-    if (++m < static_cast<int64_t>(localization.Modules.size()))
-        return false;
-    m = oldM;
-    s = oldS;
-    p = oldP;
-    return true;
+    if (entry.Place == TPairPlace::Common || entry.Entry().PropType != 0)
+        return;
+    const TProp& prop = entry.Entry();
+    (entry.Place == TPairPlace::Missing ? missing : unnecessary)
+        .push_back(ItemLine(entry.Module, entry.Submodule, entry.Prop(), 0, prop.Text()));
 }
+
+}  // namespace
 
 void CompareTrees(const TLocalization& reference, const TLocalization& comparison, TStringList& missing,
                   TStringList& unnecessary)
 {
-    auto keyAt = [](const TLocalization& tree, int32_t m, int32_t s, int32_t p) {
-        const TModule& module = At(tree.Modules, m);
-        const TSubmodule& submodule = At(module.Submodules, s);
-        return ItemKey(module.Number, submodule.Number, At(submodule.Props, p).Number);
-    };
-    int32_t rm = 0, rs = 0, rp = 0;
-    int32_t cm = 0, cs = 0, cp = 0;
-    bool referenceEnded = false;
-    bool comparisonEnded = false;
-    // The key under each cursor, taken again only when that cursor moves.
-    int64_t r = keyAt(reference, rm, rs, rp);
-    int64_t c = keyAt(comparison, cm, cs, cp);
-    auto advanceReference = [&] {
-        referenceEnded = NextItem(reference, rm, rs, rp);
-        r = keyAt(reference, rm, rs, rp);
-    };
-    auto advanceComparison = [&] {
-        comparisonEnded = NextItem(comparison, cm, cs, cp);
-        c = keyAt(comparison, cm, cs, cp);
-    };
-    while (!referenceEnded || !comparisonEnded) {
-        if (comparisonEnded || (r < c && !referenceEnded)) {
-            AddItemLine(missing, reference, rm, rs, rp);
-            advanceReference();
-        } else if (referenceEnded || r > c) {
-            AddItemLine(unnecessary, comparison, cm, cs, cp);
-            advanceComparison();
-        } else {
-            advanceReference();
-            advanceComparison();
-        }
+    WalkPair(reference, comparison, [&](const TPairEntry& entry) { AddItemLine(entry, missing, unnecessary); });
+}
+
+void CompareTrees(const TLocalization& reference, const TLocalization& comparison, const TCheckSet& checks,
+                  const TEndingMarks& marks, TComparisonResult& result)
+{
+    if (checks == TCheckSet()) {
+        CompareTrees(reference, comparison, result.Missing, result.Unnecessary);
+        return;
     }
+    TPairChecks pairChecks(reference, comparison, checks, marks);
+    std::vector<TFinding> found;
+    WalkPair(reference, comparison, [&](const TPairEntry& entry) {
+        AddItemLine(entry, result.Missing, result.Unnecessary);
+        found.clear();
+        pairChecks.Check(entry, found);
+        for (TFinding& finding : found)
+            result.Findings.push_back({std::move(finding), EntryItemLine(entry)});
+    });
 }
 
 std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex,
-                                                  int comparisonIndex, const TComparisonHooks& hooks)
+                                                  int comparisonIndex, const TComparisonHooks& hooks,
+                                                  const TCheckSet& checks)
 {
     if (referenceIndex < 0 || comparisonIndex < 0)
         return std::nullopt;
@@ -156,7 +139,7 @@ std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationLi
     else if (comparison->Modules.empty())
         warn(kComparisonEmptyWarning);
     else
-        CompareTrees(*reference, *comparison, result.Missing, result.Unnecessary);
+        CompareTrees(*reference, *comparison, checks, TEndingMarks::ForActiveCodePage(), result);
     if (hooks.Loaded)
         hooks.Loaded(*reference, *comparison);
     FreeLocalization(reference);

@@ -1,8 +1,11 @@
-// The comparison of two localization files: both are loaded, walked once in ascending key order like the
-// merge step of a merge sort, and every text entry that one side lacks becomes an item line.
+// The comparison of two localization files: both are loaded and walked once in ascending key order
+// (core/PairWalk.h); every text entry that one side lacks becomes an item line, and the checks asked for
+// look at the keys in the same walk.
 #pragma once
 
+#include "core/Checks.h"
 #include "core/Localization.h"
+#include "core/PairWalk.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,37 +34,43 @@ inline constexpr char kComparisonEmptyWarning[] = "Comparison language file is e
 inline constexpr char kNoMissingItems[] = "No missing items found.";
 inline constexpr char kNoUnnecessaryItems[] = "No unnecessary items found.";
 
-// The outcome of one comparison: the item lines of both pages in ascending key order, and the warnings
-// given (at most one, for an empty file), in the order the Warning hook received them.
+// A finding with the item line of the entry it points at.
+struct TEntryFinding {
+    TFinding Finding;
+    std::string ItemLine;  // program's code page
+};
+
+// The outcome of one comparison: the item lines of both pages in ascending key order, the findings of the
+// checks asked for in key order, and the warnings given (at most one, for an empty file), in the order the
+// Warning hook received them.
 struct TComparisonResult {
     TStringList Missing;      // text entries of the reference that the comparison lacks
     TStringList Unnecessary;  // text entries of the comparison that the reference lacks
+    std::vector<TEntryFinding> Findings;
     std::vector<std::string> Warnings;
 };
-
-// The ordering key of a property: module * 100000000 + submodule * 10000 + property, in 64 bits.
-int64_t ItemKey(int32_t module, int32_t submodule, int32_t prop);
 
 // The item line of a property: "MMMM-SSSS-PPPP-T:text", each number its last four decimal digits.
 std::string ItemLine(int32_t module, int32_t submodule, int32_t prop, uint8_t propType, std::string_view text);
 
-// Appends the item line of the property at (m, s, p) to `list` when it is a text property. Throws
-// std::out_of_range for a position the tree does not have.
-void AddItemLine(TStringList& list, const TLocalization& localization, int32_t m, int32_t s, int32_t p);
-
-// Moves the cursor to the next property in walk order and returns false; returns true, with the cursor
-// unchanged, when there is none.
-bool NextItem(const TLocalization& localization, int32_t& m, int32_t& s, int32_t& p);
+// The item line of an entry of the walk: its text, or an integer's decimal value.
+std::string EntryItemLine(const TPairEntry& entry);
 
 // The walk over two loaded trees, filling the two lists (which it appends to).
 void CompareTrees(const TLocalization& reference, const TLocalization& comparison, TStringList& missing,
                   TStringList& unnecessary);
 
+// The same walk, which also runs `checks` on every key (none: no findings) and keeps what they find with
+// the item line of its entry.
+void CompareTrees(const TLocalization& reference, const TLocalization& comparison, const TCheckSet& checks,
+                  const TEndingMarks& marks, TComparisonResult& result);
+
 // Compares the catalogue entries at the two positions (-1 for none). None when either position is none:
 // then nothing is read and no hook runs. Otherwise loads both files inside BeginBusy/EndBusy, warns about
-// an empty one (the reference first; the walk is then skipped) and walks them. A load failure passes on
-// unchanged, with the trees freed and the busy cursor ended.
+// an empty one (the reference first; the walk is then skipped) and walks them, running `checks` on the way.
+// A load failure passes on unchanged, with the trees freed and the busy cursor ended.
 std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex,
-                                                  int comparisonIndex, const TComparisonHooks& hooks = {});
+                                                  int comparisonIndex, const TComparisonHooks& hooks = {},
+                                                  const TCheckSet& checks = {});
 
 }  // namespace quorvale

@@ -34,6 +34,45 @@ std::unique_ptr<TLocalization> LoadOrReport(const TAvailableLocalizationList& li
     }
 }
 
+void RethrowFirst(const std::vector<std::exception_ptr>& failures)
+{
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+// The reference against each of `count` languages: the reference loaded once, in parallel with the first
+// language (as compare loads its pair), then each language loaded and compared, on every processor this
+// process may use or one after the other. `loadReference()` and `load(task)` return null for a file that
+// failed and was reported; `compare(task, reference, comparison)` gets null for such a file. Any other
+// failure (memory running out) ends the run.
+template <class LoadReference, class Load, class Compare>
+void CompareEach(size_t count, bool parallel, LoadReference&& loadReference, Load&& load, Compare&& compare)
+{
+    std::unique_ptr<TLocalization> reference, first;
+    const bool firstLoaded = parallel && count > 0;
+    if (firstLoaded)
+        RethrowFirst(RunInParallel(2, [&](size_t k) {
+            if (k == 0)
+                reference = loadReference();
+            else
+                first = load(size_t{0});
+        }));
+    else
+        reference = loadReference();
+
+    auto each = [&](size_t task) {
+        const auto comparison = task == 0 && firstLoaded ? std::move(first) : load(task);
+        compare(task, reference.get(), comparison.get());
+    };
+    if (parallel) {
+        RethrowFirst(RunInParallel(count, each));
+    } else {
+        for (size_t task = 0; task < count; ++task)
+            each(task);
+    }
+}
+
 }  // namespace
 
 std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, size_t referenceIndex,
@@ -43,44 +82,20 @@ std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, 
     // One slot per language, filled by whichever thread takes it.
     std::vector<std::vector<TLintFinding>> perLanguage(comparisons.size());
 
-    // The reference is loaded once, in parallel with the first language (as compare loads its pair).
     std::vector<TLintFinding> referenceFindings;
-    std::unique_ptr<TLocalization> reference, first;
-    if (options.Parallel && !comparisons.empty()) {
-        const auto failures = RunInParallel(2, [&](size_t k) {
-            if (k == 0)
-                reference = LoadOrReport(list, referenceIndex, options, referenceFindings);
-            else
-                first = LoadOrReport(list, comparisons[0], options, perLanguage[0]);
+    CompareEach(
+        comparisons.size(), options.Parallel,
+        [&] { return LoadOrReport(list, referenceIndex, options, referenceFindings); },
+        [&](size_t task) { return LoadOrReport(list, comparisons[task], options, perLanguage[task]); },
+        [&](size_t task, const TLocalization* reference, const TLocalization* comparison) {
+            if (reference == nullptr || comparison == nullptr)
+                return;
+            const size_t index = comparisons[task];
+            for (TFinding& finding : CheckPair(*reference, *comparison, options.Checks, marks)) {
+                const size_t file = finding.Side == TSide::Reference ? referenceIndex : index;
+                perLanguage[task].push_back({std::move(finding), file, index});
+            }
         });
-        for (const std::exception_ptr& failure : failures)
-            if (failure)
-                std::rethrow_exception(failure);
-    } else {
-        reference = LoadOrReport(list, referenceIndex, options, referenceFindings);
-    }
-    const bool firstLoaded = options.Parallel && !comparisons.empty();
-
-    auto work = [&](size_t task) {
-        const size_t index = comparisons[task];
-        auto& out = perLanguage[task];
-        const auto comparison = task == 0 && firstLoaded ? std::move(first) : LoadOrReport(list, index, options, out);
-        if (!reference || !comparison)
-            return;
-        for (TFinding& finding : CheckPair(*reference, *comparison, options.Checks, marks)) {
-            const size_t file = finding.Side == TSide::Reference ? referenceIndex : index;
-            out.push_back({std::move(finding), file, index});
-        }
-    };
-    if (options.Parallel) {
-        // A load failure is a finding already; what arrives here (memory running out) ends the lint.
-        for (const std::exception_ptr& failure : RunInParallel(comparisons.size(), work))
-            if (failure)
-                std::rethrow_exception(failure);
-    } else {
-        for (size_t task = 0; task < comparisons.size(); ++task)
-            work(task);
-    }
 
     std::vector<TLintFinding> findings = std::move(referenceFindings);
     for (auto& language : perLanguage)
@@ -99,6 +114,45 @@ std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, 
         }
     }
     return findings;
+}
+
+TCatalogueCounts CountCatalogue(const TAvailableLocalizationList& list, size_t referenceIndex,
+                                std::span<const size_t> comparisons, bool parallel)
+{
+    TCatalogueCounts counts;
+    counts.Rows.resize(comparisons.size());
+    CompareEach(
+        comparisons.size(), parallel,
+        [&] {
+            auto reference = LoadLocalization(&list[referenceIndex]);
+            counts.ReferenceTextEntries = CountTextEntries(*reference);
+            counts.ReferenceEmpty = reference->Modules.empty();
+            return reference;
+        },
+        [&](size_t task) -> std::unique_ptr<TLocalization> {
+            try {
+                return LoadLocalization(&list[comparisons[task]]);
+            } catch (...) {
+                counts.Rows[task].Failure = std::current_exception();
+                return nullptr;
+            }
+        },
+        [&](size_t task, const TLocalization* reference, const TLocalization* comparison) {
+            TCatalogueRow& row = counts.Rows[task];
+            if (reference == nullptr || comparison == nullptr || reference->Modules.empty())
+                return;
+            if (comparison->Modules.empty()) {
+                row.Empty = true;
+                return;
+            }
+            WalkPair(*reference, *comparison, [&row](const TPairEntry& entry) {
+                if (entry.Place == TPairPlace::Missing)
+                    row.Missing += entry.Reference->PropType == 0;
+                else if (entry.Place == TPairPlace::Unnecessary)
+                    row.Unnecessary += entry.Comparison->PropType == 0;
+            });
+        });
+    return counts;
 }
 
 }  // namespace quorvale

@@ -6,6 +6,8 @@
 #include "core/Checks.h"
 #include "core/Localization.h"
 
+#include <cstddef>
+#include <exception>
 #include <span>
 #include <vector>
 
@@ -29,5 +31,24 @@ struct TLintOptions {
 // in the order of `comparisons`, each language's in key order, then those about the whole directory.
 std::vector<TLintFinding> LintCatalogue(const TAvailableLocalizationList& list, size_t referenceIndex,
                                         std::span<const size_t> comparisons, const TLintOptions& options = {});
+
+// What `check` counts of one language against the reference.
+struct TCatalogueRow {
+    size_t Missing = 0;          // text entries of the reference that it lacks
+    size_t Unnecessary = 0;      // text entries that the reference lacks
+    bool Empty = false;          // the file is empty (read after the scan found it): nothing is counted
+    std::exception_ptr Failure;  // why it did not load; nothing is counted
+};
+
+struct TCatalogueCounts {
+    size_t ReferenceTextEntries = 0;
+    bool ReferenceEmpty = false;      // then no language is counted (each is still loaded)
+    std::vector<TCatalogueRow> Rows;  // in the order of `comparisons`
+};
+
+// Counts the two lists of the reference at `referenceIndex` against each language at `comparisons`, loaded
+// and walked as LintCatalogue does. Throws what loading the reference throws.
+TCatalogueCounts CountCatalogue(const TAvailableLocalizationList& list, size_t referenceIndex,
+                                std::span<const size_t> comparisons, bool parallel = true);
 
 }  // namespace quorvale

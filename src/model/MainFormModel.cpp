@@ -113,72 +113,7 @@ TFormLayout FormResizeLayout(int clientWidth, int clientHeight, int closeButtonW
 
 int ScaleToDpi(int value, int dpi) { return (value * dpi + 48) / 96; }
 
-namespace {
-
-// Finds the entries that findings point at, for findings that come in key order: the entries of one
-// submodule are sorted by number once, when the first finding in it arrives.
-class TEntryFinder {
-public:
-    explicit TEntryFinder(const TLocalization& tree) : FTree(tree) {}
-
-    const TProp* Find(int32_t module, int32_t submodule, int32_t prop)
-    {
-        if (!FHasSubmodule || module != FModule || submodule != FSubmodule) {
-            FHasSubmodule = true;
-            FModule = module;
-            FSubmodule = submodule;
-            FProps.clear();
-            for (const TModule& m : FTree.Modules) {
-                if (m.Number != module)
-                    continue;
-                for (const TSubmodule& sub : m.Submodules)
-                    if (sub.Number == submodule)
-                        for (const TProp& p : sub.Props)
-                            FProps.push_back(&p);
-                break;
-            }
-            std::stable_sort(FProps.begin(), FProps.end(),
-                             [](const TProp* a, const TProp* b) { return a->Number < b->Number; });
-        }
-        const auto at = std::lower_bound(FProps.begin(), FProps.end(), prop, [](const TProp* p, int32_t number) {
-            return static_cast<int32_t>(p->Number) < number;
-        });
-        return at != FProps.end() && static_cast<int32_t>((*at)->Number) == prop ? *at : nullptr;
-    }
-
-private:
-    const TLocalization& FTree;
-    bool FHasSubmodule = false;
-    int32_t FModule = 0;
-    int32_t FSubmodule = 0;
-    std::vector<const TProp*> FProps;
-};
-
-}  // namespace
-
-std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference, const TLocalization& comparison)
-{
-    // The two lists have pages of their own.
-    const TCheckSet checks = TCheckSet::Defaults().Remove(TCheck::Missing).Remove(TCheck::Unnecessary);
-    TEntryFinder inReference(reference);
-    TEntryFinder inComparison(comparison);
-    std::vector<TSuspiciousItem> items;
-    for (const TFinding& finding : CheckPair(reference, comparison, checks)) {
-        TSuspiciousItem item;
-        item.Check = CheckInfo(finding.Check).Name;
-        item.Message = finding.Message;
-        if (finding.HasKey) {
-            TEntryFinder& finder = finding.Side == TSide::Reference ? inReference : inComparison;
-            if (const TProp* prop = finder.Find(finding.Module, finding.Submodule, finding.Prop)) {
-                const std::string value =
-                    prop->PropType == 0 ? std::string(prop->Text()) : std::to_string(prop->IntValue().value_or(0));
-                item.ItemLine = ItemLine(finding.Module, finding.Submodule, finding.Prop, prop->PropType, value);
-            }
-        }
-        items.push_back(std::move(item));
-    }
-    return items;
-}
+TCheckSet SuspiciousChecks() { return TCheckSet::Defaults().Remove(TCheck::Missing).Remove(TCheck::Unnecessary); }
 
 TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID, TPairCheck check)
     : FView(view), FCheck(std::move(check))
@@ -404,7 +339,8 @@ void TMainFormModel::CompareNow()
         };
     std::optional<TComparisonResult> result;
     try {
-        result = quorvale::CompareLanguages(available, referenceIndex, comparisonIndex, hooks);
+        result = quorvale::CompareLanguages(available, referenceIndex, comparisonIndex, hooks,
+                                            FCheck ? TCheckSet() : SuspiciousChecks());
     } catch (...) {
         // The pages stay empty; the status line says which file failed and why until the next comparison.
         std::string report = CurrentErrorReportText();
@@ -425,20 +361,23 @@ void TMainFormModel::CompareNow()
     FKeys[static_cast<int>(TItemPage::Missing)] = ItemKeys(result->Missing, kNoMissingItems);
     PageLines(TItemPage::Unnecessary) = ToPageLines(result->Unnecessary, kNoUnnecessaryItems);
     FKeys[static_cast<int>(TItemPage::Unnecessary)] = ItemKeys(result->Unnecessary, kNoUnnecessaryItems);
-    if (FCheck) {
-        std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
-        std::vector<std::string>& keys = FKeys[static_cast<int>(TItemPage::Suspicious)];
-        lines.reserve(suspicious.size());
-        for (const TSuspiciousItem& item : suspicious) {
-            lines.push_back(SuspiciousLine(item));
-            // One entry may have findings of several checks: the check belongs to the key.
-            keys.push_back(item.ItemLine.empty() ? item.Check + '\n' + item.Message
-                                                 : ItemKey(item.ItemLine) + '\n' + item.Check);
-        }
-        if (lines.empty()) {
-            lines.emplace_back(kNoSuspiciousItems);
-            keys.emplace_back(kNoSuspiciousItems);
-        }
+    // The program's checks ran in the comparison's walk; a check given in their place ran on the loaded pair.
+    if (!FCheck)
+        for (TEntryFinding& found : result->Findings)
+            suspicious.push_back(
+                {std::move(found.ItemLine), CheckInfo(found.Finding.Check).Name, std::move(found.Finding.Message)});
+    std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
+    std::vector<std::string>& keys = FKeys[static_cast<int>(TItemPage::Suspicious)];
+    lines.reserve(suspicious.size());
+    for (const TSuspiciousItem& item : suspicious) {
+        lines.push_back(SuspiciousLine(item));
+        // One entry may have findings of several checks: the check belongs to the key.
+        keys.push_back(item.ItemLine.empty() ? item.Check + '\n' + item.Message
+                                             : ItemKey(item.ItemLine) + '\n' + item.Check);
+    }
+    if (lines.empty()) {
+        lines.emplace_back(kNoSuspiciousItems);
+        keys.emplace_back(kNoSuspiciousItems);
     }
     FCompared = true;
     ShowPages();
@@ -710,7 +649,7 @@ void TMainFormModel::ShowPages()
         if (which == TItemPage::Outdated) {
             if (!FOutdatedCaption.empty())
                 caption = FOutdatedCaption;
-        } else if (FCompared && (which != TItemPage::Suspicious || FCheck)) {
+        } else if (FCompared) {
             // A page that holds only its placeholder line counts nothing.
             const bool placeholder =
                 lines.size() == 1 &&

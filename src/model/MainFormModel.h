@@ -7,6 +7,7 @@
 // the core takes it (the ANSI code page on Windows, the file system's bytes elsewhere).
 #pragma once
 
+#include "core/Checks.h"
 #include "core/Localization.h"
 #include "core/Platform.h"
 
@@ -151,8 +152,8 @@ using TPairCheck =
     std::function<std::vector<TSuspiciousItem>(const TLocalization& reference, const TLocalization& comparison)>;
 
 // The program's checks for that page: every check on by default, except the two lists that have pages of
-// their own; each finding with the item line of the entry it points at.
-std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference, const TLocalization& comparison);
+// their own. They run in the comparison's walk, and each finding comes with the item line of its entry.
+TCheckSet SuspiciousChecks();
 
 // The window's logic. Construction stands for FormCreate (the preferred languages: 1033 for the reference,
 // the user's default language for the comparison; no catalogue yet); destruction for FormDestroy.
@@ -180,9 +181,9 @@ public:
     static constexpr int kFollowPoll = 3000;
 
     // `userLangID` stands in for the user's default language identifier (GetUserDefaultLangID by default);
-    // `check` finds the suspicious items of a compared pair (none: that page stays empty).
+    // `check`, where given, finds the suspicious items of a compared pair in place of the program's checks.
     explicit TMainFormModel(IMainFormView& view, std::optional<uint16_t> userLangID = std::nullopt,
-                            TPairCheck check = CheckSuspiciousItems);
+                            TPairCheck check = {});
     ~TMainFormModel();
     TMainFormModel(const TMainFormModel&) = delete;
     TMainFormModel& operator=(const TMainFormModel&) = delete;

@@ -462,4 +462,35 @@ TEST_F(LintFixture, AReferenceThatFailsToLoadLeavesOnlyFormatFindings)
     }
 }
 
+// check's counts: the two lists of each language against the reference, in the order asked, the same on one
+// thread and on many; a language that fails to load keeps its failure and counts nothing.
+TEST_F(LintFixture, CountCatalogueCountsTheTwoListsOfEachLanguage)
+{
+    WriteLng(FDir.File("en.lng"), "English", 0x0409,
+             {"0001-0000-0000-0:a", "0001-0000-0001-0:b", "0001-0000-0002-1:5", "0002-0000-0000-0:c"});
+    WriteLng(FDir.File("de.lng"), "Deutsch", 0x0407,
+             {"0001-0000-0001-0:b", "0003-0000-0000-0:x", "0003-0000-0001-1:1"});
+    WriteLng(FDir.File("fr.lng"), "Francais", 0x040C, {"0001-0000-0001-0:b", "0001-0000-0000-0:a"});
+    WriteLng(FDir.File("it.lng"), "Italiano", 0x0410,
+             {"0001-0000-0000-0:a", "0001-0000-0001-0:b", "0002-0000-0000-0:c"});
+    const auto list = Catalogue();  // Deutsch, English, Francais, Italiano
+    const size_t comparisons[] = {3, 0, 2};
+    using TCounts = std::pair<size_t, size_t>;
+    for (const bool parallel : {false, true}) {
+        const TCatalogueCounts counts = CountCatalogue(*list, 1, comparisons, parallel);
+        EXPECT_EQ(counts.ReferenceTextEntries, 3u) << parallel;
+        EXPECT_FALSE(counts.ReferenceEmpty);
+        ASSERT_EQ(counts.Rows.size(), 3u);
+        // Integers are in neither list.
+        EXPECT_EQ(std::make_pair(counts.Rows[0].Missing, counts.Rows[0].Unnecessary), TCounts(0, 0));
+        EXPECT_EQ(std::make_pair(counts.Rows[1].Missing, counts.Rows[1].Unnecessary), TCounts(2, 1));
+        EXPECT_FALSE(counts.Rows[1].Failure);
+        ASSERT_TRUE(counts.Rows[2].Failure);
+        EXPECT_THROW(std::rethrow_exception(counts.Rows[2].Failure), ELocalization);
+        EXPECT_EQ(std::make_pair(counts.Rows[2].Missing, counts.Rows[2].Unnecessary), TCounts(0, 0));
+    }
+    // A reference that fails to load fails the count.
+    EXPECT_THROW(CountCatalogue(*list, 2, std::vector<size_t>{0, 1}), ELocalization);
+}
+
 }  // namespace

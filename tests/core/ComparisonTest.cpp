@@ -1,5 +1,5 @@
-// The comparison walk: item keys and lines, the cursor, the merge over two trees, and the whole run with
-// its warnings and failures.
+// The comparison walk: item keys and lines, the walk of a pair, the merge over two trees with and without
+// checks, and the whole run with its warnings and failures.
 #include "core/Comparison.h"
 #include "ExpectThrow.h"
 #include "TestFiles.h"
@@ -215,35 +215,97 @@ TEST_F(ComparisonFixture, AVanishedFileFailsWithTheOpenError)
     EXPECT_EQ(Events, (std::vector<std::string>{"busy", "normal"}));
 }
 
-TEST(NextItem, WalksInListOrderAndStaysOnTheLastProperty)
+// Loads the two files a.lng (reference) and b.lng (comparison) of `dir`.
+struct TLoadedPair {
+    explicit TLoadedPair(const TempDir& dir)
+        : List(GetAvailableLocalizations(dir.Text())), Reference(LoadLocalization(&(*List)[0])),
+          Comparison(LoadLocalization(&(*List)[1]))
+    {}
+    ~TLoadedPair() { FreeAvailableLocalizations(List); }
+    std::unique_ptr<TAvailableLocalizationList> List;
+    std::unique_ptr<TLocalization> Reference, Comparison;
+};
+
+TEST(WalkPair, MeetsEveryKeyOnceInOrderWithTheEntriesThatHoldIt)
 {
     TempDir dir;
-    WriteLng(dir.File("a.lng"), "A", 0x0409, Entries({"1-0-0", "1-0-1", "1-3-0", "4-0-0"}));
-    auto list = GetAvailableLocalizations(dir.Text());
-    const auto tree = LoadLocalization(&list->front());
-    int32_t m = 0, s = 0, p = 0;  // on header entry 0002
-    std::vector<std::tuple<int32_t, int32_t, int32_t>> seen;
-    while (!NextItem(*tree, m, s, p))
-        seen.emplace_back(m, s, p);
-    const std::vector<std::tuple<int32_t, int32_t, int32_t>> expected = {{1, 0, 0}, {1, 0, 1}, {1, 1, 0}, {2, 0, 0}};
+    // Across submodule and module ends, with whole modules on one side only, and integers in both lists.
+    WriteLng(dir.File("a.lng"), "A", 0x0409, Entries({"1-0-0", "1-0-1", "1-3-0i", "4-0-0", "6-1-2"}));
+    WriteLng(dir.File("b.lng"), "B", 0x0407, Entries({"1-0-1", "1-3-0", "2-0-0i", "4-0-0", "4-0-9"}));
+    const TLoadedPair pair(dir);
+    std::vector<std::string> seen;
+    WalkPair(*pair.Reference, *pair.Comparison, [&](const TPairEntry& entry) {
+        const char* place = entry.Place == TPairPlace::Missing       ? "missing"
+                            : entry.Place == TPairPlace::Unnecessary ? "unnecessary"
+                                                                     : "common";
+        // Each side's pointer is there exactly where that side holds the key, with that key's line.
+        std::string text = std::string(place) + " " + EntryItemLine(entry);
+        if (entry.Reference)
+            text += " r" + std::to_string(entry.Reference->Line);
+        if (entry.Comparison)
+            text += " c" + std::to_string(entry.Comparison->Line);
+        seen.push_back(text);
+    });
+    // clang-format off
+    const std::vector<std::string> expected = {
+        "common 0000-0000-0002-1:1 r4 c4",  // the one header entry that a tree holds
+        "missing 0001-0000-0000-0:t1-0-0 r5",
+        "common 0001-0000-0001-0:t1-0-1 r6 c5",
+        "common 0001-0003-0000-0:t1-3-0 r7 c6",  // an integer in the reference: the comparison's entry
+        "unnecessary 0002-0000-0000-1:7 c7",
+        "common 0004-0000-0000-0:t4-0-0 r8 c8",
+        "unnecessary 0004-0000-0009-0:t4-0-9 c9",
+        "missing 0006-0001-0002-0:t6-1-2 r9",
+    };
+    // clang-format on
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(std::make_tuple(m, s, p), std::make_tuple(2, 0, 0));
-    EXPECT_TRUE(NextItem(*tree, m, s, p));
-    EXPECT_EQ(std::make_tuple(m, s, p), std::make_tuple(2, 0, 0));
 }
 
-TEST(AddItemLine, WritesTextPropertiesOnlyAndChecksPositions)
+TEST(WalkPair, WalksATreeWithoutEntriesAgainstAFullOne)
 {
     TempDir dir;
     WriteLng(dir.File("a.lng"), "A", 0x0409, Entries({"1-0-0"}));
-    auto list = GetAvailableLocalizations(dir.Text());
-    const auto tree = LoadLocalization(&list->front());
-    TStringList lines;
-    AddItemLine(lines, *tree, 0, 0, 0);  // header entry 0002, an integer
-    AddItemLine(lines, *tree, 1, 0, 0);
-    EXPECT_EQ(lines, TStringList{"0001-0000-0000-0:t1-0-0"});
-    EXPECT_THROW(AddItemLine(lines, *tree, 2, 0, 0), std::out_of_range);
-    EXPECT_THROW(AddItemLine(lines, *tree, 1, 0, 1), std::out_of_range);
+    WriteLng(dir.File("b.lng"), "B", 0x0407, Entries({"1-0-0", "2-0-0"}));
+    const TLoadedPair pair(dir);
+    const TLocalization empty;
+    std::vector<TPairPlace> places;
+    WalkPair(empty, *pair.Comparison, [&](const TPairEntry& entry) { places.push_back(entry.Place); });
+    EXPECT_EQ(places, std::vector<TPairPlace>(3, TPairPlace::Unnecessary));
+    places.clear();
+    WalkPair(*pair.Reference, empty, [&](const TPairEntry& entry) { places.push_back(entry.Place); });
+    EXPECT_EQ(places, std::vector<TPairPlace>(2, TPairPlace::Missing));
+}
+
+TEST(CompareTrees, ChecksInTheSameWalkAndKeepsEachFindingsItemLine)
+{
+    TempDir dir;
+    WriteLng(dir.File("a.lng"), "A", 0x0409,
+             {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files", "0001-0001-0003-0:Gone", "0001-0001-0004-1:3"});
+    WriteLng(
+        dir.File("b.lng"), "B", 0x0407,
+        {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien", "0001-0001-0004-0:Drei", "0001-0001-0005-0:Neu"});
+    const TLoadedPair pair(dir);
+    TComparisonResult result;
+    const TCheckSet checks = TCheckSet().Add(TCheck::Accelerator).Add(TCheck::Placeholder).Add(TCheck::Type);
+    CompareTrees(*pair.Reference, *pair.Comparison, checks, TEndingMarks(), result);
+    EXPECT_EQ(result.Missing, TStringList{"0001-0001-0003-0:Gone"});
+    EXPECT_EQ(result.Unnecessary, TStringList{"0001-0001-0005-0:Neu"});
+    std::vector<std::pair<std::string, TCheck>> found;
+    for (const TEntryFinding& entry : result.Findings)
+        found.emplace_back(entry.ItemLine, entry.Finding.Check);
+    const std::vector<std::pair<std::string, TCheck>> expected = {
+        {"0001-0001-0001-0:Offnen", TCheck::Accelerator},
+        {"0001-0001-0002-0:%s Dateien", TCheck::Placeholder},
+        {"0001-0001-0004-0:Drei", TCheck::Type},
+    };
+    EXPECT_EQ(found, expected);
+    // The findings are those of CheckPair, in its order.
+    const std::vector<TFinding> alone = CheckPair(*pair.Reference, *pair.Comparison, checks, TEndingMarks());
+    ASSERT_EQ(alone.size(), result.Findings.size());
+    for (size_t k = 0; k < alone.size(); ++k) {
+        EXPECT_EQ(alone[k].Message, result.Findings[k].Finding.Message);
+        EXPECT_EQ(alone[k].Line, result.Findings[k].Finding.Line);
+    }
 }
 
 }  // namespace
