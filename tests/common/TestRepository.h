@@ -46,6 +46,14 @@ public:
     {
         git_repository_free(FRepository);
         git_libgit2_shutdown();
+#ifdef _WIN32
+        // git's objects are read-only, and Windows removes no read-only file: the directory would be left
+        // behind for a later test program's directory of the same name.
+        std::error_code ignored;
+        for (auto entry = fs::recursive_directory_iterator(Dir.Path(), ignored);
+             entry != fs::recursive_directory_iterator(); entry.increment(ignored))
+            fs::permissions(entry->path(), fs::perms::owner_all, ignored);
+#endif
     }
     TRepository(const TRepository&) = delete;
     TRepository& operator=(const TRepository&) = delete;

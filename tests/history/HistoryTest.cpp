@@ -127,6 +127,8 @@ TEST(OutdatedFromHistory, ShallowCloneEndsHistoryAtItsOldestCommit)
     repo.Next({{"english.lng", English("Open a file")}, {"german.lng", German("Öffnen")}}, "Reword again");
     repo.WriteWorkTree({{"english.lng", English("Open a file")}, {"german.lng", German("Öffnen")}});
     // What a shallow clone holds: the boundary commit without its parent.
+    // (Loose objects are read-only, which Windows will not remove.)
+    fs::permissions(repo.ObjectFile(first), fs::perms::owner_read | fs::perms::owner_write);
     fs::remove(repo.ObjectFile(first));
     std::ofstream(repo.Dir.Path() / ".git" / "shallow") << Hex(boundary) << "\n";
 
