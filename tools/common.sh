@@ -102,6 +102,12 @@ build_libgit2_for_windows() {
         -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a >/dev/null
     cmake --build "$build/libgit2" -j "${JOBS:-2}" >/dev/null
     cmake --install "$build/libgit2" >/dev/null
+    # Their licences travel with the programs that link them (the Windows zip).
+    mkdir -p "$install/share/licenses"
+    cp build-deps/libgit2/COPYING "$install/share/licenses/libgit2.txt"
+    cp build-deps/pcre2/LICENCE "$install/share/licenses/pcre2.txt"
+    cp build-deps/http-parser/LICENSE-MIT "$install/share/licenses/http-parser.txt"
+    cp /usr/share/doc/libz-mingw-w64-dev/copyright "$install/share/licenses/zlib.txt"
 }
 
 # npm fetches the SARIF schema that the lint tests validate against. Machines that carry Node.js from its
