@@ -33,7 +33,7 @@ QUORVALE_PACKAGES=(
 # The MinGW-w64 cross compilers and what the Windows build and its tests need besides.
 QUORVALE_WINDOWS_PACKAGES=(
     cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 googletest locales
-    xvfb fonts-wine
+    xvfb fonts-wine libz-mingw-w64-dev
 )
 
 # GoogleTest from Debian's source package, built with the 64-bit MinGW cross compiler as static libraries
@@ -67,6 +67,47 @@ build_pugixml_for_windows() {
         cmake --build "$build" -j "${JOBS:-2}"
         cmake --install "$build" >/dev/null
     done
+}
+
+# libgit2 from Debian's source package (its +ds tarball bundles nothing), built with the 64-bit MinGW cross
+# compiler as a static library without network transports, HTTPS or SSH, into build-libgit2-mingw/install,
+# where the windows-x64 preset looks for it (LIBGIT2_ROOT). Its regular expressions come from pcre2 and its
+# HTTP parser from http-parser, both from their own Debian source packages and built static into the same
+# prefix; zlib is Debian's libz-mingw-w64-dev. Built once and reused while the folder stands. Run from the
+# source root.
+build_libgit2_for_windows() {
+    local build=$PWD/build-libgit2-mingw
+    local install=$build/install
+    [ -f "$install/lib/libgit2.a" ] && return 0
+    echo "== Building libgit2 for Windows (x86_64)"
+    install_packages dpkg-dev libz-mingw-w64-dev
+    debian_source "$PWD/build-deps" libgit2/bookworm http-parser/bookworm pcre2/bookworm
+    local toolchain=$PWD/cmake/toolchains/mingw-w64-x86_64.cmake
+    local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+                  -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$install" -DCMAKE_INSTALL_LIBDIR=lib)
+    mkdir -p "$build/http-parser" "$install/lib" "$install/include"
+    x86_64-w64-mingw32-gcc-posix -O2 -c build-deps/http-parser/http_parser.c -o "$build/http-parser/http_parser.o"
+    x86_64-w64-mingw32-ar rcs "$install/lib/libhttp_parser.a" "$build/http-parser/http_parser.o"
+    cp build-deps/http-parser/http_parser.h "$install/include/"
+    cmake -S build-deps/pcre2 -B "$build/pcre2" "${common[@]}" -DPCRE2_BUILD_PCRE2GREP=OFF \
+        -DPCRE2_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build/pcre2" -j "${JOBS:-2}" >/dev/null
+    cmake --install "$build/pcre2" >/dev/null
+    cmake -S build-deps/libgit2 -B "$build/libgit2" "${common[@]}" -DBUILD_TESTS=OFF -DBUILD_CLI=OFF \
+        -DBUILD_EXAMPLES=OFF -DBUILD_FUZZERS=OFF -DUSE_HTTPS=OFF -DUSE_WINHTTP=OFF -DUSE_SSH=OFF \
+        -DUSE_NTLMCLIENT=OFF -DUSE_BUNDLED_ZLIB=OFF -DUSE_HTTP_PARSER=system \
+        -DHTTP_PARSER_INCLUDE_DIR="$install/include" -DHTTP_PARSER_LIBRARY="$install/lib/libhttp_parser.a" \
+        -DREGEX_BACKEND=pcre2 -DPCRE2_INCLUDE_DIR="$install/include" \
+        -DPCRE2_LIBRARY="$install/lib/libpcre2-8.a" -DCMAKE_C_FLAGS=-DPCRE2_STATIC \
+        -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a >/dev/null
+    cmake --build "$build/libgit2" -j "${JOBS:-2}" >/dev/null
+    cmake --install "$build/libgit2" >/dev/null
+    # Their licences travel with the programs that link them (the Windows zip).
+    mkdir -p "$install/share/licenses"
+    cp build-deps/libgit2/COPYING "$install/share/licenses/libgit2.txt"
+    cp build-deps/pcre2/LICENCE "$install/share/licenses/pcre2.txt"
+    cp build-deps/http-parser/LICENSE-MIT "$install/share/licenses/http-parser.txt"
+    cp /usr/share/doc/libz-mingw-w64-dev/copyright "$install/share/licenses/zlib.txt"
 }
 
 # npm fetches the SARIF schema that the lint tests validate against. Machines that carry Node.js from its

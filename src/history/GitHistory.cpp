@@ -8,6 +8,11 @@
 
 #include <git2.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -73,6 +78,34 @@ std::string DirectoryOf(const TAvailableLocalization& entry)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+std::string RefusedByOwner(const std::string& shown)
+{
+    return "git refuses the repository of " + shown + ": another user owns it";
+}
+
+// libgit2 1.5 answers "not found" for a repository that its owner check refuses where no safe.directory is
+// configured at all. A repository that is found without being opened is such a refusal: throws
+// EOutdatedSource naming it, and returns where there is no repository.
+void RefusedRepository(const std::string& directory)
+{
+    const std::string openError = LastError();
+    git_buf found = GIT_BUF_INIT;
+    const bool exists = git_repository_discover(&found, directory.c_str(), 0, nullptr) == 0;
+    const std::string gitDir = exists && found.ptr != nullptr ? found.ptr : "";
+    git_buf_dispose(&found);
+    if (!exists)
+        return;
+    const std::string shown = PathForDisplay(directory);
+#ifndef _WIN32
+    struct stat status {};
+    if (::stat(gitDir.c_str(), &status) == 0 && status.st_uid != ::geteuid())
+        throw EOutdatedSource(RefusedByOwner(shown) + " (repository path '" + PathForDisplay(gitDir) +
+                              "' is not owned by current user)");
+#endif
+    throw EOutdatedSource("git refuses the repository " + PathForDisplay(gitDir) + " of " + shown + " (" + openError +
+                          ")");
+}
+
 struct TOpened {
     TRepository Repository;
     fs::path WorkDir;  // canonical
@@ -86,13 +119,13 @@ std::optional<TOpened> Open(const std::string& directory, bool required)
     git_repository* raw = nullptr;
     const int rc = git_repository_open_ext(&raw, directory.c_str(), 0, nullptr);
     if (rc == GIT_ENOTFOUND) {
+        RefusedRepository(directory);
         if (!required)
             return std::nullopt;
         throw EOutdatedSource(shown + " lies in no git work tree");
     }
     if (rc == GIT_EOWNER)
-        throw EOutdatedSource("git refuses the repository of " + shown + ": another user owns it (" + LastError() +
-                              ")");
+        throw EOutdatedSource(RefusedByOwner(shown) + " (" + LastError() + ")");
     if (rc < 0)
         Fail("Cannot open the git repository of " + shown);
     TRepository repository(raw);

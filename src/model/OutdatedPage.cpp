@@ -4,6 +4,14 @@
 
 namespace quorvale::model {
 
+namespace {
+
+std::atomic<TOutdatedCountSeam> gCountSeam{nullptr};
+
+}  // namespace
+
+void SetOutdatedCountSeam(TOutdatedCountSeam seam) { gCountSeam = seam; }
+
 TOutdatedPageResult OutdatedPageResult(const TOutdatedReport& report)
 {
     TOutdatedPageResult page;
@@ -103,6 +111,8 @@ void TOutdatedCounter::Start(TAvailableLocalization reference, TAvailableLocaliz
     raw->Thread =
         std::thread([raw, shared = FShared, state, generation, reference = std::move(reference),
                      comparison = std::move(comparison), source = std::move(source), done = std::move(done)]() mutable {
+            if (const TOutdatedCountSeam seam = gCountSeam.load())
+                seam();
             TOutdatedPageResult result = CountOutdatedItems(reference, comparison, source, &raw->Cancel);
             {
                 const std::lock_guard lock(shared->Mutex);

@@ -41,6 +41,11 @@ TOutdatedPageResult CountOutdatedItems(const TAvailableLocalization& reference,
                                        const TAvailableLocalization& comparison, const TOutdatedSource& source,
                                        const std::atomic<bool>* cancel);
 
+// For tests: a function that each count off the window's thread calls before it counts, where a test may
+// hold the count in progress. Null for none.
+using TOutdatedCountSeam = void (*)();
+void SetOutdatedCountSeam(TOutdatedCountSeam seam);
+
 // The count off the window's thread. `post` hands a task to the window's thread (from any thread); where
 // it is empty, the count runs at once on the caller's thread.
 class TOutdatedCounter {

@@ -168,6 +168,42 @@ TEST(CliOutdatedHistory, LintAndCheckUseHistoryByThemselvesInAWorkTree)
     const TCliResult off = RunCli({"lint", lang, "--checks", "outdated", "--since", "none", "--format", "json"});
     EXPECT_TRUE(ParseJson(off.Out)["findings"].Array().empty());
 }
+
+TEST(CliOutdatedHistory, RepositoryOfAnotherUserIsNamedAndEverythingElseIsGiven)
+{
+    TRepository repo;
+    const std::string german = LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0001-0:Datei öffnen"}));
+    const std::string english = LngBytes(LngLines("English", 0x0409, EnglishEntries("Open file")));
+    repo.Next({{"english.lng", english}, {"german.lng", german}}, "Translate");
+    repo.WriteWorkTree({{"english.lng", english}, {"german.lng", german}});
+    const std::string lang = (repo.Dir.Path() / "lang").string();
+    if (!GiveToAnotherUser(repo.Dir.Path()))
+        GTEST_SKIP() << "only root can give the repository to another user here";
+    // No configuration of the machine's (safe.directory) lets the repository through.
+    const TempDir home;
+    auto run = [&](std::vector<std::string> args) {
+        TCliRun cli;
+        cli.Args = std::move(args);
+        cli.Environment = {{"HOME", home.Text()}, {"XDG_CONFIG_HOME", std::nullopt}, {"SUDO_UID", std::nullopt}};
+        return RunCli(cli);
+    };
+    const std::string cause = "git refuses the repository of " + lang + ": another user owns it";
+
+    // compare asked for history: the warning names the cause, the missing item is still there.
+    const TCliResult compare = run({"compare", lang, "--cmp", "0x0407", "--since", "history"});
+    EXPECT_EQ(compare.ExitCode, kFound) << compare.Err;
+    EXPECT_NE(compare.Err.find("warning: " + cause), std::string::npos) << compare.Err;
+    EXPECT_NE(compare.Out.find("0001-0000-0002-0:Save"), std::string::npos) << compare.Out;
+    EXPECT_EQ(compare.Out.find("Outdated Items"), std::string::npos) << compare.Out;
+
+    // lint looks for history by itself: the same warning, and its other findings.
+    const TCliResult lint = run({"lint", lang, "--format", "json"});
+    EXPECT_NE(lint.Err.find("warning: " + cause), std::string::npos) << lint.Err;
+    const TJson findings = ParseJson(lint.Out)["findings"];
+    ASSERT_FALSE(findings.Array().empty()) << lint.Out;
+    for (const TJson& finding : findings.Array())
+        EXPECT_NE(finding["check"].String(), "outdated");
+}
 #endif
 
 }  // namespace

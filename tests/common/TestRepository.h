@@ -7,6 +7,10 @@
 
 #include <git2.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -42,6 +46,14 @@ public:
     {
         git_repository_free(FRepository);
         git_libgit2_shutdown();
+#ifdef _WIN32
+        // git's objects are read-only, and Windows removes no read-only file: the directory would be left
+        // behind for a later test program's directory of the same name.
+        std::error_code ignored;
+        for (auto entry = fs::recursive_directory_iterator(Dir.Path(), ignored);
+             entry != fs::recursive_directory_iterator(); entry.increment(ignored))
+            fs::permissions(entry->path(), fs::perms::owner_all, ignored);
+#endif
     }
     TRepository(const TRepository&) = delete;
     TRepository& operator=(const TRepository&) = delete;
@@ -135,5 +147,48 @@ inline std::string Hex(const git_oid& id)
     git_oid_tostr(hex, sizeof hex, &id);
     return hex;
 }
+
+// Gives `root` and everything in it to another user (uid 65534, "nobody"), as a repository cloned by someone
+// else is. Only root may: false where this process cannot (not root, or on Windows).
+inline bool GiveToAnotherUser(const fs::path& root)
+{
+#ifdef _WIN32
+    (void)root;
+    return false;
+#else
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() != 0)
+        return false;
+    if (lchown(root.c_str(), kNobody, kNobody) != 0)
+        return false;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (lchown(entry.path().c_str(), kNobody, kNobody) != 0)
+            return false;
+    return true;
+#endif
+}
+
+// libgit2's own search for the user's and the system's git configuration pointed at an empty directory for
+// the object's life, so that no safe.directory of the machine's lets a test's repository through.
+class TNoGitConfiguration {
+public:
+    TNoGitConfiguration()
+    {
+        git_libgit2_init();
+        for (const int level : {GIT_CONFIG_LEVEL_SYSTEM, GIT_CONFIG_LEVEL_XDG, GIT_CONFIG_LEVEL_GLOBAL})
+            Check(git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, level, FEmpty.Text().c_str()));
+    }
+    ~TNoGitConfiguration()
+    {
+        for (const int level : {GIT_CONFIG_LEVEL_SYSTEM, GIT_CONFIG_LEVEL_XDG, GIT_CONFIG_LEVEL_GLOBAL})
+            git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, level, nullptr);
+        git_libgit2_shutdown();
+    }
+    TNoGitConfiguration(const TNoGitConfiguration&) = delete;
+    TNoGitConfiguration& operator=(const TNoGitConfiguration&) = delete;
+
+private:
+    TempDir FEmpty;
+};
 
 }  // namespace quorvale::test

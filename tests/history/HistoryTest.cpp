@@ -127,6 +127,8 @@ TEST(OutdatedFromHistory, ShallowCloneEndsHistoryAtItsOldestCommit)
     repo.Next({{"english.lng", English("Open a file")}, {"german.lng", German("Öffnen")}}, "Reword again");
     repo.WriteWorkTree({{"english.lng", English("Open a file")}, {"german.lng", German("Öffnen")}});
     // What a shallow clone holds: the boundary commit without its parent.
+    // (Loose objects are read-only, which Windows will not remove.)
+    fs::permissions(repo.ObjectFile(first), fs::perms::owner_read | fs::perms::owner_write);
     fs::remove(repo.ObjectFile(first));
     std::ofstream(repo.Dir.Path() / ".git" / "shallow") << Hex(boundary) << "\n";
 
@@ -203,6 +205,32 @@ TEST(OutdatedFromHistory, NoRepository)
         EXPECT_NE(std::string(error.what()).find("lies in no git work tree"), std::string::npos) << error.what();
     }
     EXPECT_FALSE(Find(dir.Text(), TOutdatedSource::Parse("none")).Available);
+}
+
+TEST(OutdatedFromHistory, RepositoryOfAnotherUserIsRefusedWithAMessageNamingTheCause)
+{
+    const test::TNoGitConfiguration noConfiguration;
+    TRepository repo;
+    repo.Next({{"english.lng", English("Open")}, {"german.lng", German("Öffnen")}}, "Start");
+    repo.WriteWorkTree({{"english.lng", English("Open file")}, {"german.lng", German("Öffnen")}});
+    if (!test::GiveToAnotherUser(repo.Dir.Path()))
+        GTEST_SKIP() << "only root can give the repository to another user here";
+
+    // By itself (as lint and check look) and when asked for: the same refusal, naming the owner as the cause.
+    for (const char* since : {"", "history"}) {
+        SCOPED_TRACE(since);
+        try {
+            Find(Lang(repo), since[0] == '\0' ? TOutdatedSource{} : TOutdatedSource::Parse(since));
+            FAIL() << "a repository of another user was read";
+        } catch (const EOutdatedSource& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("git refuses the repository of " + Lang(repo) + ": another user owns it"),
+                      std::string::npos)
+                << message;
+            EXPECT_NE(message.find("not owned by current user"), std::string::npos) << message;
+            EXPECT_FALSE(error.UnknownRevision);
+        }
+    }
 }
 
 TEST(OutdatedFromHistory, CancelledBeforeItBegins)

@@ -1,6 +1,7 @@
 // The window's "Outdated Items" page: it fills from git history by itself, off the window's thread, and the
 // directory field takes every key meanwhile; a new directory cancels the count and the old one counts again.
 #include "GuiTest.h"
+#include "OutdatedCountGate.h"
 #include "TestFiles.h"
 #include "TestRepository.h"
 
@@ -67,6 +68,39 @@ private slots:
         QVERIFY(form->OutdatedItems()[0].startsWith(
             QStringLiteral("0001-0000-0000: Open a file | was: Open file | translation: Datei öffnen")));
         QVERIFY(form->StatusLabel->text().contains(QStringLiteral("Outdated Items: history of english.lng")));
+        QVERIFY(watcher.Seen.isEmpty());
+    }
+
+    void typingIsTakenWhileTheCountIsHeld()
+    {
+        // The count is held at its start: every key typed meanwhile reaches the directory field, and the page
+        // says that it is still counting. Once the count goes on, the page fills.
+        TRepository repo;
+        repo.Next({{"english.lng", LngFile("English", 0x0409, "Open file", 10, 0)},
+                   {"german.lng", LngFile("Deutsch", 0x0407, "Datei öffnen", 10, 0)}},
+                  "Translate");
+        repo.WriteWorkTree({{"english.lng", LngFile("English", 0x0409, "Open a file", 10, 0)},
+                            {"german.lng", LngFile("Deutsch", 0x0407, "Datei öffnen", 10, 0)}});
+        const QString lang = QString::fromStdString((repo.Dir.Path() / "lang").string());
+
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        quorvale::test::TOutdatedCountGate gate;
+        quorvale::test::TModalWatcher watcher;
+        auto form = std::make_unique<TMainForm>(TStartup{lang, {}});
+        form->show();
+        QVERIFY(gate.WaitUntilHeld());
+        QTest::keyClicks(form->DirectoryEdit, QStringLiteral("/x"));
+        QTest::keyClick(form->DirectoryEdit, Qt::Key_Backspace);
+        QTest::keyClick(form->DirectoryEdit, Qt::Key_Backspace);
+        QCOMPARE(form->DirectoryEdit->text(), lang);
+        QVERIFY(gate.Held() >= 1);
+        QVERIFY(form->OutdatedCounting());
+        QCOMPARE(form->PageControl->tabText(3), QStringLiteral("Outdated Items (counting...)"));
+
+        gate.Release();
+        QTRY_COMPARE(form->PageControl->tabText(3), QStringLiteral("Outdated Items (1)"));
+        QVERIFY(form->OutdatedItems()[0].startsWith(
+            QStringLiteral("0001-0000-0000: Open a file | was: Open file | translation: Datei öffnen")));
         QVERIFY(watcher.Seen.isEmpty());
     }
 };

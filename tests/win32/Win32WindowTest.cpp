@@ -1,6 +1,7 @@
 // The Win32 window driven in-process as a user drives it: messages to its controls (BM_CLICK, a pick in a
 // drop-down list, EN_CHANGE), the controls read back, the clipboard read back, and the modal windows
 // answered through the program's test seams (the message box answer, the modal hook).
+#include "OutdatedCountGate.h"
 #include "TestFiles.h"
 #include "WindowsSupport.h"
 #include "win32/Dirselct.h"
@@ -11,6 +12,10 @@
 
 #include "model/Application.h"
 #include "model/FormTable.h"
+
+#ifdef QUORVALE_HAVE_LIBGIT2
+#include "TestRepository.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -411,6 +416,53 @@ TEST_F(Win32Window, FollowsTheFilesOfItsDirectoryWithTheSelectionKept)
     EXPECT_EQ(StatusText(), "en.lng -> de.lng");
     EXPECT_TRUE(Boxes.empty());
 }
+#ifdef QUORVALE_HAVE_LIBGIT2
+// The Outdated Items page fills from the history of a repository by itself. Its count is held at its start
+// (the gate): keys typed meanwhile reach the directory field, and the page says that it is still counting.
+TEST_F(Win32Window, TheOutdatedPageFillsFromHistoryAndTypingIsTakenWhileItCounts)
+{
+    auto english = [](const std::string& open) {
+        return test::LngBytes(
+            test::LngLines("English", 0x0409, {"0001-0000-0001-0:" + open, "0001-0000-0002-0:Close"}));
+    };
+    const std::string german =
+        test::LngBytes(test::LngLines("Deutsch", 0x0407, {"0001-0000-0001-0:Oeffnen", "0001-0000-0002-0:Schliessen"}));
+    test::TRepository repo;
+    repo.Next({{"english.lng", english("Open")}, {"german.lng", german}}, "Translate");
+    repo.WriteWorkTree({{"english.lng", english("Open file")}, {"german.lng", german}});
+    const std::string lang = (repo.Dir.Path() / "lang").string() + "\\";
+
+    test::TOutdatedCountGate gate;
+    Show(lang);
+    ASSERT_TRUE(gate.WaitUntilHeld());
+    EXPECT_EQ(Caption(3), "Outdated Items (counting...)");
+    // "." names the same directory, so that a rescan after a pause in typing (the machine may be slow) counts
+    // it again, held at the gate as well.
+    const HWND edit = Control(kDirectoryEdit);
+    const auto end = static_cast<WPARAM>(lang.size());
+    SendMessageA(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+    PostMessageA(edit, WM_CHAR, '.', 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(DirectoryText(), lang + ".");
+    PostMessageA(edit, WM_CHAR, VK_BACK, 0);
+    PumpMessages(*Form);
+    EXPECT_EQ(DirectoryText(), lang);
+    EXPECT_GE(gate.Held(), 1);
+    EXPECT_EQ(Caption(3), "Outdated Items (counting...)");
+
+    gate.Release();
+    bool filled = false;
+    for (int round = 0; round < 30 && !filled; ++round)
+        filled = PumpUntil(*Form, [&] { return Caption(3) == "Outdated Items (1)"; });
+    ASSERT_TRUE(filled) << Caption(3);
+    const TLines lines = ListLines(Control(kOutdatedItemsListBox));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("0001-0000-0001: Open file | was: Open | translation: Oeffnen", 0), 0u) << lines[0];
+    EXPECT_NE(StatusText().find("Outdated Items: history of english.lng and german.lng"), std::string::npos)
+        << StatusText();
+    EXPECT_TRUE(Boxes.empty());
+}
+#endif
 
 TEST_F(Win32Window, TextsAreInTheAnsiCodePage)
 {
