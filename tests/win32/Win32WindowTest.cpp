@@ -912,8 +912,54 @@ TEST_F(Win32Window, ACopyrightOfTwoLinesMovesItsLabelUp)
     });
     ShowInfoForm(nullptr, "Info", "P", "V", "Line one\r\nLine two", ProgramIconData());
     EXPECT_EQ(place, (std::vector<long>{40, 72, 217, 33}));
+    // A line feed alone does not move the label; it breaks the line all the same, and the label grows down
+    // to show both lines.
     ShowInfoForm(nullptr, "Info", "P", "V", "Line one\nLine two", ProgramIconData());
-    EXPECT_EQ(place, (std::vector<long>{40, 80, 217, 17}));
+    ASSERT_EQ(place.size(), 4u);
+    EXPECT_EQ((std::vector<long>{place[0], place[1], place[2]}), (std::vector<long>{40, 80, 217}));
+    EXPECT_GT(place[3], 17);
+}
+
+// The labels grow to their texts in the fonts the box shows them in, and the box with them: measured here
+// with each label's own font, every text fits its label and every label lies inside the box.
+TEST_F(Win32Window, AboutBoxLabelsGrowToFitTheirTexts)
+{
+    const std::string longVersion = "Version 1.1, built from the branch of a much longer name";
+    struct TShown {
+        long Width = 0, Height = 0;  // the text's
+        RECT Label{};                // in the box's client area
+    };
+    std::vector<TShown> shown;
+    RECT client{};
+    SetModalHook([&](HWND box) {
+        GetClientRect(box, &client);
+        for (const int id : {kInfoProgramLabel, kInfoVersionLabel, kInfoCopyrightLabel}) {
+            const HWND label = GetDlgItem(box, id);
+            const std::string text = WindowTextA(label);
+            const HDC dc = GetDC(label);
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+            RECT size{};
+            DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_NOPREFIX);
+            SelectObject(dc, old);
+            ReleaseDC(label, dc);
+            TShown one{size.right - size.left, size.bottom - size.top, {}};
+            GetWindowRect(label, &one.Label);
+            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&one.Label), 2);
+            shown.push_back(one);
+        }
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ShowInfoForm(nullptr, "About Quorvale", "Quorvale", longVersion, model::kCopyrightLine, ProgramIconData());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_GT(shown[1].Width, model::ScaleToDpi(217, ScreenDpi()));  // the version needs the room
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const TShown& one = shown[i];
+        EXPECT_LE(one.Width, one.Label.right - one.Label.left) << "label " << i;
+        EXPECT_LE(one.Height, one.Label.bottom - one.Label.top) << "label " << i;
+        EXPECT_GE(one.Label.left, 0) << "label " << i;
+        EXPECT_LE(one.Label.right, client.right) << "label " << i;
+        EXPECT_LE(one.Label.bottom, client.bottom) << "label " << i;
+    }
 }
 
 TEST_F(Win32Window, TheFolderPickerOpensOnTheDirectoryAndACancelChangesNothing)
