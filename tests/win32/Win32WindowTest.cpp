@@ -984,16 +984,97 @@ TEST_F(Win32Window, TheFolderPickerOpensOnTheDirectoryAndACancelChangesNothing)
     EXPECT_EQ(Selected(kComboBox2), 1);  // no rescan
 }
 
+// The folder tree's selected item, and whether each folder above it is expanded.
+struct TTreeSelection {
+    std::string Text;
+    bool ParentsExpanded = false;
+};
+
+TTreeSelection TreeSelection(HWND browser)
+{
+    const HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    TTreeSelection selection;
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (item == nullptr)
+        return selection;
+    char text[MAX_PATH + 1] = {};
+    TVITEMA info{};
+    info.mask = TVIF_TEXT;
+    info.hItem = item;
+    info.pszText = text;
+    info.cchTextMax = sizeof text;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info));
+    selection.Text = text;
+    selection.ParentsExpanded = true;
+    while ((item = reinterpret_cast<HTREEITEM>(
+                SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) != nullptr)
+        selection.ParentsExpanded =
+            selection.ParentsExpanded &&
+            (SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    return selection;
+}
+
+// The picker opens at the directory in the field, the folders above it expanded; where the field names a
+// folder that does not exist (yet), at the nearest one above it that does, not at the top of the tree.
+TEST_F(Win32Window, TheFolderPickerOpensExpandedToTheDirectoryOrTheNearestFolderAboveIt)
+{
+    TempDir dir;
+    const std::string nested = dir.Text() + "\\lang";
+    ASSERT_TRUE(CreateDirectoryA(nested.c_str(), nullptr));
+    const struct {
+        std::string Field;
+        std::string Opened;  // the path the status line shows
+        std::string Selected;
+    } cases[] = {
+        {nested + "\\", nested, "lang"},
+        {nested + "\\not yet\\there\\", nested, "lang"},
+    };
+    for (const auto& c : cases) {
+        std::string status;
+        TTreeSelection selection;
+        SetModalHook([&](HWND browser) {
+            char text[MAX_PATH + 1] = {};
+            GetDlgItemTextA(browser, 0x3743, text, sizeof text);
+            status = text;
+            selection = TreeSelection(browser);
+            PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+        });
+        std::string directory = c.Field;
+        EXPECT_FALSE(BrowseForDirectory(nullptr, model::kSelectDirectoryPrompt, directory));
+        EXPECT_EQ(directory, c.Field);
+        EXPECT_EQ(status, c.Opened) << c.Field;
+        EXPECT_EQ(selection.Text, c.Selected) << c.Field;
+        EXPECT_TRUE(selection.ParentsExpanded) << c.Field;
+    }
+}
+
+TEST(InitialFolders, AreTheFolderThenEachFolderAboveItUpToTheDrive)
+{
+    const struct {
+        const char* Directory;
+        std::vector<std::string> Folders;
+    } cases[] = {
+        {"C:\\Tools\\Lang\\", {"C:\\Tools\\Lang", "C:\\Tools", "C:"}},
+        {"C:\\Tools", {"C:\\Tools", "C:"}},
+        {"C:\\", {"C:"}},
+        {"", {""}},
+        {"relative", {"relative"}},
+        {"\\\\server\\share\\lang\\", {"\\\\server\\share\\lang", "\\\\server\\share", "\\\\server"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InitialFolders(c.Directory), c.Folders) << c.Directory;
+}
+
 // Confirms the folder browser on `expected` and records its status line. With `pick`, the user selects
 // `expected` first. Wine's browser now and then drops the selection request that the program sends while
-// the browser starts (BFFM_INITIALIZED); then the status line is still empty and the folder is selected
-// again, as a user would click it, before OK.
+// the browser starts (BFFM_INITIALIZED); then the status line shows another folder (one above it) and the
+// folder is selected again, as a user would click it, before OK.
 TModalHook ConfirmFolder(const std::string& expected, std::string& status, bool pick = false)
 {
     return [&expected, &status, pick](HWND browser) {
         char text[MAX_PATH + 1] = {};
         GetDlgItemTextA(browser, 0x3743, text, sizeof text);  // the status line under the prompt
-        if (pick || text[0] == '\0') {
+        if (pick || expected != text) {
             SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(expected.c_str()));
             GetDlgItemTextA(browser, 0x3743, text, sizeof text);
         }
