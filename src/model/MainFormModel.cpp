@@ -34,8 +34,33 @@ std::vector<std::string> ToPageLines(const TStringList& lines, const char* place
     return out;
 }
 
-// A finding as the "Suspicious Items" page shows it: the item line, then the check and its message.
+// A finding as the "Suspicious Items" page shows it: the check and its message, then the item line, so that
+// the reason stays in view however long the translation is.
 std::string SuspiciousLine(const TSuspiciousItem& item)
+{
+    std::string line = "[" + item.Check + "] " + item.Message;
+    if (!item.ItemLine.empty())
+        line += "  " + ActiveCodePage().ToUtf8(item.ItemLine);
+    return line;
+}
+
+// A reference text as a line's tooltip: in UTF-8, and at most kToolTipBytes of it, cut between characters
+// and ending in "..." where it is longer; a tooltip is no place for a page of text.
+constexpr size_t kToolTipBytes = 1000;
+std::string SuspiciousToolTip(const std::string& referenceText)
+{
+    std::string tip = ActiveCodePage().ToUtf8(referenceText);
+    if (tip.size() <= kToolTipBytes)
+        return tip;
+    size_t end = kToolTipBytes;
+    while (end > 0 && (static_cast<unsigned char>(tip[end]) & 0xC0) == 0x80)
+        --end;
+    tip.resize(end);
+    return tip + "...";
+}
+
+// A finding as Copy gives it: the item line, then the check and its message.
+std::string SuspiciousCopyLine(const TSuspiciousItem& item)
 {
     std::string line = ActiveCodePage().ToUtf8(item.ItemLine);
     if (!line.empty())
@@ -146,6 +171,9 @@ std::vector<TSuspiciousItem> CheckSuspiciousItems(const TLocalization& reference
                     prop->PropType == 0 ? std::string(prop->Text()) : std::to_string(prop->IntValue().value_or(0));
                 item.ItemLine = ItemLine(finding.Module, finding.Submodule, finding.Prop, prop->PropType, value);
             }
+            if (const TProp* prop = inReference.Find(finding.Module, finding.Submodule, finding.Prop))
+                item.ReferenceText =
+                    prop->PropType == 0 ? std::string(prop->Text()) : std::to_string(prop->IntValue().value_or(0));
         }
         items.push_back(std::move(item));
     }
@@ -173,7 +201,9 @@ bool TMainFormModel::OutdatedCounting() const { return FOutdated->Running(); }
 
 const std::vector<std::string>& TMainFormModel::CopyLines(TItemPage page) const
 {
-    return page == TItemPage::Outdated ? FOutdatedCopy : Lines(page);
+    if (page == TItemPage::Outdated)
+        return FOutdatedCopy;
+    return page == TItemPage::Suspicious ? FSuspiciousCopy : Lines(page);
 }
 
 template <class Body>
@@ -316,6 +346,8 @@ void TMainFormModel::Compare()
     FOutdated->Cancel();
     FOutdatedCopy.clear();
     FOutdatedCaption.clear();
+    FSuspiciousCopy.clear();
+    FSuspiciousTips.clear();
     ShowPages();
 
     static const TAvailableLocalizationList kNoCatalogue;
@@ -361,10 +393,15 @@ void TMainFormModel::Compare()
     if (FCheck) {
         std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
         lines.reserve(suspicious.size());
-        for (const TSuspiciousItem& item : suspicious)
+        for (const TSuspiciousItem& item : suspicious) {
             lines.push_back(SuspiciousLine(item));
-        if (lines.empty())
+            FSuspiciousCopy.push_back(SuspiciousCopyLine(item));
+            FSuspiciousTips.push_back(SuspiciousToolTip(item.ReferenceText));
+        }
+        if (lines.empty()) {
             lines.emplace_back(kNoSuspiciousItems);
+            FSuspiciousCopy = lines;
+        }
     }
     FCompared = true;
     ShowPages();
@@ -444,6 +481,8 @@ void TMainFormModel::ShowPages()
         const auto which = static_cast<TItemPage>(page);
         const std::vector<std::string>& lines = FLines[page];
         FView.SetItemLines(which, lines);
+        if (which == TItemPage::Suspicious)
+            FView.SetItemToolTips(which, FSuspiciousTips);
         std::string caption = kPageCaptions[page];
         if (which == TItemPage::Outdated) {
             if (!FOutdatedCaption.empty())

@@ -69,6 +69,7 @@ public:
     {
         Lines[static_cast<int>(page)] = lines;
     }
+    void SetItemToolTips(TItemPage, const std::vector<std::string>&) override {}
     void SetPageCaption(TItemPage page, const std::string& caption) override
     {
         Captions[static_cast<int>(page)] = caption;

@@ -18,6 +18,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -451,8 +452,16 @@ TEST_F(Win32Window, TheThirdPageShowsTheSuspiciousItemsWithTheirCount)
     Show(DirText(dir));
     const TLines lines = ListLines(Control(kSuspiciousItemsListBox));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rfind("0001-0001-0001-0:Offnen  [accelerator] ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u) << lines[1];
+    // The check and its reason first, then the entry.
+    EXPECT_EQ(lines[0].rfind("[accelerator] ", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("  0001-0001-0001-0:Offnen")) << lines[0];
+    EXPECT_EQ(lines[1].rfind("[placeholder] ", 0), 0u) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("  0001-0001-0002-0:%s Dateien")) << lines[1];
+    // Copy gives the entry first, then the check and its reason.
+    const auto copied = [](const std::string& line) {
+        const size_t entry = line.rfind("  0001-");
+        return line.substr(entry + 2) + "  " + line.substr(0, entry);
+    };
     EXPECT_EQ(Caption(0), "Missing Items (0)");
     EXPECT_EQ(Caption(1), "Unnecessary Items (0)");
     EXPECT_EQ(Caption(2), "Suspicious Items (2)");
@@ -468,9 +477,10 @@ TEST_F(Win32Window, TheThirdPageShowsTheSuspiciousItemsWithTheirCount)
     SendMessageA(Control(kSuspiciousItemsListBox), LB_SETSEL, TRUE, 1);
     EXPECT_TRUE(EnabledOnPopup(model::TItemPage::Suspicious, kCopySuspiciousMenuItem));
     MenuClick(kCopySuspiciousMenuItem);
-    EXPECT_EQ(ClipboardText(), lines[1]);
+    EXPECT_EQ(ClipboardText(), copied(lines[1]));
+    EXPECT_EQ(ClipboardText().rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u);
     MenuClick(kCopyAllSuspiciousMenuItem);
-    EXPECT_EQ(ClipboardText(), lines[0] + "\r\n" + lines[1]);
+    EXPECT_EQ(ClipboardText(), copied(lines[0]) + "\r\n" + copied(lines[1]));
 
     // A pair without findings says so, and counts none.
     WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
@@ -799,7 +809,7 @@ TEST_F(Win32Window, TheClosedLanguageListsShowTheirEntryAsTooltipAndTheTabsAreDr
     WriteEnglishAndGerman(dir);
     Show(DirText(dir));
     ASSERT_NE(Form->ToolTip(), nullptr);
-    EXPECT_EQ(SendMessageA(Form->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(Form->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2 + model::kItemPageCount);
     const auto tip = [this](int combo) {
         NMTTDISPINFOA info{};
         info.hdr.hwndFrom = Form->ToolTip();
@@ -823,6 +833,86 @@ TEST_F(Win32Window, TheClosedLanguageListsShowTheirEntryAsTooltipAndTheTabsAreDr
     ASSERT_TRUE(GetUpdateRect(Control(kPageControl), &update, FALSE));
     EXPECT_EQ((std::vector<long>{update.left, update.top, update.right, update.bottom}),
               (std::vector<long>{strip.left, strip.top, strip.right, strip.bottom}));
+}
+
+// The tooltip of a line of the Suspicious Items is the English text it was translated from, that of the
+// line under the mouse.
+TEST_F(Win32Window, SuspiciousItemsShowTheReferenceOnHover)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien"});
+    Show(DirText(dir));
+    const HWND list = Control(kSuspiciousItemsListBox);
+    ASSERT_EQ(ListLines(list).size(), 2u);
+
+    SendMessageA(Control(kPageControl), TCM_SETCURSEL, 2, 0);
+    NMHDR change{Control(kPageControl), kPageControl, TCN_SELCHANGE};
+    SendMessageA(Form->Handle(), WM_NOTIFY, kPageControl, reinterpret_cast<LPARAM>(&change));
+    const auto tipOver = [&](int line) {
+        RECT rect{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&rect));
+        SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2));
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = Form->ToolTip();
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(list);
+        info.hdr.code = TTN_GETDISPINFOA;
+        info.uFlags = TTF_IDISHWND;
+        SendMessageA(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText != nullptr ? info.lpszText : "(none)");
+    };
+    EXPECT_EQ(tipOver(0), "&Open");
+    EXPECT_EQ(tipOver(1), "%d files");
+    EXPECT_EQ(tipOver(0), "&Open");
+    // Below the last line, and on a page without tooltips: none.
+    RECT client{};
+    GetClientRect(list, &client);
+    SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(4, client.bottom - 2));
+    NMTTDISPINFOA info{};
+    info.hdr = NMHDR{Form->ToolTip(), reinterpret_cast<UINT_PTR>(list), TTN_GETDISPINFOA};
+    info.uFlags = TTF_IDISHWND;
+    SendMessageA(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(std::string(info.lpszText != nullptr ? info.lpszText : ""), "");
+}
+
+// With a count on every tab, the four tabs do not fit one row at the designed width: they take a second
+// row, every tab inside the strip, none behind scroll arrows, and the lists start below the tabs.
+TEST_F(Win32Window, AllFourTabsShowAtTheDesignedSize)
+{
+    TempDir dir;
+    std::vector<std::string> english, german;
+    for (int i = 1; i <= 120; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%04d-0001-0001-0:", i);
+        english.push_back(std::string(key) + "Text");
+        std::snprintf(key, sizeof key, "%04d-0002-0001-0:", i);
+        german.push_back(std::string(key) + "Text");
+    }
+    WriteLng(dir.File("en.lng"), "English", 0x0409, english);
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, german);
+    Show(DirText(dir));
+    EXPECT_EQ(Caption(0), "Missing Items (120)");
+    EXPECT_EQ(Caption(1), "Unnecessary Items (120)");
+    const HWND pages = Control(kPageControl);
+    RECT strip{};
+    GetClientRect(pages, &strip);
+    RECT client{};
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, model::ScaleToDpi(model::kClientWidth, Form->ScreenDpi()));
+    EXPECT_EQ(strip.right, client.right - 2 * model::Margin(8, Form->ScreenDpi()));
+    for (int tab = 0; tab < model::kItemPageCount; ++tab) {
+        RECT rect{};
+        ASSERT_TRUE(SendMessageA(pages, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&rect)));
+        EXPECT_GE(rect.left, strip.left) << Caption(tab);
+        EXPECT_LE(rect.right, strip.right) << Caption(tab);
+        EXPECT_GE(rect.top, strip.top) << Caption(tab);
+        EXPECT_LE(rect.bottom, strip.bottom) << Caption(tab);
+    }
+    const HWND arrows = FindWindowExA(pages, nullptr, UPDOWN_CLASSA, nullptr);
+    EXPECT_TRUE(arrows == nullptr || !IsWindowVisible(arrows));
+    const std::vector<long> list = Place(Control(kMissingItemsListBox));
+    const std::vector<long> tabs = Place(pages);
+    EXPECT_EQ(list[1], tabs[1] + tabs[3]);
 }
 
 // The directory field has the focus at start; the control that had it when the window lost it (to an error
