@@ -741,8 +741,14 @@ LRESULT CALLBACK TMainForm::ListProc(HWND list, UINT message, WPARAM wParam, LPA
 {
     auto* self = reinterpret_cast<TMainForm*>(form);
     if (message == WM_MOUSEMOVE) {
-        const auto found = static_cast<DWORD>(SendMessageA(list, LB_ITEMFROMPOINT, 0, lParam));
-        const int line = HIWORD(found) == 0 ? static_cast<int>(LOWORD(found)) : -1;
+        // From the top line and the line height: LB_ITEMFROMPOINT answers in 16 bits.
+        const auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+        const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        const int y = static_cast<short>(HIWORD(lParam));
+        int line = height > 0 && y >= 0 ? top + y / height : -1;
+        if (line >= count)
+            line = -1;
         if (list != self->FHoverList || line != self->FHoverLine) {
             self->FHoverList = list;
             self->FHoverLine = line;
