@@ -23,6 +23,9 @@ QUORVALE_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev libgit2-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth x11-utils imagemagick
+    # A second common font set beside DejaVu: the window's tests must pass with the fonts a desktop brings
+    # (Liberation stands in for Arial there), so that no label is sized for one font only.
+    fonts-dejavu-core fonts-liberation2
     python3
     python3-jsonschema
     scdoc gzip man-db desktop-file-utils shellcheck

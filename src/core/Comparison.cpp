@@ -69,13 +69,15 @@ std::string ItemLine(int32_t module, int32_t submodule, int32_t prop, uint8_t pr
     return line;
 }
 
+static std::string EntryValue(const TProp& prop)
+{
+    return prop.PropType == 0 ? std::string(prop.Text()) : std::to_string(prop.IntValue().value_or(0));
+}
+
 std::string EntryItemLine(const TPairEntry& entry)
 {
     const TProp& prop = entry.Entry();
-    if (prop.PropType == 0)
-        return ItemLine(entry.Module, entry.Submodule, entry.Prop(), 0, prop.Text());
-    return ItemLine(entry.Module, entry.Submodule, entry.Prop(), prop.PropType,
-                    std::to_string(prop.IntValue().value_or(0)));
+    return ItemLine(entry.Module, entry.Submodule, entry.Prop(), prop.PropType, EntryValue(prop));
 }
 
 namespace {
@@ -112,7 +114,8 @@ void CompareTrees(const TLocalization& reference, const TLocalization& compariso
         found.clear();
         pairChecks.Check(entry, found);
         for (TFinding& finding : found)
-            result.Findings.push_back({std::move(finding), EntryItemLine(entry)});
+            result.Findings.push_back({std::move(finding), EntryItemLine(entry),
+                                       entry.Reference != nullptr ? EntryValue(*entry.Reference) : std::string()});
     });
 }
 

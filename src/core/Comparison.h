@@ -37,7 +37,8 @@ inline constexpr char kNoUnnecessaryItems[] = "No unnecessary items found.";
 // A finding with the item line of the entry it points at.
 struct TEntryFinding {
     TFinding Finding;
-    std::string ItemLine;  // program's code page
+    std::string ItemLine;       // program's code page
+    std::string ReferenceText;  // the reference's value of the finding's key, program's code page; empty: none
 };
 
 // The outcome of one comparison: the item lines of both pages in ascending key order, the findings of the

@@ -108,4 +108,33 @@ TClientSize MinimumClientSize(int dpi, const TFormMeasures& measures)
     return size;
 }
 
+TInfoFormPlaces InfoFormPlaces(int dpi, const TInfoMeasures& measures, bool twoLineCopyright)
+{
+    const auto s = [dpi](int value) { return ScaleToDpi(value, dpi); };
+    const int designWidth = s(217);
+    const int widest = std::max(designWidth, s(kInfoWidestLabel));
+    const TClientSize* texts[3] = {&measures.Program, &measures.Version, &measures.Copyright};
+    int labelWidth = designWidth;
+    for (const TClientSize* text : texts)
+        labelWidth = std::min(widest, std::max(labelWidth, text->Width));
+    const int wider = labelWidth - designWidth;
+
+    // Top to bottom: each label at its design top plus what the labels above it grew by.
+    const int designTops[3] = {16, 48, twoLineCopyright ? 72 : 80};
+    const int designHeights[3] = {25, 19, twoLineCopyright ? 33 : 17};
+    TInfoFormPlaces places;
+    TPlace* labels[3] = {&places.ProgramLabel, &places.VersionLabel, &places.CopyrightLabel};
+    int lower = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int height = std::max(s(designHeights[i]), texts[i]->Height);
+        *labels[i] = TPlace{s(40), s(designTops[i]) + lower, labelWidth, height};
+        lower += height - s(designHeights[i]);
+    }
+    places.Client = TClientSize{s(265) + wider, s(149) + lower};
+    places.IconImage = TPlace{s(8), s(8), s(32), s(32)};
+    places.Bevel1 = TPlace{0, s(112) + lower, places.Client.Width, s(2)};
+    places.OKButton = TPlace{s(100) + wider / 2, s(120) + lower, s(73), s(23)};
+    return places;
+}
+
 }  // namespace quorvale::model

@@ -85,4 +85,31 @@ struct TClientSize {
 };
 TClientSize MinimumClientSize(int dpi, const TFormMeasures& measures);
 
+// The About box. Its design at 96 DPI: client area 265 x 149, the icon at 8, 8, the three labels 217 wide
+// at left 40 (the program's name 25 high at top 16, the version 19 high at 48, the copyright 17 high at 80,
+// or 33 high at 72 when it holds a carriage return), the bevel along 112 and OK (73 x 23) at 100, 120.
+// A label whose text needs more room in the font it is shown in grows to fit it: wider, up to
+// kInfoWidestLabel at 96 DPI, with the box widening as much and everything staying centred; taller, with
+// what lies below it moving down and the box growing as much. Texts wider still are cut, never wrapped.
+inline constexpr int kInfoWidestLabel = 640;
+
+// The size of each label's text in its font at the box's DPI, as the window measures it (all its lines).
+struct TInfoMeasures {
+    TClientSize Program;
+    TClientSize Version;
+    TClientSize Copyright;
+};
+
+struct TInfoFormPlaces {
+    TClientSize Client;
+    TPlace IconImage;
+    TPlace ProgramLabel;
+    TPlace VersionLabel;
+    TPlace CopyrightLabel;
+    TPlace Bevel1;
+    TPlace OKButton;
+};
+// `twoLineCopyright`: the copyright text holds a carriage return.
+TInfoFormPlaces InfoFormPlaces(int dpi, const TInfoMeasures& measures, bool twoLineCopyright);
+
 }  // namespace quorvale::model

@@ -34,8 +34,33 @@ std::vector<std::string> ToPageLines(const TStringList& lines, const char* place
     return out;
 }
 
-// A finding as the "Suspicious Items" page shows it: the item line, then the check and its message.
+// A finding as the "Suspicious Items" page shows it: the check and its message, then the item line, so that
+// the reason stays in view however long the translation is.
 std::string SuspiciousLine(const TSuspiciousItem& item)
+{
+    std::string line = "[" + item.Check + "] " + item.Message;
+    if (!item.ItemLine.empty())
+        line += "  " + ActiveCodePage().ToUtf8(item.ItemLine);
+    return line;
+}
+
+// A reference text as a line's tooltip: in UTF-8, and at most kToolTipBytes of it, cut between characters
+// and ending in "..." where it is longer; a tooltip is no place for a page of text.
+constexpr size_t kToolTipBytes = 1000;
+std::string SuspiciousToolTip(const std::string& referenceText)
+{
+    std::string tip = ActiveCodePage().ToUtf8(referenceText);
+    if (tip.size() <= kToolTipBytes)
+        return tip;
+    size_t end = kToolTipBytes;
+    while (end > 0 && (static_cast<unsigned char>(tip[end]) & 0xC0) == 0x80)
+        --end;
+    tip.resize(end);
+    return tip + "...";
+}
+
+// A finding as Copy gives it: the item line, then the check and its message.
+std::string SuspiciousCopyLine(const TSuspiciousItem& item)
 {
     std::string line = ActiveCodePage().ToUtf8(item.ItemLine);
     if (!line.empty())
@@ -144,7 +169,9 @@ bool TMainFormModel::OutdatedCounting() const { return FOutdated->Running(); }
 
 const std::vector<std::string>& TMainFormModel::CopyLines(TItemPage page) const
 {
-    return page == TItemPage::Outdated ? FOutdatedCopy : Lines(page);
+    if (page == TItemPage::Outdated)
+        return FOutdatedCopy;
+    return page == TItemPage::Suspicious ? FSuspiciousCopy : Lines(page);
 }
 
 template <class Body>
@@ -315,6 +342,8 @@ void TMainFormModel::CompareNow()
     FOutdated->Cancel();
     FOutdatedCopy.clear();
     FOutdatedCaption.clear();
+    FSuspiciousCopy.clear();
+    FSuspiciousTips.clear();
     ShowPages();
 
     static const TAvailableLocalizationList kNoCatalogue;
@@ -364,13 +393,15 @@ void TMainFormModel::CompareNow()
     // The program's checks ran in the comparison's walk; a check given in their place ran on the loaded pair.
     if (!FCheck)
         for (TEntryFinding& found : result->Findings)
-            suspicious.push_back(
-                {std::move(found.ItemLine), CheckInfo(found.Finding.Check).Name, std::move(found.Finding.Message)});
+            suspicious.push_back({std::move(found.ItemLine), CheckInfo(found.Finding.Check).Name,
+                                  std::move(found.Finding.Message), std::move(found.ReferenceText)});
     std::vector<std::string>& lines = PageLines(TItemPage::Suspicious);
     std::vector<std::string>& keys = FKeys[static_cast<int>(TItemPage::Suspicious)];
     lines.reserve(suspicious.size());
     for (const TSuspiciousItem& item : suspicious) {
         lines.push_back(SuspiciousLine(item));
+        FSuspiciousCopy.push_back(SuspiciousCopyLine(item));
+        FSuspiciousTips.push_back(SuspiciousToolTip(item.ReferenceText));
         // One entry may have findings of several checks: the check belongs to the key.
         keys.push_back(item.ItemLine.empty() ? item.Check + '\n' + item.Message
                                              : ItemKey(item.ItemLine) + '\n' + item.Check);
@@ -378,6 +409,7 @@ void TMainFormModel::CompareNow()
     if (lines.empty()) {
         lines.emplace_back(kNoSuspiciousItems);
         keys.emplace_back(kNoSuspiciousItems);
+        FSuspiciousCopy = lines;
     }
     FCompared = true;
     ShowPages();
@@ -645,6 +677,8 @@ void TMainFormModel::ShowPages()
         const auto which = static_cast<TItemPage>(page);
         const std::vector<std::string>& lines = FLines[page];
         FView.SetItemLines(which, lines);
+        if (which == TItemPage::Suspicious)
+            FView.SetItemToolTips(which, FSuspiciousTips);
         std::string caption = kPageCaptions[page];
         if (which == TItemPage::Outdated) {
             if (!FOutdatedCaption.empty())

@@ -71,6 +71,9 @@ public:
     // The result pages: their lines, replaced as a whole, their tab captions, and the selected lines of a
     // page (positions, in any order; none when nothing is selected).
     virtual void SetItemLines(TItemPage page, const std::vector<std::string>& lines) = 0;
+    // The tooltips of a page's lines as last set, line by line: a line whose tooltip is empty, or that has
+    // none, shows itself whole. Setting the lines again drops them.
+    virtual void SetItemToolTips(TItemPage page, const std::vector<std::string>& toolTips) = 0;
     virtual void SetPageCaption(TItemPage page, const std::string& caption) = 0;
     virtual std::vector<int> SelectedItems(TItemPage page) const = 0;
 
@@ -142,9 +145,10 @@ int ScaleToDpi(int value, int dpi);
 
 // One finding of the checks on a pair of loaded files, for the "Suspicious Items" page.
 struct TSuspiciousItem {
-    std::string ItemLine;  // the entry's item line (program's code page); empty for a finding about a file
-    std::string Check;     // the check's name: "placeholder", "accelerator", ...
-    std::string Message;   // UTF-8
+    std::string ItemLine;       // the entry's item line (program's code page); empty for a finding about a file
+    std::string Check;          // the check's name: "placeholder", "accelerator", ...
+    std::string Message;        // UTF-8
+    std::string ReferenceText;  // the reference file's value of the entry (program's code page); empty: none
 };
 
 // Looks at a pair of loaded files (reference, comparison) for suspicious items, in key order.
@@ -271,7 +275,8 @@ private:
     void StopFollowing();
 
     std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
-    // What Copy takes of a page's lines: the lines themselves, or for the Outdated Items "KEY=English now".
+    // What Copy takes of a page's lines: the lines themselves, for the Suspicious Items the item line before
+    // the check, or for the Outdated Items "KEY=English now".
     const std::vector<std::string>& CopyLines(TItemPage page) const;
 
     IMainFormView& FView;
@@ -288,7 +293,9 @@ private:
     bool FSettingText = false;  // the program is setting the directory text: a change scans at once
     bool FQuiet = false;        // the scan running was started by typing or by the files: reports go to the status line
     std::unique_ptr<TOutdatedCounter> FOutdated;
-    std::vector<std::string> FOutdatedCopy;  // per line of the Outdated Items page: what Copy gives
+    std::vector<std::string> FOutdatedCopy;    // per line of the Outdated Items page: what Copy gives
+    std::vector<std::string> FSuspiciousCopy;  // per line of the Suspicious Items page: what Copy gives
+    std::vector<std::string> FSuspiciousTips;  // per line of that page: the reference text, UTF-8
     std::string FOutdatedCaption;
     std::string FComparedStatus;  // the status of the comparison, before the outdated items' source
     std::string FBaseline;        // an older copy of the directory chosen for it; empty: history

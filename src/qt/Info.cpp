@@ -1,9 +1,11 @@
 #include "qt/Info.h"
 
+#include "model/FormTable.h"
 #include "qt/IconUtils.h"
 #include "qt/Quorvale.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +32,15 @@ QString LabelText(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
+
+// The size of a label's text, all its lines, in the label's font.
+model::TClientSize TextSize(const QLabel* label)
+{
+    const QSize size = QFontMetrics(label->font()).size(0, label->text());
+    return model::TClientSize{size.width(), size.height()};
+}
+
+QRect Rect(const model::TPlace& place) { return QRect(place.Left, place.Top, place.Width, place.Height); }
 
 }  // namespace
 
@@ -81,10 +92,18 @@ std::unique_ptr<TInfoForm> CreateInfoForm(const QString& caption, const QString&
     form->ProgramLabel->setText(LabelText(program));
     form->VersionLabel->setText(LabelText(version));
     form->CopyrightLabel->setText(LabelText(copyright));
-    if (copyright.contains(QLatin1Char('\r'))) {
-        const QRect place = form->CopyrightLabel->geometry();
-        form->CopyrightLabel->setGeometry(place.left(), place.top() - 8, place.width(), place.height() + 16);
-    }
+    // The labels grow where their texts need it in the fonts this system has.
+    const model::TInfoFormPlaces places = model::InfoFormPlaces(
+        96, {TextSize(form->ProgramLabel), TextSize(form->VersionLabel), TextSize(form->CopyrightLabel)},
+        copyright.contains(QLatin1Char('\r')));
+    form->setFixedSize(places.Client.Width, places.Client.Height);
+    form->IconImage->setGeometry(Rect(places.IconImage));
+    form->ProgramLabel->setGeometry(Rect(places.ProgramLabel));
+    form->VersionLabel->setGeometry(Rect(places.VersionLabel));
+    form->CopyrightLabel->setGeometry(Rect(places.CopyrightLabel));
+    form->Bevel1->setGeometry(Rect(places.Bevel1));
+    form->OKButton->setGeometry(Rect(places.OKButton));
+    CentreOnScreen(form.get());
     form->IconImage->setPixmap(CreateIconForDisplay(icon, 32));
     return form;
 }

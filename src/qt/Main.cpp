@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -83,9 +84,22 @@ constexpr const char* kPageListNames[model::kItemPageCount] = {"MissingItemsList
 
 }  // namespace
 
+QString TStatusLine::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void TStatusLine::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(),
+                          static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), ShownText(), foregroundRole());
+}
+
 // The lines of one page. Every row is as wide as the widest line, so that the list can keep its rows of one
 // size (tens of thousands of lines fill at once) and still show each line whole, with a horizontal scroll
-// bar where it is wider than the page; the whole line is also its tooltip.
+// bar where it is wider than the page; its tooltip is the one the model gave it, or else the whole line.
 class TItemLinesModel : public QAbstractListModel {
 public:
     TItemLinesModel(QListView* view) : QAbstractListModel(view), FView(view) {}
@@ -94,8 +108,15 @@ public:
     {
         beginResetModel();
         FLines = std::move(lines);
+        FToolTips.clear();
         FRowSize = RowSize();
         endResetModel();
+    }
+    void SetToolTips(QStringList toolTips)
+    {
+        FToolTips = std::move(toolTips);
+        if (!FLines.isEmpty())
+            emit dataChanged(index(0), index(static_cast<int>(FLines.size()) - 1), {Qt::ToolTipRole});
     }
     const QStringList& Lines() const { return FLines; }
 
@@ -108,8 +129,11 @@ public:
         if (!index.isValid() || index.row() >= FLines.size())
             return {};
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::ToolTipRole: return FLines[index.row()];
+        case Qt::DisplayRole: return FLines[index.row()];
+        case Qt::ToolTipRole:
+            if (index.row() < FToolTips.size() && !FToolTips[index.row()].isEmpty())
+                return FToolTips[index.row()];
+            return FLines[index.row()];
         case Qt::SizeHintRole: return FRowSize;
         default: return {};
         }
@@ -146,6 +170,7 @@ private:
 
     QListView* FView;
     QStringList FLines;
+    QStringList FToolTips;  // per line; none or empty: the line itself
     QSize FRowSize;
 };
 
@@ -250,6 +275,11 @@ void TMainForm::CreateControls()
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    // Every tab stays in view: where the captions with their counts are wider than the bar, the tabs shrink
+    // and their captions lose letters in the middle, so that the start of the name and the count still
+    // show; whole again on hover and in a wider window.
+    PageControl->setUsesScrollButtons(false);
+    PageControl->setElideMode(Qt::ElideMiddle);
     for (int page = 0; page < model::kItemPageCount; ++page) {
         FPageSheets[page] = new QWidget;
         FPageSheets[page]->setObjectName(QLatin1String(kPageSheetNames[page]));
@@ -267,7 +297,7 @@ void TMainForm::CreateControls()
     PageControl->setCurrentIndex(0);
 
     // What the pages show, or why they show nothing. A long text does not widen the window.
-    StatusLabel = new QLabel(this);
+    StatusLabel = new TStatusLine(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setTextFormat(Qt::PlainText);
     StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -362,7 +392,7 @@ void TMainForm::CreateControls()
     QWidget* tabs = PageControl->findChild<QTabBar*>();
     PageControl->setFocusPolicy(Qt::NoFocus);
     tabs->setFocusPolicy(Qt::TabFocus);
-    // Where the captions do not fit, the bar's scroll buttons appear; the arrow keys on the bar do their work.
+    // The bar has no scroll buttons (see above); the arrow keys on the bar move between the tabs.
     for (QWidget* button : tabs->findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
     setTabOrder(AboutButton, tabs);
@@ -614,9 +644,15 @@ void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::strin
     FPages[static_cast<int>(page)]->SetLines(ToQStringList(lines));
 }
 
+void TMainForm::SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips)
+{
+    FPages[static_cast<int>(page)]->SetToolTips(ToQStringList(toolTips));
+}
+
 void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption)
 {
     PageControl->setTabText(static_cast<int>(page), QString::fromStdString(caption));
+    PageControl->setTabToolTip(static_cast<int>(page), PageControl->tabText(static_cast<int>(page)));
 }
 
 std::vector<int> TMainForm::SelectedItems(model::TItemPage page) const

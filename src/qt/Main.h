@@ -9,6 +9,7 @@
 #include "model/ExchangeActions.h"
 #include "model/MainFormModel.h"
 
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -34,6 +35,18 @@ namespace quorvale::gui {
 
 class TIconImage;
 class TItemLinesModel;
+
+// The status line: one line, and a text longer than the line ends in "..." where the line ends (the
+// whole text is its tooltip).
+class TStatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    // The text as the line shows it at its width.
+    QString ShownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // What the window takes from the program's start: its own directory (ending with the path separator) and
 // the command-line arguments after the program's name.
@@ -79,7 +92,7 @@ public:
     QWidget* OutdatedItemsTabSheet;
     QListView* OutdatedItemsListBox;
     QAction* ChooseBaselineMenuItem;  // in the Outdated Items page's popup menu
-    QLabel* StatusLabel;
+    TStatusLine* StatusLabel;
     TIconImage* IconImage;
     // Each page's popup menu with "&Copy Item" (the selected lines, also Ctrl+C) and "Copy &All", by page.
     QListView* ItemLists[model::kItemPageCount];
@@ -151,6 +164,7 @@ private:
     void SetLanguageSelection(model::TLanguageBox box, int index) override;
     int LanguageSelection(model::TLanguageBox box) const override;
     void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
+    void SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips) override;
     void SetPageCaption(model::TItemPage page, const std::string& caption) override;
     std::vector<int> SelectedItems(model::TItemPage page) const override;
     void SetSelectedItems(model::TItemPage page, const std::vector<int>& rows) override;

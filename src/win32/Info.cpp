@@ -1,5 +1,6 @@
 #include "win32/Info.h"
 
+#include "model/FormTable.h"
 #include "model/MainFormModel.h"
 #include "win32/IconUtils.h"
 #include "win32/Quorvale.h"
@@ -30,16 +31,34 @@ HWND MakeControl(HWND dialog, const char* className, DWORD style, int id, int le
     return control;
 }
 
+// The size of `text`, all its lines, in `font` on the screen.
+model::TClientSize TextSize(const std::string& text, HFONT font)
+{
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    RECT rect{0, 0, 0, 0};
+    DrawTextA(screen, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return model::TClientSize{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 void InitDialog(HWND dialog, TInfoDialog& info)
 {
     const int dpi = ScreenDpi();
-    const auto s = [dpi](int value) { return model::ScaleToDpi(value, dpi); };
     info.FormFont = CreateDesignFont(kDesignFontHeight, dpi);
     info.ProgramFont = CreateDesignFont(19, dpi, true, "Arial");
     SetWindowTextA(dialog, info.Caption.c_str());
 
-    // Client area 265 x 149, centred on the screen.
-    RECT frame{0, 0, s(265), s(149)};
+    // The design's places, with the labels grown where their texts need it in the fonts this system has.
+    const HFONT font = info.FormFont.get();
+    const model::TInfoFormPlaces places = model::InfoFormPlaces(
+        dpi,
+        {TextSize(info.Program, info.ProgramFont.get()), TextSize(info.Version, font), TextSize(info.Copyright, font)},
+        info.Copyright.find('\r') != std::string::npos);
+
+    // The client area, centred on the screen.
+    RECT frame{0, 0, places.Client.Width, places.Client.Height};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
     const int width = frame.right - frame.left;
@@ -47,28 +66,23 @@ void InitDialog(HWND dialog, TInfoDialog& info)
     SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    const HFONT font = info.FormFont.get();
-    const HWND image =
-        MakeControl(dialog, "STATIC", SS_ICON | SS_REALSIZECONTROL, kInfoIconImage, s(8), s(8), s(32), s(32), font);
+    const auto make = [dialog](const char* className, DWORD style, int id, const model::TPlace& place, HFONT itsFont) {
+        return MakeControl(dialog, className, style, id, place.Left, place.Top, place.Width, place.Height, itsFont);
+    };
+    const HWND image = make("STATIC", SS_ICON | SS_REALSIZECONTROL, kInfoIconImage, places.IconImage, font);
     // The image control owns the icon from here on and destroys it with the box.
     if (const HICON icon = CreateIconForDisplay(info.Icon, 32))
         SendMessageA(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 
-    // Owner-drawn labels: centred, neither wrapped nor grown.
-    const HWND program = MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoProgramLabel, s(40), s(16), s(217), s(25),
-                                     info.ProgramFont.get());
-    SetWindowTextA(program, info.Program.c_str());
-    const HWND version =
-        MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoVersionLabel, s(40), s(48), s(217), s(19), font);
-    SetWindowTextA(version, info.Version.c_str());
-    const bool twoLines = info.Copyright.find('\r') != std::string::npos;
-    const HWND copyright = MakeControl(dialog, "STATIC", SS_OWNERDRAW, kInfoCopyrightLabel, s(40),
-                                       s(twoLines ? 72 : 80), s(217), s(twoLines ? 33 : 17), font);
-    SetWindowTextA(copyright, info.Copyright.c_str());
+    // Owner-drawn labels: centred, never wrapped.
+    SetWindowTextA(make("STATIC", SS_OWNERDRAW, kInfoProgramLabel, places.ProgramLabel, info.ProgramFont.get()),
+                   info.Program.c_str());
+    SetWindowTextA(make("STATIC", SS_OWNERDRAW, kInfoVersionLabel, places.VersionLabel, font), info.Version.c_str());
+    SetWindowTextA(make("STATIC", SS_OWNERDRAW, kInfoCopyrightLabel, places.CopyrightLabel, font),
+                   info.Copyright.c_str());
 
-    MakeControl(dialog, "STATIC", SS_ETCHEDHORZ, kInfoBevel, 0, s(112), s(265), s(2), font);
-    const HWND ok =
-        MakeControl(dialog, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, kInfoOKButton, s(100), s(120), s(73), s(23), font);
+    make("STATIC", SS_ETCHEDHORZ, kInfoBevel, places.Bevel1, font);
+    const HWND ok = make("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, kInfoOKButton, places.OKButton, font);
     SetWindowTextA(ok, "&OK");
     SetFocus(ok);
     PostMessageA(dialog, kShown, 0, 0);

@@ -261,12 +261,14 @@ void TMainForm::CreateControls()
     make(0, "COMBOBOX", "", dropDownList, kComboBox1);
     make(0, "STATIC", model::kComparisonLabelCaption, SS_LEFT, kLabel3);
     make(0, "COMBOBOX", "", dropDownList, kComboBox2);
-    // The closed lists' tooltips, asked of the window when they show (TTN_GETDISPINFO).
+    // The closed lists' tooltips, and those of the pages' lines below, asked of the window when they show
+    // (TTN_GETDISPINFO); a long one wraps at half the screen's width.
     FToolTip =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, instance, nullptr);
     if (FToolTip != nullptr) {
         SendMessageA(FToolTip, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
+        SendMessageA(FToolTip, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
         for (const int id : {kComboBox1, kComboBox2}) {
             TTTOOLINFOA tool{};
             tool.cbSize = sizeof tool;
@@ -284,7 +286,9 @@ void TMainForm::CreateControls()
     // The tabs, with the pages' list boxes under them (not over them: the order of Tab is the order in
     // which windows overlap, and the list must come after its tabs). A click selects one line, Shift and Ctrl
     // extend the selection; the window hears the keys pressed in a list (WM_VKEYTOITEM).
-    const HWND pages = make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, kPageControl);
+    // Where the captions with their counts are wider than the window, the tabs take a second row: every
+    // tab stays in view, its caption whole.
+    const HWND pages = make(0, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP | TCS_MULTILINE, kPageControl);
     for (int page = 0; page < model::kItemPageCount; ++page) {
         TCITEMA tab{};
         tab.mask = TCIF_TEXT;
@@ -296,6 +300,20 @@ void TMainForm::CreateControls()
              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT | WS_VSCROLL | WS_HSCROLL |
                  WS_TABSTOP,
              id);
+    // A line's tooltip follows the line under the mouse: the list tells the window which one that is.
+    for (const int id : kPageLists) {
+        const HWND list = Control(id);
+        if (FToolTip != nullptr) {
+            TTTOOLINFOA tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = FHandle;
+            tool.uId = reinterpret_cast<UINT_PTR>(list);
+            tool.lpszText = LPSTR_TEXTCALLBACKA;
+            SendMessageA(FToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        SetWindowSubclass(list, ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
     ShowPage(0);
 
     // The status line under the pages; a text too long for it ends in an ellipsis.
@@ -395,8 +413,9 @@ void TMainForm::FormResize()
     for (const auto& [id, place] : controls)
         Place(Control(id), *place);
 
-    // The tabs take the top of the pages' place, their height; the lists the rest.
+    // The tabs take the top of the pages' place, their height (their rows at this width); the lists the rest.
     const HWND pages = Control(kPageControl);
+    Place(pages, places.PageControl);
     RECT area{0, 0, places.PageControl.Width, places.PageControl.Height};
     SendMessageA(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     const int tabsHeight = std::clamp(static_cast<int>(area.top), 0, places.PageControl.Height);
@@ -523,10 +542,10 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ShowPage(static_cast<int>(SendDlgItemMessageA(FHandle, kPageControl, TCM_GETCURSEL, 0, 0)));
         if (header->code == TTN_GETDISPINFOA) {
             auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-            info->lpszText = const_cast<char*>(LanguageToolTip(reinterpret_cast<HWND>(header->idFrom)).c_str());
+            info->lpszText = const_cast<char*>(ToolTipText(reinterpret_cast<HWND>(header->idFrom)).c_str());
         } else if (header->code == TTN_GETDISPINFOW) {
             auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-            const std::string& text = LanguageToolTip(reinterpret_cast<HWND>(header->idFrom));
+            const std::string& text = ToolTipText(reinterpret_cast<HWND>(header->idFrom));
             const int units = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
             FToolTipWide.assign(static_cast<size_t>(units), L'\0');
             MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), FToolTipWide.data(), units);
@@ -657,10 +676,18 @@ void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<st
 }
 
 // The tooltip of a closed language list: its whole entry, which the list cuts at its width; the window's
-// own text, not read back from the list.
-const std::string& TMainForm::LanguageToolTip(HWND combo)
+// own text, not read back from the list. Of a page's list: the tooltip of the line under the mouse, where
+// the model gave it one.
+const std::string& TMainForm::ToolTipText(HWND control)
 {
     FToolTipText.clear();
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        const std::vector<std::string>& tips = FItemToolTips[page];
+        if (control == Control(kPageLists[page]) && control == FHoverList && FHoverLine >= 0 &&
+            static_cast<size_t>(FHoverLine) < tips.size())
+            FToolTipText = tips[static_cast<size_t>(FHoverLine)];
+    }
+    const HWND combo = control;
     for (const model::TLanguageBox box : {model::TLanguageBox::Reference, model::TLanguageBox::Comparison}) {
         if (combo != LanguageBox(box))
             continue;
@@ -701,6 +728,7 @@ void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::strin
     }
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    FItemToolTips[static_cast<int>(page)].clear();
     SendMessageA(list, LB_INITSTORAGE, shown.size(), static_cast<LPARAM>(bytes));
     for (const std::string& line : shown)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -710,15 +738,56 @@ void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::strin
     InvalidateRect(list, nullptr, TRUE);
 }
 
+void TMainForm::SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips)
+{
+    std::vector<std::string>& tips = FItemToolTips[static_cast<int>(page)];
+    tips.clear();
+    tips.reserve(toolTips.size());
+    for (const std::string& tip : toolTips)
+        tips.push_back(Utf8ToAnsi(tip));
+}
+
+// The mouse over a page's list: where it moves onto another line, the tooltip shown goes, and the one that
+// follows (after the usual pause) is that line's.
+LRESULT CALLBACK TMainForm::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                     DWORD_PTR form)
+{
+    auto* self = reinterpret_cast<TMainForm*>(form);
+    if (message == WM_MOUSEMOVE) {
+        // From the top line and the line height: LB_ITEMFROMPOINT answers in 16 bits.
+        const auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+        const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        const int y = static_cast<short>(HIWORD(lParam));
+        int line = height > 0 && y >= 0 ? top + y / height : -1;
+        if (line >= count)
+            line = -1;
+        if (list != self->FHoverList || line != self->FHoverLine) {
+            self->FHoverList = list;
+            self->FHoverLine = line;
+            if (self->FToolTip != nullptr)
+                SendMessageA(self->FToolTip, TTM_POP, 0, 0);
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(list, ListProc, 0);
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
 void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption)
 {
     std::string text = Utf8ToAnsi(caption);
     TCITEMA tab{};
     tab.mask = TCIF_TEXT;
     tab.pszText = text.data();
-    SendDlgItemMessageA(FHandle, kPageControl, TCM_SETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
+    const HWND pages = Control(kPageControl);
+    const LRESULT rows = SendMessageA(pages, TCM_GETROWCOUNT, 0, 0);
+    SendMessageA(pages, TCM_SETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
+    // A caption that takes the tabs to another row count moves the lists' top.
+    if (SendMessageA(pages, TCM_GETROWCOUNT, 0, 0) != rows)
+        FormResize();
     // A shorter caption leaves the end of the longer one behind ("))") unless the tabs are drawn anew.
-    InvalidateRect(Control(kPageControl), nullptr, TRUE);
+    InvalidateRect(pages, nullptr, TRUE);
 }
 
 // The list boxes select several lines (LBS_EXTENDEDSEL).

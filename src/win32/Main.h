@@ -106,7 +106,9 @@ private:
     void ShowPage(int page);
     void ShowPopupMenu(int page, HWND list, LPARAM where);
     bool ListKey(int page, UINT key);
-    const std::string& LanguageToolTip(HWND combo);
+    const std::string& ToolTipText(HWND control);
+    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR form);
     model::TFormMeasures Measures() const;
     HWND LanguageBox(model::TLanguageBox box) const;
     template <class Handler>
@@ -119,6 +121,7 @@ private:
     void SetLanguageSelection(model::TLanguageBox box, int index) override;
     int LanguageSelection(model::TLanguageBox box) const override;
     void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
+    void SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips) override;
     void SetPageCaption(model::TItemPage page, const std::string& caption) override;
     std::vector<int> SelectedItems(model::TItemPage page) const override;
     void SetSelectedItems(model::TItemPage page, const std::vector<int>& rows) override;
@@ -152,10 +155,13 @@ private:
     std::unique_ptr<model::TMainFormModel> FModel;
     HWND FHandle = nullptr;
     HWND FFocus = nullptr;
-    HWND FToolTip = nullptr;               // the closed language lists' tooltips
+    HWND FToolTip = nullptr;               // the tooltips of the closed language lists and of the pages' lines
     std::vector<std::string> FEntries[2];  // the language lists' entries as shown (ANSI)
     std::string FToolTipText;              // the text a tooltip was last given
-    std::wstring FToolTipWide;             // the control that has the focus while the window is inactive
+    std::wstring FToolTipWide;             // the same as UTF-16
+    std::vector<std::string> FItemToolTips[model::kItemPageCount];  // per line of a page (ANSI)
+    HWND FHoverList = nullptr;  // the page's list under the mouse and the line there (-1: none)
+    int FHoverLine = -1;
     HMENU FPopupMenus[model::kItemPageCount] = {};
     std::unique_ptr<TFolderWatch> FFolderWatch;  // made with the window
     TFont FFont;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 using namespace quorvale::model;
@@ -122,6 +123,78 @@ TEST(MinimumClientSize, IsTheDesignsSmallestWindowAt96DpiOrLessAndGrowsWithTheDp
     const TClientSize at192 = MinimumClientSize(192, DesignMeasures(192));
     EXPECT_GE(at192.Width, 2 * at96.Width - 2);
     EXPECT_GE(at192.Height, 2 * at96.Height - 2);
+}
+
+// The About box's texts in the design fonts: all fit the design's labels.
+TInfoMeasures SmallTexts() { return TInfoMeasures{{80, 22}, {60, 13}, {150, 13}}; }
+
+TEST(InfoFormPlaces, TextsThatFitKeepTheDesignsPlacesScaledToTheDpi)
+{
+    const TInfoFormPlaces one = InfoFormPlaces(96, SmallTexts(), false);
+    EXPECT_EQ(one.Client.Width, 265);
+    EXPECT_EQ(one.Client.Height, 149);
+    EXPECT_EQ(one.IconImage, (TPlace{8, 8, 32, 32}));
+    EXPECT_EQ(one.ProgramLabel, (TPlace{40, 16, 217, 25}));
+    EXPECT_EQ(one.VersionLabel, (TPlace{40, 48, 217, 19}));
+    EXPECT_EQ(one.CopyrightLabel, (TPlace{40, 80, 217, 17}));
+    EXPECT_EQ(one.Bevel1, (TPlace{0, 112, 265, 2}));
+    EXPECT_EQ(one.OKButton, (TPlace{100, 120, 73, 23}));
+    EXPECT_EQ(InfoFormPlaces(96, SmallTexts(), true).CopyrightLabel, (TPlace{40, 72, 217, 33}));
+    const TInfoFormPlaces at144 = InfoFormPlaces(144, SmallTexts(), false);
+    EXPECT_EQ(at144.Client.Width, 398);
+    EXPECT_EQ(at144.ProgramLabel, (TPlace{60, 24, 326, 38}));
+    EXPECT_EQ(at144.OKButton, (TPlace{150, 180, 110, 35}));
+}
+
+// A text that needs more room than its label has: every label takes the widest text's width and the box
+// widens with them, OK staying centred; a taller text moves what lies below it down. Each case checks that
+// every text fits its label, the labels keep their order without overlapping, and all lies inside the box.
+TEST(InfoFormPlaces, LabelsGrowToTheirTextsAndTheBoxWithThem)
+{
+    const struct {
+        const char* Name;
+        int Dpi;
+        TInfoMeasures Texts;
+        bool TwoLines;
+        int Width, Height;  // the client area expected
+    } cases[] = {
+        {"a wide name", 96, {{300, 22}, {60, 13}, {150, 13}}, false, 265 + 83, 149},
+        {"a tall name", 96, {{80, 30}, {60, 13}, {150, 13}}, false, 265, 149 + 5},
+        {"every label taller", 96, {{80, 27}, {60, 21}, {150, 20}}, false, 265, 149 + 2 + 2 + 3},
+        {"two lines, taller", 96, {{80, 22}, {60, 13}, {150, 40}}, true, 265, 149 + 7},
+        {"the larger font at 144 DPI", 144, {{250, 34}, {60, 31}, {340, 19}}, false, 398 + 14, 224 + 2},
+    };
+    for (const auto& c : cases) {
+        const TInfoFormPlaces p = InfoFormPlaces(c.Dpi, c.Texts, c.TwoLines);
+        EXPECT_EQ(p.Client.Width, c.Width) << c.Name;
+        EXPECT_EQ(p.Client.Height, c.Height) << c.Name;
+        const TPlace* labels[3] = {&p.ProgramLabel, &p.VersionLabel, &p.CopyrightLabel};
+        const TClientSize* texts[3] = {&c.Texts.Program, &c.Texts.Version, &c.Texts.Copyright};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(labels[i]->Width, texts[i]->Width) << c.Name << ", label " << i;
+            EXPECT_GE(labels[i]->Height, texts[i]->Height) << c.Name << ", label " << i;
+            EXPECT_TRUE(Inside(*labels[i], p.Client.Width, p.Client.Height)) << c.Name << ", label " << i;
+            EXPECT_EQ(labels[i]->Left + labels[i]->Width, p.Client.Width - Margin(8, c.Dpi)) << c.Name;
+        }
+        EXPECT_LE(p.ProgramLabel.Top + p.ProgramLabel.Height, p.VersionLabel.Top) << c.Name;
+        EXPECT_LE(p.VersionLabel.Top + p.VersionLabel.Height, p.CopyrightLabel.Top) << c.Name;
+        EXPECT_LE(p.CopyrightLabel.Top + p.CopyrightLabel.Height, p.Bevel1.Top) << c.Name;
+        EXPECT_EQ(p.Bevel1.Width, p.Client.Width) << c.Name;
+        EXPECT_LT(p.Bevel1.Top, p.OKButton.Top) << c.Name;
+        EXPECT_TRUE(Inside(p.OKButton, p.Client.Width, p.Client.Height)) << c.Name;
+        EXPECT_LE(std::abs(2 * p.OKButton.Left + p.OKButton.Width - p.Client.Width), ScaleToDpi(10, c.Dpi))
+            << c.Name << ": OK off centre";
+        EXPECT_EQ(p.Client.Height - (p.OKButton.Top + p.OKButton.Height), ScaleToDpi(6, c.Dpi)) << c.Name;
+    }
+}
+
+TEST(InfoFormPlaces, ATextWiderThanTheWidestLabelIsCutThereNotWrapped)
+{
+    const TInfoFormPlaces p = InfoFormPlaces(96, {{5000, 22}, {60, 13}, {150, 13}}, false);
+    EXPECT_EQ(p.ProgramLabel.Width, kInfoWidestLabel);
+    EXPECT_EQ(p.ProgramLabel.Height, 25);
+    EXPECT_EQ(p.Client.Width, 265 - 217 + kInfoWidestLabel);
+    EXPECT_EQ(InfoFormPlaces(192, {{5000, 44}, {60, 26}, {150, 26}}, false).ProgramLabel.Width, 2 * kInfoWidestLabel);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "model/Application.h"
 
+#include "core/CodePage.h"
 #include "core/Platform.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ public:
     std::vector<std::string> Entries[2];
     int Selection[2] = {-1, -1};
     std::vector<std::string> Lines[kItemPageCount];
+    std::vector<std::string> ToolTips[kItemPageCount];
     std::string Captions[kItemPageCount];
     std::vector<int> Selected[kItemPageCount];
     int Top[kItemPageCount] = {};
@@ -110,6 +112,7 @@ public:
     {
         // As a list does when its lines are replaced: nothing selected, scrolled to the top.
         Lines[static_cast<int>(page)] = lines;
+        ToolTips[static_cast<int>(page)].clear();
         Selected[static_cast<int>(page)].clear();
         Top[static_cast<int>(page)] = 0;
     }
@@ -136,6 +139,10 @@ public:
         FollowTimerFor = 0;
         Model->FollowTimerElapsed();
         return ran;
+    }
+    void SetItemToolTips(TItemPage page, const std::vector<std::string>& toolTips) override
+    {
+        ToolTips[static_cast<int>(page)] = toolTips;
     }
     void SetPageCaption(TItemPage page, const std::string& caption) override
     {
@@ -889,24 +896,34 @@ TEST(MainFormModel, TheSuspiciousPageShowsTheFindingsOfTheComparedPair)
         checked.emplace_back(reference.LangName, comparison.LangName);
         std::vector<TSuspiciousItem> found;
         if (comparison.LangName == "Deutsch") {
-            found.push_back({"0001-0001-0002-0:Schliessen", "accelerator", "the access key is missing"});
-            found.push_back({"", "type", "a file-level finding"});
+            found.push_back({"0001-0001-0002-0:Schliessen", "accelerator", "the access key is missing", "&Close"});
+            found.push_back({"", "type", "a file-level finding", ""});
         }
         return found;
     });
     view.Model = &model;
     model.FormShow(TStartup{DirText(dir), {}});
+    // The reason first, where a long translation cannot push it out of view; the reference text on hover.
     EXPECT_EQ(view.Lines[2],
-              (std::vector<std::string>{"0001-0001-0002-0:Schliessen  [accelerator] the access key is missing",
+              (std::vector<std::string>{"[accelerator] the access key is missing  0001-0001-0002-0:Schliessen",
                                         "[type] a file-level finding"}));
+    EXPECT_EQ(view.ToolTips[2], (std::vector<std::string>{"&Close", ""}));
     EXPECT_EQ(view.Captions[2], "Suspicious Items (2)");
+    // Copy gives the item line first, as the other pages do.
     view.Selected[2] = {0};
     model.CopyItemsClick(TItemPage::Suspicious);
     EXPECT_EQ(view.Clipboard, "0001-0001-0002-0:Schliessen  [accelerator] the access key is missing");
+    model.CopyAllClick(TItemPage::Suspicious);
+    EXPECT_EQ(view.Clipboard, "0001-0001-0002-0:Schliessen  [accelerator] the access key is missing\n"
+                              "[type] a file-level finding");
 
     view.Pick(TLanguageBox::Comparison, 2);
     EXPECT_EQ(view.Lines[2], std::vector<std::string>{"No suspicious items found."});
     EXPECT_EQ(view.Captions[2], "Suspicious Items (0)");
+    EXPECT_EQ(view.ToolTips[2], std::vector<std::string>{});
+    view.Selected[2] = {0};
+    model.CopyItemsClick(TItemPage::Suspicious);
+    EXPECT_EQ(view.Clipboard, "No suspicious items found.");
     EXPECT_EQ(checked,
               (std::vector<std::pair<std::string, std::string>>{{"English", "Deutsch"}, {"English", "Francais"}}));
 
@@ -915,6 +932,35 @@ TEST(MainFormModel, TheSuspiciousPageShowsTheFindingsOfTheComparedPair)
     EXPECT_TRUE(view.Lines[2].empty());
     EXPECT_EQ(view.Captions[2], "Suspicious Items");
     EXPECT_EQ(checked.size(), 2u);
+    view.Selected[2] = {0};
+    view.Clipboard = "before";
+    model.CopyAllClick(TItemPage::Suspicious);
+    EXPECT_EQ(view.Clipboard, "before");
+}
+
+// A reference text of a page's length makes no tooltip of that size: it ends in "..." after 1000 bytes,
+// between two characters (here of two bytes each in UTF-8).
+TEST(MainFormModel, ALongReferenceTextIsCutForItsTooltip)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    std::string longText = "x";
+    std::u16string units = u"x";
+    for (int i = 0; i < 3000; ++i) {
+        longText += "\xC3\xA9";  // é
+        units += u'\u00E9';
+    }
+    if (ActiveCodePage().ToUtf8(ActiveCodePage().ToAnsi(units)) != longText)
+        GTEST_SKIP() << "the code page has no \u00E9";
+    TFakeView view;
+    TMainFormModel model(view, kGerman, [&](const TLocalization&, const TLocalization&) {
+        return std::vector<TSuspiciousItem>{{"", "length", "long", ActiveCodePage().ToAnsi(units)}};
+    });
+    view.Model = &model;
+    model.FormShow(TStartup{DirText(dir), {}});
+    ASSERT_EQ(view.ToolTips[2].size(), 1u);
+    const std::string& tip = view.ToolTips[2][0];
+    EXPECT_EQ(tip, longText.substr(0, 999) + "...");
 }
 
 TEST(MainFormModel, TheProgramsChecksFillTheSuspiciousPageWithItemLines)
@@ -929,8 +975,12 @@ TEST(MainFormModel, TheProgramsChecksFillTheSuspiciousPageWithItemLines)
     window.Show(DirText(dir));
     const std::vector<std::string>& lines = window.View.Lines[2];
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rfind("0001-0001-0001-0:Offnen  [accelerator] ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[0].rfind("[accelerator] ", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("  0001-0001-0001-0:Offnen")) << lines[0];
+    EXPECT_EQ(lines[1].rfind("[placeholder] ", 0), 0u) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("  0001-0001-0002-0:%s Dateien")) << lines[1];
+    // On hover, the English text each translation was made from.
+    EXPECT_EQ(window.View.ToolTips[2], (std::vector<std::string>{"&Open", "%d files"}));
     EXPECT_EQ(window.View.Captions[2], "Suspicious Items (2)");
     // The two lists keep their own pages: neither shows up here.
     EXPECT_EQ(window.Missing(), std::vector<std::string>{"0001-0001-0004-0:Gone"});

@@ -73,6 +73,7 @@ public:
         Selected[static_cast<int>(page)].clear();
         Top[static_cast<int>(page)] = 0;
     }
+    void SetItemToolTips(TItemPage, const std::vector<std::string>&) override {}
     void SetPageCaption(TItemPage page, const std::string& caption) override
     {
         Captions[static_cast<int>(page)] = caption;

@@ -2,8 +2,10 @@
 #include "GuiTest.h"
 
 #include "model/Application.h"
+#include "model/FormTable.h"
 #include "qt/IconUtils.h"
 #include "qt/Info.h"
+#include "qt/Quorvale.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -58,16 +60,24 @@ private slots:
         }
     }
 
+    // The design's places, where a line of the design font is no taller than the label (at 96 DPI); a
+    // larger font grows the label down, its top unchanged.
     void copyrightLabelPlace_data()
     {
         QTest::addColumn<QString>("copyright");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("one line") << "Copyright" << QRect(40, 80, 217, 17) << "Copyright";
-        QTest::newRow("CR LF") << "Line one\r\nLine two" << QRect(40, 72, 217, 33) << "Line one\nLine two";
-        QTest::newRow("CR alone") << "Line one\rLine two" << QRect(40, 72, 217, 33) << "Line one\nLine two";
-        QTest::newRow("LF alone keeps the place")
-            << "Line one\nLine two" << QRect(40, 80, 217, 17) << "Line one\nLine two";
+        const QFontMetrics metrics(DesignFont());
+        const int oneLine = metrics.size(0, QStringLiteral("a")).height();
+        const int twoLines = metrics.size(0, QStringLiteral("a\nb")).height();
+        QTest::newRow("one line") << "Copyright" << QRect(40, 80, 217, std::max(17, oneLine)) << "Copyright";
+        QTest::newRow("CR LF") << "Line one\r\nLine two" << QRect(40, 72, 217, std::max(33, twoLines))
+                               << "Line one\nLine two";
+        QTest::newRow("CR alone") << "Line one\rLine two" << QRect(40, 72, 217, std::max(33, twoLines))
+                                  << "Line one\nLine two";
+        // A line feed alone breaks the line too, but does not move the label: it grows down to both lines.
+        QTest::newRow("LF alone keeps the top")
+            << "Line one\nLine two" << QRect(40, 80, 217, std::max(17, twoLines)) << "Line one\nLine two";
     }
     void copyrightLabelPlace()
     {
@@ -79,15 +89,32 @@ private slots:
         QCOMPARE(form->CopyrightLabel->text(), shown);
     }
 
-    void longTextsNeitherWrapNorGrow()
+    // A text wider than its label widens the labels and the box as far as the widest label; wider still, it
+    // is cut, never wrapped.
+    void longTextsGrowTheBoxAndNeverWrap()
     {
-        const QString wide(200, QLatin1Char('W'));
-        const auto form = CreateInfoForm("c", wide, wide, wide, ProgramIconData());
-        for (QLabel* label : {form->ProgramLabel, form->VersionLabel, form->CopyrightLabel}) {
+        const QString longVersion = QStringLiteral("Version 1.1, built from the branch of a much longer name");
+        const auto grown = CreateInfoForm("c", "p", longVersion, "r", ProgramIconData());
+        const int needed = QFontMetrics(grown->VersionLabel->font()).horizontalAdvance(longVersion);
+        QVERIFY(needed > 217);
+        const int width = grown->VersionLabel->width();
+        QVERIFY(width >= needed);
+        QVERIFY(width <= needed + 2);
+        for (QLabel* label : {grown->ProgramLabel, grown->VersionLabel, grown->CopyrightLabel}) {
             QVERIFY(!label->wordWrap());
-            QCOMPARE(label->width(), 217);
+            QCOMPARE(label->width(), width);
         }
-        QCOMPARE(form->size(), QSize(265, 149));
+        QCOMPARE(grown->width(), 265 - 217 + width);
+        QCOMPARE(grown->VersionLabel->geometry().right(), grown->width() - 8 - 1);
+        QVERIFY(grown->OKButton->geometry().right() < grown->width());
+
+        const QString wide(200, QLatin1Char('W'));
+        const auto cut = CreateInfoForm("c", wide, wide, wide, ProgramIconData());
+        for (QLabel* label : {cut->ProgramLabel, cut->VersionLabel, cut->CopyrightLabel}) {
+            QVERIFY(!label->wordWrap());
+            QCOMPARE(label->width(), quorvale::model::kInfoWidestLabel);
+        }
+        QCOMPARE(cut->width(), 265 - 217 + quorvale::model::kInfoWidestLabel);
     }
 
     void noIconLeavesTheImageEmpty()

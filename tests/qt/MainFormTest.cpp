@@ -21,8 +21,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <filesystem>
@@ -730,6 +732,89 @@ private slots:
         QTRY_VERIFY(list->horizontalScrollBar()->maximum() > 0);
         // Every row is as wide as the widest line, the first (short) one too.
         QVERIFY(list->visualRect(list->model()->index(0, 0)).width() >= list->fontMetrics().horizontalAdvance(line));
+    }
+
+    // The Suspicious Items show the check and its reason before the entry, so that a long translation
+    // cannot push them out of view, and the English text on hover.
+    void suspiciousItemsShowTheReasonFirstAndTheReferenceOnHover()
+    {
+        TempDir dir;
+        const std::string longText(300, 'y');
+        WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files"});
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+                 {"0001-0001-0001-0:Offnen " + longText, "0001-0001-0002-0:%s Dateien"});
+        const auto form = ShowForm(DirText(dir));
+        const QStringList lines = form->SuspiciousItems();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("[accelerator] ")), qPrintable(lines[0]));
+        QVERIFY2(lines[0].endsWith(QString::fromStdString("  0001-0001-0001-0:Offnen " + longText)),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("[placeholder] ")), qPrintable(lines[1]));
+        const QAbstractItemModel* model = form->SuspiciousItemsListBox->model();
+        QCOMPARE(model->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("&Open"));
+        QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("%d files"));
+        // The other pages keep the whole line as tooltip.
+        QCOMPARE(form->MissingItemsListBox->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 form->MissingItems().value(0));
+    }
+
+    // At the designed size the four pages' tabs, with their counts, all show whole inside the bar: no
+    // scroll buttons, no tab behind them.
+    void allFourTabsShowAtTheDesignedSize()
+    {
+        TempDir dir;
+        std::vector<std::string> english, german;
+        for (int i = 1; i <= 120; ++i) {
+            english.push_back("0001-0001-" +
+                              std::string(i < 10    ? "000"
+                                          : i < 100 ? "00"
+                                                    : "0") +
+                              std::to_string(i) + "-0:&Text %d");
+            german.push_back("0002-0001-" +
+                             std::string(i < 10    ? "000"
+                                         : i < 100 ? "00"
+                                                   : "0") +
+                             std::to_string(i) + "-0:Text");
+        }
+        WriteLng(dir.File("en.lng"), "English", 0x0409, english);
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, german);
+        const auto form = ShowForm(DirText(dir));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // The designed client size, or the least that the window's smallest outer size (440) leaves.
+        QVERIFY(form->width() <= 440);
+        QCOMPARE(form->height(), 350);
+        QCOMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (120)"));
+        QCOMPARE(form->PageControl->tabText(1), QStringLiteral("Unnecessary Items (120)"));
+        QTRY_VERIFY(form->PageControl->tabText(3).startsWith(QStringLiteral("Outdated Items")));
+        const QTabBar* bar = form->PageControl->tabBar();
+        QVERIFY(bar->geometry().right() <= form->PageControl->geometry().width());
+        for (int tab = 0; tab < 4; ++tab) {
+            const QRect rect = bar->tabRect(tab);
+            QVERIFY2(bar->rect().contains(rect), qPrintable(form->PageControl->tabText(tab)));
+            QVERIFY2(bar->tabAt(rect.center()) == tab, qPrintable(form->PageControl->tabText(tab)));
+            QCOMPARE(bar->tabToolTip(tab), form->PageControl->tabText(tab));  // the whole caption on hover
+        }
+        for (const QToolButton* button : bar->findChildren<QToolButton*>())
+            QVERIFY(!button->isVisible());
+        // A status text longer than the line ends in an ellipsis where the line ends, whole in its tooltip.
+        const QString longPath = DirText(dir) + QString(120, QLatin1Char('n')) + QLatin1Char('/');
+        form->DirectoryEdit->setText(longPath);
+        QTRY_VERIFY(form->StatusLabel->text().startsWith(QStringLiteral("No such directory: ")));
+        const QString shown = form->StatusLabel->ShownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(form->StatusLabel->fontMetrics().horizontalAdvance(shown) <= form->StatusLabel->contentsRect().width());
+        QCOMPARE(form->StatusLabel->toolTip(), form->StatusLabel->text());
+        QVERIFY(form->StatusLabel->height() >= form->StatusLabel->fontMetrics().height());
+        form->DirectoryEdit->setText(DirText(dir));
+        QTRY_COMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (120)"));
+
+        // A wider window shows every caption whole.
+        form->resize(700, 350);
+        QTRY_COMPARE(form->PageControl->width(), 700 - 16);
+        for (int tab = 0; tab < 4; ++tab) {
+            const QString caption = form->PageControl->tabText(tab);
+            QVERIFY2(bar->tabRect(tab).width() >= bar->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
+        }
     }
 
     // Several selected lines copy as lines, top to bottom, by the menu and by Ctrl+C; Copy All takes every line.

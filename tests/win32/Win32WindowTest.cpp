@@ -23,6 +23,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -538,8 +539,16 @@ TEST_F(Win32Window, TheThirdPageShowsTheSuspiciousItemsWithTheirCount)
     Show(DirText(dir));
     const TLines lines = ListLines(Control(kSuspiciousItemsListBox));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rfind("0001-0001-0001-0:Offnen  [accelerator] ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u) << lines[1];
+    // The check and its reason first, then the entry.
+    EXPECT_EQ(lines[0].rfind("[accelerator] ", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("  0001-0001-0001-0:Offnen")) << lines[0];
+    EXPECT_EQ(lines[1].rfind("[placeholder] ", 0), 0u) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("  0001-0001-0002-0:%s Dateien")) << lines[1];
+    // Copy gives the entry first, then the check and its reason.
+    const auto copied = [](const std::string& line) {
+        const size_t entry = line.rfind("  0001-");
+        return line.substr(entry + 2) + "  " + line.substr(0, entry);
+    };
     EXPECT_EQ(Caption(0), "Missing Items (0)");
     EXPECT_EQ(Caption(1), "Unnecessary Items (0)");
     EXPECT_EQ(Caption(2), "Suspicious Items (2)");
@@ -555,9 +564,10 @@ TEST_F(Win32Window, TheThirdPageShowsTheSuspiciousItemsWithTheirCount)
     SendMessageA(Control(kSuspiciousItemsListBox), LB_SETSEL, TRUE, 1);
     EXPECT_TRUE(EnabledOnPopup(model::TItemPage::Suspicious, kCopySuspiciousMenuItem));
     MenuClick(kCopySuspiciousMenuItem);
-    EXPECT_EQ(ClipboardText(), lines[1]);
+    EXPECT_EQ(ClipboardText(), copied(lines[1]));
+    EXPECT_EQ(ClipboardText().rfind("0001-0001-0002-0:%s Dateien  [placeholder] ", 0), 0u);
     MenuClick(kCopyAllSuspiciousMenuItem);
-    EXPECT_EQ(ClipboardText(), lines[0] + "\r\n" + lines[1]);
+    EXPECT_EQ(ClipboardText(), copied(lines[0]) + "\r\n" + copied(lines[1]));
 
     // A pair without findings says so, and counts none.
     WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
@@ -886,7 +896,7 @@ TEST_F(Win32Window, TheClosedLanguageListsShowTheirEntryAsTooltipAndTheTabsAreDr
     WriteEnglishAndGerman(dir);
     Show(DirText(dir));
     ASSERT_NE(Form->ToolTip(), nullptr);
-    EXPECT_EQ(SendMessageA(Form->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(Form->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2 + model::kItemPageCount);
     const auto tip = [this](int combo) {
         NMTTDISPINFOA info{};
         info.hdr.hwndFrom = Form->ToolTip();
@@ -910,6 +920,86 @@ TEST_F(Win32Window, TheClosedLanguageListsShowTheirEntryAsTooltipAndTheTabsAreDr
     ASSERT_TRUE(GetUpdateRect(Control(kPageControl), &update, FALSE));
     EXPECT_EQ((std::vector<long>{update.left, update.top, update.right, update.bottom}),
               (std::vector<long>{strip.left, strip.top, strip.right, strip.bottom}));
+}
+
+// The tooltip of a line of the Suspicious Items is the English text it was translated from, that of the
+// line under the mouse.
+TEST_F(Win32Window, SuspiciousItemsShowTheReferenceOnHover)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:&Open", "0001-0001-0002-0:%d files"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:%s Dateien"});
+    Show(DirText(dir));
+    const HWND list = Control(kSuspiciousItemsListBox);
+    ASSERT_EQ(ListLines(list).size(), 2u);
+
+    SendMessageA(Control(kPageControl), TCM_SETCURSEL, 2, 0);
+    NMHDR change{Control(kPageControl), kPageControl, TCN_SELCHANGE};
+    SendMessageA(Form->Handle(), WM_NOTIFY, kPageControl, reinterpret_cast<LPARAM>(&change));
+    const auto tipOver = [&](int line) {
+        RECT rect{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&rect));
+        SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2));
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = Form->ToolTip();
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(list);
+        info.hdr.code = TTN_GETDISPINFOA;
+        info.uFlags = TTF_IDISHWND;
+        SendMessageA(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText != nullptr ? info.lpszText : "(none)");
+    };
+    EXPECT_EQ(tipOver(0), "&Open");
+    EXPECT_EQ(tipOver(1), "%d files");
+    EXPECT_EQ(tipOver(0), "&Open");
+    // Below the last line, and on a page without tooltips: none.
+    RECT client{};
+    GetClientRect(list, &client);
+    SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(4, client.bottom - 2));
+    NMTTDISPINFOA info{};
+    info.hdr = NMHDR{Form->ToolTip(), reinterpret_cast<UINT_PTR>(list), TTN_GETDISPINFOA};
+    info.uFlags = TTF_IDISHWND;
+    SendMessageA(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(std::string(info.lpszText != nullptr ? info.lpszText : ""), "");
+}
+
+// With a count on every tab, the four tabs do not fit one row at the designed width: they take a second
+// row, every tab inside the strip, none behind scroll arrows, and the lists start below the tabs.
+TEST_F(Win32Window, AllFourTabsShowAtTheDesignedSize)
+{
+    TempDir dir;
+    std::vector<std::string> english, german;
+    for (int i = 1; i <= 120; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%04d-0001-0001-0:", i);
+        english.push_back(std::string(key) + "Text");
+        std::snprintf(key, sizeof key, "%04d-0002-0001-0:", i);
+        german.push_back(std::string(key) + "Text");
+    }
+    WriteLng(dir.File("en.lng"), "English", 0x0409, english);
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, german);
+    Show(DirText(dir));
+    EXPECT_EQ(Caption(0), "Missing Items (120)");
+    EXPECT_EQ(Caption(1), "Unnecessary Items (120)");
+    const HWND pages = Control(kPageControl);
+    RECT strip{};
+    GetClientRect(pages, &strip);
+    RECT client{};
+    GetClientRect(Form->Handle(), &client);
+    EXPECT_EQ(client.right, model::ScaleToDpi(model::kClientWidth, Form->ScreenDpi()));
+    EXPECT_EQ(strip.right, client.right - 2 * model::Margin(8, Form->ScreenDpi()));
+    for (int tab = 0; tab < model::kItemPageCount; ++tab) {
+        RECT rect{};
+        ASSERT_TRUE(SendMessageA(pages, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&rect)));
+        EXPECT_GE(rect.left, strip.left) << Caption(tab);
+        EXPECT_LE(rect.right, strip.right) << Caption(tab);
+        EXPECT_GE(rect.top, strip.top) << Caption(tab);
+        EXPECT_LE(rect.bottom, strip.bottom) << Caption(tab);
+    }
+    const HWND arrows = FindWindowExA(pages, nullptr, UPDOWN_CLASSA, nullptr);
+    EXPECT_TRUE(arrows == nullptr || !IsWindowVisible(arrows));
+    const std::vector<long> list = Place(Control(kMissingItemsListBox));
+    const std::vector<long> tabs = Place(pages);
+    EXPECT_EQ(list[1], tabs[1] + tabs[3]);
 }
 
 // The directory field has the focus at start; the control that had it when the window lost it (to an error
@@ -999,8 +1089,54 @@ TEST_F(Win32Window, ACopyrightOfTwoLinesMovesItsLabelUp)
     });
     ShowInfoForm(nullptr, "Info", "P", "V", "Line one\r\nLine two", ProgramIconData());
     EXPECT_EQ(place, (std::vector<long>{40, 72, 217, 33}));
+    // A line feed alone does not move the label; it breaks the line all the same, and the label grows down
+    // to show both lines.
     ShowInfoForm(nullptr, "Info", "P", "V", "Line one\nLine two", ProgramIconData());
-    EXPECT_EQ(place, (std::vector<long>{40, 80, 217, 17}));
+    ASSERT_EQ(place.size(), 4u);
+    EXPECT_EQ((std::vector<long>{place[0], place[1], place[2]}), (std::vector<long>{40, 80, 217}));
+    EXPECT_GT(place[3], 17);
+}
+
+// The labels grow to their texts in the fonts the box shows them in, and the box with them: measured here
+// with each label's own font, every text fits its label and every label lies inside the box.
+TEST_F(Win32Window, AboutBoxLabelsGrowToFitTheirTexts)
+{
+    const std::string longVersion = "Version 1.1, built from the branch of a much longer name";
+    struct TShown {
+        long Width = 0, Height = 0;  // the text's
+        RECT Label{};                // in the box's client area
+    };
+    std::vector<TShown> shown;
+    RECT client{};
+    SetModalHook([&](HWND box) {
+        GetClientRect(box, &client);
+        for (const int id : {kInfoProgramLabel, kInfoVersionLabel, kInfoCopyrightLabel}) {
+            const HWND label = GetDlgItem(box, id);
+            const std::string text = WindowTextA(label);
+            const HDC dc = GetDC(label);
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+            RECT size{};
+            DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_NOPREFIX);
+            SelectObject(dc, old);
+            ReleaseDC(label, dc);
+            TShown one{size.right - size.left, size.bottom - size.top, {}};
+            GetWindowRect(label, &one.Label);
+            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&one.Label), 2);
+            shown.push_back(one);
+        }
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ShowInfoForm(nullptr, "About Quorvale", "Quorvale", longVersion, model::kCopyrightLine, ProgramIconData());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_GT(shown[1].Width, model::ScaleToDpi(217, ScreenDpi()));  // the version needs the room
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const TShown& one = shown[i];
+        EXPECT_LE(one.Width, one.Label.right - one.Label.left) << "label " << i;
+        EXPECT_LE(one.Height, one.Label.bottom - one.Label.top) << "label " << i;
+        EXPECT_GE(one.Label.left, 0) << "label " << i;
+        EXPECT_LE(one.Label.right, client.right) << "label " << i;
+        EXPECT_LE(one.Label.bottom, client.bottom) << "label " << i;
+    }
 }
 
 TEST_F(Win32Window, TheFolderPickerOpensOnTheDirectoryAndACancelChangesNothing)
@@ -1025,16 +1161,97 @@ TEST_F(Win32Window, TheFolderPickerOpensOnTheDirectoryAndACancelChangesNothing)
     EXPECT_EQ(Selected(kComboBox2), 1);  // no rescan
 }
 
+// The folder tree's selected item, and whether each folder above it is expanded.
+struct TTreeSelection {
+    std::string Text;
+    bool ParentsExpanded = false;
+};
+
+TTreeSelection TreeSelection(HWND browser)
+{
+    const HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    TTreeSelection selection;
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (item == nullptr)
+        return selection;
+    char text[MAX_PATH + 1] = {};
+    TVITEMA info{};
+    info.mask = TVIF_TEXT;
+    info.hItem = item;
+    info.pszText = text;
+    info.cchTextMax = sizeof text;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info));
+    selection.Text = text;
+    selection.ParentsExpanded = true;
+    while ((item = reinterpret_cast<HTREEITEM>(
+                SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) != nullptr)
+        selection.ParentsExpanded =
+            selection.ParentsExpanded &&
+            (SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    return selection;
+}
+
+// The picker opens at the directory in the field, the folders above it expanded; where the field names a
+// folder that does not exist (yet), at the nearest one above it that does, not at the top of the tree.
+TEST_F(Win32Window, TheFolderPickerOpensExpandedToTheDirectoryOrTheNearestFolderAboveIt)
+{
+    TempDir dir;
+    const std::string nested = dir.Text() + "\\lang";
+    ASSERT_TRUE(CreateDirectoryA(nested.c_str(), nullptr));
+    const struct {
+        std::string Field;
+        std::string Opened;  // the path the status line shows
+        std::string Selected;
+    } cases[] = {
+        {nested + "\\", nested, "lang"},
+        {nested + "\\not yet\\there\\", nested, "lang"},
+    };
+    for (const auto& c : cases) {
+        std::string status;
+        TTreeSelection selection;
+        SetModalHook([&](HWND browser) {
+            char text[MAX_PATH + 1] = {};
+            GetDlgItemTextA(browser, 0x3743, text, sizeof text);
+            status = text;
+            selection = TreeSelection(browser);
+            PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+        });
+        std::string directory = c.Field;
+        EXPECT_FALSE(BrowseForDirectory(nullptr, model::kSelectDirectoryPrompt, directory));
+        EXPECT_EQ(directory, c.Field);
+        EXPECT_EQ(status, c.Opened) << c.Field;
+        EXPECT_EQ(selection.Text, c.Selected) << c.Field;
+        EXPECT_TRUE(selection.ParentsExpanded) << c.Field;
+    }
+}
+
+TEST(InitialFolders, AreTheFolderThenEachFolderAboveItUpToTheDrive)
+{
+    const struct {
+        const char* Directory;
+        std::vector<std::string> Folders;
+    } cases[] = {
+        {"C:\\Tools\\Lang\\", {"C:\\Tools\\Lang", "C:\\Tools", "C:"}},
+        {"C:\\Tools", {"C:\\Tools", "C:"}},
+        {"C:\\", {"C:"}},
+        {"", {""}},
+        {"relative", {"relative"}},
+        {"\\\\server\\share\\lang\\", {"\\\\server\\share\\lang", "\\\\server\\share", "\\\\server"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InitialFolders(c.Directory), c.Folders) << c.Directory;
+}
+
 // Confirms the folder browser on `expected` and records its status line. With `pick`, the user selects
 // `expected` first. Wine's browser now and then drops the selection request that the program sends while
-// the browser starts (BFFM_INITIALIZED); then the status line is still empty and the folder is selected
-// again, as a user would click it, before OK.
+// the browser starts (BFFM_INITIALIZED); then the status line shows another folder (one above it) and the
+// folder is selected again, as a user would click it, before OK.
 TModalHook ConfirmFolder(const std::string& expected, std::string& status, bool pick = false)
 {
     return [&expected, &status, pick](HWND browser) {
         char text[MAX_PATH + 1] = {};
         GetDlgItemTextA(browser, 0x3743, text, sizeof text);  // the status line under the prompt
-        if (pick || text[0] == '\0') {
+        if (pick || expected != text) {
             SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(expected.c_str()));
             GetDlgItemTextA(browser, 0x3743, text, sizeof text);
         }
