@@ -1,14 +1,16 @@
 # The hardening that Debian builds its packages with (dpkg-buildflags), for the Release build that makes the
 # packages, on Linux: stack protection, checked string and memory functions (_FORTIFY_SOURCE, which needs
-# the optimiser), and the relocations read-only and bound at start (RELRO, BIND_NOW). The sanitizer and
-# fuzz builds keep their own instrumentation instead; the MinGW build has no stack protector without libssp.
+# the optimiser), format strings that cannot be an attack (-Werror=format-security), and the relocations
+# read-only and bound at start (RELRO, BIND_NOW). The sanitizer and fuzz builds keep their own
+# instrumentation instead; the MinGW build has no stack protector without libssp.
 option(QUORVALE_HARDEN "Build Release with the hardening flags of Debian's packages" ON)
 
 if(QUORVALE_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT QUORVALE_SANITIZE AND NOT QUORVALE_BUILD_FUZZ)
     include(CheckCXXCompilerFlag)
     set(release "$<CONFIG:Release>")
     add_compile_options("$<${release}:-fstack-protector-strong>" "$<${release}:-U_FORTIFY_SOURCE>"
-                        "$<${release}:-D_FORTIFY_SOURCE=2>")
+                        "$<${release}:-D_FORTIFY_SOURCE=2>" "$<${release}:-Wformat>"
+                        "$<${release}:-Werror=format-security>")
     foreach(flag -fstack-clash-protection -fcf-protection)
         string(MAKE_C_IDENTIFIER "QUORVALE_HAS${flag}" has_flag)
         check_cxx_compiler_flag(${flag} ${has_flag})

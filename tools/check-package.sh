@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# tools/check-package.sh: tries the packages that ./build.sh package left in dist/. The .deb is installed
-# with apt-get (as root, through sudo otherwise), checked where it landed, and removed again, also when a
-# check fails. The Windows zip is checked for its files.
+# tools/check-package.sh: tries the packages that ./build.sh package left in dist/. The .deb goes through
+# lintian down to its pedantic level, then is installed with apt-get (as root, through sudo otherwise),
+# checked where it landed, and removed again, also when a check fails. The Windows zip is checked for its
+# files.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source tools/common.sh
@@ -32,8 +33,14 @@ remove() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove --purge -y -qq quorvale >/dev/null
 }
 
+install_packages "${QUORVALE_PACKAGE_CHECK_PACKAGES[@]}"
+
+# Debian's package checker, at every level down to pedantic: any tag that is not overridden fails.
+echo "== lintian --pedantic $deb"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" ||
+    fail "lintian reports tags on $deb"
+
 echo "== Installing $deb"
-install_packages desktop-file-utils man-db unzip
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "./$deb"
 trap remove EXIT
 dpkg -L quorvale
@@ -66,10 +73,16 @@ listed=$(quorvale-cli list "$examples") || fail "quorvale-cli list on $examples"
 echo "$listed"
 grep -q '(0x0407, german.lng)$' <<<"$listed" || fail "quorvale-cli list on $examples: no german.lng"
 
-desktop-file-validate /usr/share/applications/quorvale.desktop || fail "desktop-file-validate"
-for size in 16 32 48 64 128 256; do
-    [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/quorvale.png" ] || fail "no ${size}x${size} icon"
+# The desktop entry, the AppStream metainfo and the icons, all named by the program's desktop name.
+app_id=$(dpkg -L quorvale | sed -n 's|^/usr/share/metainfo/\(.*\)\.metainfo\.xml$|\1|p')
+[ -n "$app_id" ] || fail "no AppStream metainfo in /usr/share/metainfo"
+desktop-file-validate "/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --strict "/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+for size in 16 24 32 48 64 128 256; do
+    [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" ] || fail "no ${size}x${size} icon"
 done
+[ -f "/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+[ -f /usr/share/doc/quorvale/changelog.gz ] || fail "no /usr/share/doc/quorvale/changelog.gz"
 for page in quorvale quorvale-cli; do
     [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page: $(man -w "$page" 2>&1)"
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings "$page" 2>&1 >/dev/null) || fail "man $page"

@@ -28,15 +28,22 @@ QUORVALE_PACKAGES=(
     fonts-dejavu-core fonts-liberation2
     python3
     python3-jsonschema
-    scdoc gzip man-db desktop-file-utils shellcheck
+    scdoc gzip man-db desktop-file-utils appstream shellcheck
+    librsvg2-bin
     libpugixml-dev
     gettext translate-toolkit qt6-l10n-tools
+)
+
+# What tools/check-package.sh checks the packages with: Debian's package checker, the AppStream and desktop
+# entry validators, man and unzip.
+QUORVALE_PACKAGE_CHECK_PACKAGES=(
+    lintian appstream desktop-file-utils man-db unzip
 )
 
 # The MinGW-w64 cross compilers and what the Windows build and its tests need besides.
 QUORVALE_WINDOWS_PACKAGES=(
     cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 googletest locales
-    xvfb fonts-wine libz-mingw-w64-dev
+    xvfb fonts-wine libz-mingw-w64-dev librsvg2-bin python3
 )
 
 # GoogleTest from Debian's source package, built with the 64-bit MinGW cross compiler as static libraries

@@ -11,6 +11,10 @@
 
 namespace quorvale {
 
+// The image sizes of the program's own icon, in pixels, each in full colour (32 bits per pixel with an
+// alpha channel): the build renders the icon at these sizes for the .ico and the desktop's icon theme.
+inline constexpr int kProgramIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
 // One directory entry as the choice reads it.
 struct TIconDirEntry {
     uint8_t Width = 0;  // 0 stands for 256 in the ICO layout; taken as 0 here

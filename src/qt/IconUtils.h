@@ -19,7 +19,7 @@ QPixmap CreateIconForDepth(const QByteArray& ico, int size, int depth);
 // The same for the primary screen's colour depth, capped as CapColorDepth says for the running system.
 QPixmap CreateIconForDisplay(const QByteArray& ico, int size);
 
-// The program's own icon (two images, 32 x 32 and 16 x 16 at 16 colours) from the program's resources.
+// The program's own icon (an image of each of kProgramIconSizes) from the program's resources.
 QByteArray ProgramIconData();
 
 // An image control that holds an icon: it keeps the icon's ICO bytes, so that an image of another size can

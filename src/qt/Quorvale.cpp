@@ -53,9 +53,11 @@ void SetupApplication(QApplication& app)
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationVersion(QStringLiteral(QUORVALE_DISPLAY_VERSION));
+    // The desktop finds the window's entry (and so its icon) by this name, on Wayland above all.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVALE_APP_ID));
     QIcon icon;
     const QByteArray ico = ProgramIconData();
-    for (const int size : {16, 32}) {
+    for (const int size : kProgramIconSizes) {
         const QPixmap image = CreateIconForDepth(ico, size, 32);
         if (!image.isNull())
             icon.addPixmap(image);

@@ -8,7 +8,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QtEndian>
 
+#include <iterator>
 #include <vector>
 
 using namespace quorvale;
@@ -137,18 +139,42 @@ private slots:
         QCOMPARE(static_cast<int>(*chosen), entry);
     }
 
-    // The program's icon: 32 x 32 and 16 x 16 at 16 colours, both entries with 0 bits per pixel.
-    void programIconChoosesByWidthOnEveryScreen()
+    // The program's icon: an image of each of kProgramIconSizes in that order, each at 32 bits per pixel
+    // with an alpha channel (a bitmap, or a PNG at 256 pixels) and as large as its entry says. On every
+    // screen a size below 256 chooses its own image (the directory's width 0 stands for 256).
+    void programIconHoldsEverySizeInFullColour()
     {
         const QByteArray ico = ProgramIconData();
-        QVERIFY(ico.startsWith(QByteArray("\0\0\1\0\2\0", 6)));
-        for (const int depth : {1, 4, 8, 16, 24, 32}) {
-            QCOMPARE(ChooseIconImage(Bytes(ico), 32, depth), std::optional<size_t>(0));
-            QCOMPARE(ChooseIconImage(Bytes(ico), 16, depth), std::optional<size_t>(1));
+        QCOMPARE(IconImageCount(Bytes(ico)), std::optional<uint16_t>(std::size(kProgramIconSizes)));
+        for (size_t index = 0; index < std::size(kProgramIconSizes); ++index) {
+            const int size = kProgramIconSizes[index];
+            const auto entry = IconDirEntry(Bytes(ico), index);
+            QVERIFY(entry.has_value());
+            QCOMPARE(static_cast<int>(entry->Width), size % 256);
+            QCOMPARE(static_cast<int>(entry->BitsPerPixel), 32);
+            const auto data = IconImageData(Bytes(ico), *entry);
+            QVERIFY(data.has_value());
+            const QByteArray image(reinterpret_cast<const char*>(data->data()), static_cast<qsizetype>(data->size()));
+            if (image.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) {
+                QVERIFY2(image.size() >= 26, "a PNG image without its header");
+                QCOMPARE(qFromBigEndian<quint32>(image.constData() + 16), static_cast<quint32>(size));  // width
+                QCOMPARE(qFromBigEndian<quint32>(image.constData() + 20), static_cast<quint32>(size));  // height
+                QCOMPARE(static_cast<int>(image[24]), 8);  // bits per channel
+                QCOMPARE(static_cast<int>(image[25]), 6);  // RGBA
+            } else {
+                QVERIFY2(image.size() >= 40, "a bitmap image without its header");
+                QCOMPARE(qFromLittleEndian<quint32>(image.constData()), 40u);          // BITMAPINFOHEADER
+                QCOMPARE(qFromLittleEndian<qint32>(image.constData() + 4), size);      // width
+                QCOMPARE(qFromLittleEndian<qint32>(image.constData() + 8), 2 * size);  // colour and mask
+                QCOMPARE(qFromLittleEndian<quint16>(image.constData() + 14),
+                         static_cast<quint16>(32));                                // bits per pixel
+                QCOMPARE(qFromLittleEndian<quint32>(image.constData() + 16), 0u);  // BI_RGB
+            }
+            if (size < 256) {
+                for (const int depth : {4, 8, 16, 24, 32})
+                    QCOMPARE(ChooseIconImage(Bytes(ico), size, depth), std::optional<size_t>(index));
+            }
         }
-        const auto first = IconDirEntry(Bytes(ico), 0);
-        QVERIFY(first.has_value());
-        QCOMPARE(static_cast<int>(first->BitsPerPixel), 0);
     }
 
     void outOfBoundsGivesNoIcon_data()
@@ -220,14 +246,18 @@ private slots:
     void programIconDecodesAtTheRequestedSize()
     {
         const QByteArray ico = ProgramIconData();
-        for (const int size : {16, 32, 48}) {
+        for (const int size : {16, 24, 32, 40, 48, 64, 128, 256}) {
             const QImage image = CreateIconForDepth(ico, size, 32).toImage();
             QCOMPARE(image.size(), QSize(size, size));
         }
         const QImage image = CreateIconForDepth(ico, 32, 32).toImage();
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                    // transparent corner
-        QCOMPARE(image.pixel(5, 5) | 0xFF000000u, 0xFFFFFFFFu);    // the white page on the left
-        QCOMPARE(image.pixel(20, 20) | 0xFF000000u, 0xFFFFFF00u);  // the yellow page on the right
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // transparent corner
+        const QRgb white = image.pixel(5, 5);    // the white page on the left
+        QVERIFY2(qAlpha(white) == 255 && qRed(white) > 0xE0 && qGreen(white) > 0xE0 && qBlue(white) > 0xE0,
+                 qPrintable(QString::number(white, 16)));
+        const QRgb yellow = image.pixel(20, 20);  // the yellow page on the right
+        QVERIFY2(qAlpha(yellow) == 255 && qRed(yellow) > 0xE0 && qGreen(yellow) > 0xB0 && qBlue(yellow) < 0x80,
+                 qPrintable(QString::number(yellow, 16)));
         QVERIFY(!CreateIconForDisplay(ico, 32).isNull());
     }
 

@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(form.CopyMissingMenuItem->text(), QStringLiteral("&Copy Item"));
         QCOMPARE(form.font().pointSize(), 8);
         QVERIFY(form.IconImage->isHidden());
-        QVERIFY(form.IconImage->IconData().startsWith(QByteArray("\0\0\1\0\2\0", 6)));
+        QVERIFY(!form.IconImage->IconData().isEmpty());
+        QCOMPARE(form.IconImage->IconData(), ProgramIconData());  // the program's own icon
         for (int page = 0; page < 4; ++page) {
             QCOMPARE(form.ItemLists[page]->contextMenuPolicy(), Qt::CustomContextMenu);
             QCOMPARE(form.ItemLists[page]->textElideMode(), Qt::ElideNone);

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 using namespace quorvale;
@@ -158,16 +159,26 @@ TEST(Win32Icon, TheScreensDepthCappedForTheSystemChoosesTheImage)
     DestroyIcon(icon);
 }
 
-TEST(Win32Icon, TheProgramIconGivesItsLargeImage)
+// The program's icon holds an image of each of kProgramIconSizes at 32 bits per pixel; each size below 256
+// (the directory's width 0) chooses its own image, which the system makes an icon of at that size.
+TEST(Win32Icon, TheProgramIconGivesEverySizeInFullColour)
 {
     const std::vector<uint8_t> ico = ProgramIconData();
-    ASSERT_GE(ico.size(), 6u + 2 * 16);
-    EXPECT_EQ(IconImageCount(ico), 2);
-    EXPECT_EQ(ChooseIconImage(ico, 32, 32), 0u);
-    const HICON icon = CreateIconForDisplay(ico, 32);
-    ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(Drawn(icon, 32).second, 32);
-    DestroyIcon(icon);
+    ASSERT_EQ(IconImageCount(ico), std::size(kProgramIconSizes));
+    for (size_t index = 0; index < std::size(kProgramIconSizes); ++index) {
+        const int size = kProgramIconSizes[index];
+        const auto entry = IconDirEntry(ico, index);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(entry->Width, size % 256);
+        EXPECT_EQ(entry->BitsPerPixel, 32) << size << " pixels";
+        if (size == 256)
+            continue;
+        EXPECT_EQ(ChooseIconImage(ico, size, 32), index);
+        const HICON icon = CreateIconForDisplay(ico, size);
+        ASSERT_NE(icon, nullptr) << size << " pixels";
+        EXPECT_EQ(Drawn(icon, size).second, size);
+        DestroyIcon(icon);
+    }
 }
 
 TEST(Win32Icon, NoImageGivesNoIcon)
