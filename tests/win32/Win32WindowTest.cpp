@@ -354,11 +354,12 @@ TEST_F(Win32Window, AUsersPickComparesAndRefreshRestoresThePreferredLanguages)
     EXPECT_EQ(Unnecessary(), kGermanUnnecessary);
 }
 
-// Dispatches messages, as the program's loop does, until `done` holds or about two seconds have passed.
+// Dispatches messages, as the program's loop does, until `done` holds or `rounds` rounds of 20 ms have passed
+// (about two seconds by default; ten for what the system reports on its own).
 template <class Done>
-bool PumpUntil(TMainForm& form, Done done)
+bool PumpUntil(TMainForm& form, Done done, int rounds = 100)
 {
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         PumpMessages(form);
         if (done())
             return true;
@@ -383,19 +384,6 @@ TEST_F(Win32Window, TypingRescansWhenTypingPausesAndANonDirectoryEmptiesEverythi
     EXPECT_TRUE(Boxes.empty());
 }
 
-// Dispatches messages until `done` holds or ten seconds have passed: for what the system reports on its own.
-template <class Done>
-bool PumpUntilLong(TMainForm& form, Done done)
-{
-    for (int round = 0; round < 500; ++round) {
-        PumpMessages(form);
-        if (done())
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
 TEST_F(Win32Window, FollowsTheFilesOfItsDirectoryWithTheSelectionKept)
 {
     TempDir dir;
@@ -406,13 +394,15 @@ TEST_F(Win32Window, FollowsTheFilesOfItsDirectoryWithTheSelectionKept)
 
     // A new language appears in the lists without a click.
     WriteLng(dir.File("it.lng"), "Italiano", 0x0410);
-    EXPECT_TRUE(PumpUntilLong(*Form, [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 3; }));
+    EXPECT_TRUE(PumpUntil(
+        *Form, [&] { return SendMessageA(Control(kComboBox1), CB_GETCOUNT, 0, 0) == 3; }, 500));
 
     // German saved through a file renamed over the old one: Open is translated, Help stays selected.
     WriteLng(dir.File("de.new"), "Deutsch", 0x0407,
              {"0001-0001-0001-0:Offnen", "0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
     ASSERT_TRUE(MoveFileExA(dir.File("de.new").c_str(), dir.File("de.lng").c_str(), MOVEFILE_REPLACE_EXISTING));
-    ASSERT_TRUE(PumpUntilLong(*Form, [&] { return Missing() == TLines{"0002-0001-0001-0:Help"}; }));
+    ASSERT_TRUE(PumpUntil(
+        *Form, [&] { return Missing() == TLines{"0002-0001-0001-0:Help"}; }, 500));
     EXPECT_EQ(SendMessageA(Control(kMissingItemsListBox), LB_GETSEL, 0, 0), 1);
     EXPECT_EQ(StatusText(), "en.lng -> de.lng");
     EXPECT_TRUE(Boxes.empty());
