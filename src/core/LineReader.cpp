@@ -228,6 +228,11 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
                 ++i;
                 continue;
             }
+            // A high surrogate released alone may have been left out, with the CR right behind it.
+            if (leftOut && stopWhenFull) {
+                Consume(2 * i);
+                return finish(false);
+            }
             if (u >= 0x80) {
                 // A character whose bytes the code page knows, and that fits whole, is written here; the
                 // rest take the run below.

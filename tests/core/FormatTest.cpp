@@ -212,6 +212,9 @@ TEST(ReadAnsiLine, KeepsWholeUtf8CharactersOnly)
         {u"a\u00E9b", 2, "a"},                           // nothing after a character that was left out
         {u"\u00E9\u00E9\u00E9", 5, "\xC3\xA9\xC3\xA9"},  // a run of several, cut between two of them
         {u"ab", 2, "ab"},
+        // A high surrogate without its pair, just before the CR, becomes U+FFFD: cut or kept whole.
+        {std::u16string(u"ab") + char16_t(0xD83D), 3, "ab"},
+        {std::u16string(u"ab") + char16_t(0xD83D), 5, "ab\xEF\xBF\xBD"},
     });
 }
 
