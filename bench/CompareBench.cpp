@@ -6,12 +6,14 @@
 // scan. The lint of many languages writes its set of 40 languages when it runs.
 // Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
 #include "BenchData.h"
-#include "core/AsciiCopy.h"
-#include "core/Checks.h"
-#include "core/CodePage.h"
-#include "core/Comparison.h"
-#include "core/Lint.h"
-#include "core/Localization.h"
+#include "core/text/AsciiCopy.h"
+#include "core/checks/CheckTable.h"
+#include "core/checks/TextChecks.h"
+#include "core/checks/PairChecks.h"
+#include "core/text/CodePage.h"
+#include "core/compare/Comparison.h"
+#include "core/checks/Lint.h"
+#include "core/lng/Localization.h"
 
 #include <benchmark/benchmark.h>
 

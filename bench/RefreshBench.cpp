@@ -3,8 +3,8 @@
 // (a repaint of the window). Run with QT_QPA_PLATFORM=offscreen where there is no display.
 //   quorvale_refresh_bench DIR [RUNS]   prints the first Refresh's time and the median of RUNS (default 7)
 // The comparison language is German (LC_MESSAGES=de_DE), so that the generated pair is compared.
-#include "qt/Main.h"
-#include "qt/Quorvale.h"
+#include "qt/MainWindow.h"
+#include "qt/ApplicationShell.h"
 
 #include <QApplication>
 #include <QPushButton>

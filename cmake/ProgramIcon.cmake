@@ -1,6 +1,6 @@
 # The program icon, made at build time from its drawing (src/qt/resources/quorvale.svg): rsvg-convert renders
 # one PNG per size, make_ico.py puts them together into quorvale.ico, every image at 32 bits per pixel. The
-# sizes are those of kProgramIconSizes (core/IconChoice.h), which the icon's tests hold the .ico to.
+# sizes are those of kProgramIconSizes (model/IconChoice.h), which the icon's tests hold the .ico to.
 #
 #   quorvale_add_program_icon(TARGET DIR)
 # makes DIR/quorvale.ico and DIR/quorvale-SIZE.png for each size, and the custom target TARGET that builds

@@ -3,7 +3,7 @@
 // entries, the walk must list exactly the text properties of each side whose key the other side lacks, in
 // strictly ascending key order, each with its own item line, and no key on both lists.
 #include "FuzzCommon.h"
-#include "core/Comparison.h"
+#include "core/compare/Comparison.h"
 
 #include <map>
 #include <set>

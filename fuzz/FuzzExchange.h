@@ -4,8 +4,8 @@
 #pragma once
 
 #include "FuzzCommon.h"
-#include "core/LngDocument.h"
-#include "core/Transfer.h"
+#include "exchange/LngDocument.h"
+#include "exchange/TransferUnits.h"
 #include "exchange/Exchange.h"
 
 #include <memory>

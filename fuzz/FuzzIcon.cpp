@@ -4,7 +4,7 @@
 // the earliest of equally deep ones; else the earliest. It gives none exactly when the icon has no
 // images, its directory runs past the data, or the chosen image's bytes do not lie inside the data.
 #include "FuzzCommon.h"
-#include "core/IconChoice.h"
+#include "model/IconChoice.h"
 
 #include <climits>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // relies on, or throws ELocalization or EConvertError, and in both cases it agrees with a plain line-by-line
 // reading of the same bytes (same properties, or the same error and message).
 #include "FuzzCommon.h"
-#include "core/AsciiCopy.h"
+#include "core/text/AsciiCopy.h"
 
 #include <cstdlib>
 

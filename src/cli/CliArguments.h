@@ -1,8 +1,8 @@
 // The command line of quorvale-cli: the commands, their options and the language arguments.
 #pragma once
 
-#include "core/Checks.h"
-#include "core/Platform.h"
+#include "core/checks/CheckTable.h"
+#include "core/platform/Platform.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // The baseline of lint (--write-ignore): the ignore lines of every finding, written to a file of its own.
 #pragma once
 
-#include "core/Localization.h"
+#include "core/lng/Localization.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
-#include "core/Comparison.h"
-#include "core/Lint.h"
-#include "core/Parallel.h"
+#include "core/compare/Comparison.h"
+#include "core/checks/Lint.h"
+#include "core/platform/Parallel.h"
 
 #include <exception>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
-#include "core/CodePage.h"
-#include "core/Platform.h"
+#include "core/text/CodePage.h"
+#include "core/platform/Platform.h"
 
 namespace quorvale::cli {
 

@@ -4,8 +4,8 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
-#include "core/Comparison.h"
-#include "core/Localization.h"
+#include "core/compare/Comparison.h"
+#include "core/lng/Localization.h"
 
 #include <cstddef>
 #include <exception>

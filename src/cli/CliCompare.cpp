@@ -2,7 +2,7 @@
 #include "cli/CliOutdated.h"
 #include "cli/CliOutput.h"
 #include "cli/CliRun.h"
-#include "core/Comparison.h"
+#include "core/compare/Comparison.h"
 
 #include <exception>
 #include <optional>

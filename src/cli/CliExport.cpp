@@ -4,7 +4,7 @@
 #include "cli/CliBaseline.h"
 #include "cli/CliOutdated.h"
 #include "cli/CliRun.h"
-#include "core/LanguageTags.h"
+#include "core/platform/LanguageTags.h"
 #include "exchange/Exchange.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "cli/CliIgnore.h"
 
-#include "core/Checks.h"
-#include "core/Localization.h"
-#include "core/Platform.h"
+#include "core/checks/CheckTable.h"
+#include "core/lng/Localization.h"
+#include "core/platform/Platform.h"
 
 #include <filesystem>
 #include <fstream>

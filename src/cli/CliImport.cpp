@@ -2,7 +2,7 @@
 // The one file written is that .lng file, and only when something changes.
 
 #include "cli/CliRun.h"
-#include "core/LanguageTags.h"
+#include "core/platform/LanguageTags.h"
 #include "exchange/Exchange.h"
 
 #include <filesystem>

@@ -4,9 +4,9 @@
 #include "cli/CliOutdated.h"
 #include "cli/CliOutput.h"
 #include "cli/CliRun.h"
-#include "core/Lint.h"
-#include "core/Parallel.h"
-#include "core/Platform.h"
+#include "core/checks/Lint.h"
+#include "core/platform/Parallel.h"
+#include "core/platform/Platform.h"
 
 #include "QuorvaleVersion.h"
 

@@ -2,7 +2,7 @@
 
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
-#include "core/Localization.h"
+#include "core/lng/Localization.h"
 
 #include <algorithm>
 

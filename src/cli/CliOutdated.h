@@ -5,7 +5,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
-#include "core/Lint.h"
+#include "core/checks/Lint.h"
 #include "history/OutdatedSource.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 #include "cli/CliJson.h"
 #include "cli/CliOutdated.h"
 #include "cli/CliText.h"
-#include "core/CodePage.h"
-#include "core/Platform.h"
+#include "core/text/CodePage.h"
+#include "core/platform/Platform.h"
 
 #include <algorithm>
 #include <map>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "cli/CliArguments.h"
-#include "core/Checks.h"
-#include "core/Comparison.h"
-#include "core/Localization.h"
+#include "core/checks/CheckTable.h"
+#include "core/compare/Comparison.h"
+#include "core/lng/Localization.h"
 #include "history/OutdatedSource.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
-#include "core/Localization.h"
+#include "core/lng/Localization.h"
 
 #include <memory>
 #include <string>

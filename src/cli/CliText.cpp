@@ -1,6 +1,6 @@
 #include "cli/CliText.h"
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 namespace quorvale::cli {
 

@@ -1,9 +1,9 @@
 // Exchange files for translators' tools: XLIFF 1.2 (through pugixml) and PO (a reader and writer of our
-// own, after GNU gettext's manual). Both carry the units of core/Transfer.h.
+// own, after GNU gettext's manual). Both carry the units of exchange/TransferUnits.h.
 #pragma once
 
-#include "core/Platform.h"
-#include "core/Transfer.h"
+#include "core/platform/Platform.h"
+#include "exchange/TransferUnits.h"
 
 #include <cstddef>
 #include <optional>

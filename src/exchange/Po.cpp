@@ -2,8 +2,8 @@
 // key as msgctxt, so that two equal English texts stay two messages.
 #include "exchange/Exchange.h"
 
-#include "core/Checks.h"
-#include "core/LanguageTags.h"
+#include "core/checks/FormatArguments.h"
+#include "core/platform/LanguageTags.h"
 
 #include <cctype>
 #include <cstdlib>

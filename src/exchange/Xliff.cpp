@@ -2,7 +2,7 @@
 // document type, and with it any entity of its own, is refused outright.
 #include "exchange/Exchange.h"
 
-#include "core/LanguageTags.h"
+#include "core/platform/LanguageTags.h"
 
 #include <pugixml.hpp>
 

@@ -3,8 +3,8 @@
 // load at that commit and is passed over with a note.
 #include "history/GitHistory.h"
 
-#include "core/Outdated.h"
-#include "core/Platform.h"
+#include "core/outdated/Outdated.h"
+#include "core/platform/Platform.h"
 
 #include <git2.h>
 

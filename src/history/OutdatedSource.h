@@ -4,8 +4,8 @@
 // and nothing is fetched.
 #pragma once
 
-#include "core/Localization.h"
-#include "core/Outdated.h"
+#include "core/lng/Localization.h"
+#include "core/outdated/Outdated.h"
 
 #include <atomic>
 #include <string>

@@ -3,9 +3,9 @@
 
 #include "history/OutdatedSource.h"
 
-#include "core/LanguageTags.h"
-#include "core/SafeWrite.h"
-#include "core/Transfer.h"
+#include "core/platform/LanguageTags.h"
+#include "core/platform/SafeWrite.h"
+#include "exchange/TransferUnits.h"
 #include "exchange/Exchange.h"
 #include "model/Application.h"
 #include "model/MainFormModel.h"

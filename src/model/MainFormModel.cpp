@@ -4,10 +4,10 @@
 #include "model/FormTable.h"
 #include "model/OutdatedPage.h"
 
-#include "core/Checks.h"
-#include "core/CodePage.h"
-#include "core/Comparison.h"
-#include "core/Platform.h"
+#include "core/checks/CheckTable.h"
+#include "core/text/CodePage.h"
+#include "core/compare/Comparison.h"
+#include "core/platform/Platform.h"
 
 #include <algorithm>
 #include <numeric>

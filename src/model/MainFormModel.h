@@ -7,9 +7,9 @@
 // the core takes it (the ANSI code page on Windows, the file system's bytes elsewhere).
 #pragma once
 
-#include "core/Checks.h"
-#include "core/Localization.h"
-#include "core/Platform.h"
+#include "core/checks/CheckTable.h"
+#include "core/lng/Localization.h"
+#include "core/platform/Platform.h"
 
 #include <cstdint>
 #include <functional>

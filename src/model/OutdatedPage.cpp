@@ -1,6 +1,6 @@
 #include "model/OutdatedPage.h"
 
-#include "core/Localization.h"
+#include "core/lng/Localization.h"
 
 namespace quorvale::model {
 

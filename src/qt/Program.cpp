@@ -1,7 +1,7 @@
 // The program's main block: the application object with its title, the main window as its main form, and
 // the event loop until that window closes.
-#include "qt/Main.h"
-#include "qt/Quorvale.h"
+#include "qt/MainWindow.h"
+#include "qt/ApplicationShell.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // The program's main block on Win32: the start-up check, the common controls, the main window and its
 // message loop until it closes.
 #include "model/Application.h"
-#include "win32/Main.h"
-#include "win32/Quorvale.h"
+#include "win32/MainWindow.h"
+#include "win32/ApplicationShell.h"
 
 #include <commctrl.h>
 #include <ole2.h>

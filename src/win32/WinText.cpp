@@ -1,6 +1,6 @@
 #include "win32/WinText.h"
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 namespace quorvale::win32 {
 

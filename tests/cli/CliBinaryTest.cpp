@@ -3,7 +3,7 @@
 #include "CliProcess.h"
 #include "JsonReader.h"
 #include "TestFiles.h"
-#include "core/Platform.h"
+#include "core/platform/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // leaves nothing behind for the tests after it.
 #pragma once
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <cstdlib>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "TestFiles.h"
 #include "model/Application.h"
 
-#include "core/CodePage.h"
-#include "core/Platform.h"
+#include "core/text/CodePage.h"
+#include "core/platform/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "GuiTest.h"
 #include "TestFiles.h"
 
-#include "qt/Main.h"
+#include "qt/MainWindow.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -2,7 +2,7 @@
 // offscreen platform, and a watcher that answers the modal windows so that no test waits on one.
 #pragma once
 
-#include "qt/Quorvale.h"
+#include "qt/ApplicationShell.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -5,7 +5,7 @@
 #include "TestFiles.h"
 #include "TestRepository.h"
 
-#include "qt/Main.h"
+#include "qt/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // reads it.
 #include "GuiTest.h"
 
-#include "qt/Quorvale.h"
+#include "qt/ApplicationShell.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 // manifest; with the system's code page it has nothing to show and is skipped.
 #include "TestFiles.h"
 #include "WindowsSupport.h"
-#include "win32/Main.h"
-#include "win32/Quorvale.h"
+#include "win32/MainWindow.h"
+#include "win32/ApplicationShell.h"
 #include "win32/WinText.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ExpectThrow.h"
 #include "TestFiles.h"
 #include "WindowsSupport.h"
-#include "core/Localization.h"
+#include "core/lng/Localization.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its manifest asks for UTF-8 as the ANSI code page and for the invoker's rights and names the supported
 // systems, and its icon holds every size of the program icon at 32 bits per pixel.
 #include "QuorvaleVersion.h"
-#include "core/IconChoice.h"
+#include "model/IconChoice.h"
 
 #include <gtest/gtest.h>
 

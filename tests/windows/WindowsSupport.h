@@ -2,7 +2,7 @@
 // and a process-wide code page put back to the system's ANSI code page.
 #pragma once
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <windows.h>
 

@@ -1,0 +1,153 @@
+#include "core/compare/Comparison.h"
+
+#include "core/platform/Parallel.h"
+
+#include <stdexcept>
+
+namespace quorvale {
+
+namespace {
+
+template <typename T>
+const T& At(std::span<const T> list, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return list[static_cast<size_t>(index)];
+}
+
+// "000" before the decimal text, of which the last four characters are taken.
+void AppendFourDigits(std::string& out, int32_t number)
+{
+    const std::string text = "000" + std::to_string(number);
+    out.append(text, text.size() - 4, 4);
+}
+
+// Restores the normal cursor however the comparison ends.
+class TBusyScope {
+public:
+    explicit TBusyScope(const TComparisonHooks& hooks) : FHooks(hooks)
+    {
+        if (FHooks.BeginBusy)
+            FHooks.BeginBusy();
+    }
+    ~TBusyScope()
+    {
+        if (FHooks.EndBusy)
+            FHooks.EndBusy();
+    }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    const TComparisonHooks& FHooks;
+};
+
+}  // namespace
+
+int64_t ItemKey(int32_t module, int32_t submodule, int32_t prop)
+{
+    // The submodule product is formed in 32 bits, as numbers up to 9999 allow; unsigned arithmetic keeps a
+    // larger one defined (it wraps) instead of overflowing.
+    const auto submoduleProduct = static_cast<int32_t>(static_cast<uint32_t>(submodule) * 10000u);
+    return static_cast<int64_t>(module) * 100000000 + static_cast<int64_t>(submoduleProduct) + prop;
+}
+
+std::string ItemLine(int32_t module, int32_t submodule, int32_t prop, uint8_t propType, std::string_view text)
+{
+    std::string line;
+    line.reserve(18 + text.size());
+    AppendFourDigits(line, module);
+    line += '-';
+    AppendFourDigits(line, submodule);
+    line += '-';
+    AppendFourDigits(line, prop);
+    line += '-';
+    line += std::to_string(propType);
+    line += ':';
+    line += text;
+    return line;
+}
+
+static std::string EntryValue(const TProp& prop)
+{
+    return prop.PropType == 0 ? std::string(prop.Text()) : std::to_string(prop.IntValue().value_or(0));
+}
+
+std::string EntryItemLine(const TPairEntry& entry)
+{
+    const TProp& prop = entry.Entry();
+    return ItemLine(entry.Module, entry.Submodule, entry.Prop(), prop.PropType, EntryValue(prop));
+}
+
+namespace {
+
+// The item line of a text entry that one side lacks, in the list of its page.
+void AddItemLine(const TPairEntry& entry, TStringList& missing, TStringList& unnecessary)
+{
+    if (entry.Place == TPairPlace::Common || entry.Entry().PropType != 0)
+        return;
+    const TProp& prop = entry.Entry();
+    (entry.Place == TPairPlace::Missing ? missing : unnecessary)
+        .push_back(ItemLine(entry.Module, entry.Submodule, entry.Prop(), 0, prop.Text()));
+}
+
+}  // namespace
+
+void CompareTrees(const TLocalization& reference, const TLocalization& comparison, TStringList& missing,
+                  TStringList& unnecessary)
+{
+    WalkPair(reference, comparison, [&](const TPairEntry& entry) { AddItemLine(entry, missing, unnecessary); });
+}
+
+void CompareTrees(const TLocalization& reference, const TLocalization& comparison, const TCheckSet& checks,
+                  const TEndingMarks& marks, TComparisonResult& result)
+{
+    if (checks == TCheckSet()) {
+        CompareTrees(reference, comparison, result.Missing, result.Unnecessary);
+        return;
+    }
+    TPairChecks pairChecks(reference, comparison, checks, marks);
+    std::vector<TFinding> found;
+    WalkPair(reference, comparison, [&](const TPairEntry& entry) {
+        AddItemLine(entry, result.Missing, result.Unnecessary);
+        found.clear();
+        pairChecks.Check(entry, found);
+        for (TFinding& finding : found)
+            result.Findings.push_back({std::move(finding), EntryItemLine(entry),
+                                       entry.Reference != nullptr ? EntryValue(*entry.Reference) : std::string()});
+    });
+}
+
+std::optional<TComparisonResult> CompareLanguages(const TAvailableLocalizationList& available, int referenceIndex,
+                                                  int comparisonIndex, const TComparisonHooks& hooks,
+                                                  const TCheckSet& checks)
+{
+    if (referenceIndex < 0 || comparisonIndex < 0)
+        return std::nullopt;
+
+    TBusyScope busy(hooks);
+    const std::span<const TAvailableLocalization> entries(available);
+    // Both files load at once; a failure is the one that loading them one after the other would meet.
+    auto [reference, comparison] = LoadLocalizationPair(At(entries, referenceIndex), At(entries, comparisonIndex));
+
+    TComparisonResult result;
+    const auto warn = [&](const char* message) {
+        result.Warnings.emplace_back(message);
+        if (hooks.Warning)
+            hooks.Warning(message);
+    };
+    if (reference->Modules.empty())
+        warn(kReferenceEmptyWarning);
+    else if (comparison->Modules.empty())
+        warn(kComparisonEmptyWarning);
+    else
+        CompareTrees(*reference, *comparison, checks, TEndingMarks::ForActiveCodePage(), result);
+    if (hooks.Loaded)
+        hooks.Loaded(*reference, *comparison);
+    FreeLocalization(reference);
+    FreeLocalization(comparison);
+    return result;
+}
+
+}  // namespace quorvale

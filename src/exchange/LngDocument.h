@@ -1,0 +1,100 @@
+// A localization file as the bytes it is made of, for changing it in place: its lines with their byte
+// positions, the Unicode text of each entry, and edits that replace an entry's text or insert a new entry
+// while every other byte (the mark, the line ends, comments, blank lines, the order) stays as it was.
+//
+// The loaded tree (Localization.h) decides which entries a file has; the document only finds them among
+// its lines by the line numbers that the loader recorded, and reads their values as UTF-16, without the
+// code page that the tree's texts pass through.
+#pragma once
+
+#include "core/lng/Localization.h"
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvale {
+
+// ---------------------------------------------------------------------------------------------------------
+// Unicode
+
+// UTF-16 to UTF-8; none when the units hold a surrogate without its partner.
+std::optional<std::string> Utf16ToUtf8(std::u16string_view units);
+
+// UTF-8 to UTF-16; none when the bytes are no valid UTF-8 (overlong forms, surrogates, beyond U+10FFFF).
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
+
+// ---------------------------------------------------------------------------------------------------------
+// Keys
+
+// The address of an entry: module, submodule and property number.
+struct TEntryKey {
+    int32_t Module = 0;
+    int32_t Submodule = 0;
+    int32_t Prop = 0;
+    auto operator<=>(const TEntryKey&) const = default;
+};
+
+// "MMMM-SSSS-PPPP", each number with four digits.
+std::string EntryKeyText(const TEntryKey& key);
+
+// Reads "MMMM-SSSS-PPPP" (exactly four decimal digits each); none for anything else.
+std::optional<TEntryKey> ParseEntryKey(std::string_view text);
+
+// ---------------------------------------------------------------------------------------------------------
+// The document
+
+class TLngDocument {
+public:
+    // One entry of the loaded tree, found in the bytes.
+    struct TEntry {
+        TEntryKey Key;
+        uint8_t Type = 0;       // 0 text, 1 integer
+        uint32_t Line = 0;      // from 1, as the loader counts
+        bool Regular = false;   // its first 17 characters are ASCII, so the value begins at the 18th unit
+        std::u16string Value;   // the value as UTF-16, without LF, trailing blanks removed (when Regular)
+        size_t ValueBegin = 0;  // byte offsets of the value in the file (when Regular): from behind the ":"
+        size_t ValueEnd = 0;    // to the end of the line
+    };
+
+    // Takes the bytes of a file and the tree that the loader built from the same bytes. Throws
+    // ELocalization when the bytes do not begin with the byte-order mark.
+    TLngDocument(std::string bytes, const TLocalization& tree, const std::string& fileName);
+
+    const std::string& Bytes() const { return FBytes; }
+    const std::vector<TEntry>& Entries() const { return FEntries; }  // in key order
+    const TEntry* Find(const TEntryKey& key) const;
+
+    // The value of an entry as UTF-8; none when it holds a lone surrogate or the entry is not Regular.
+    std::optional<std::string> ValueUtf8(const TEntry& entry) const;
+
+    // An edit: the text of an existing entry replaced, or a new text entry inserted (after the entry with
+    // the nearest smaller key; before the first entry when there is none). `value` is UTF-16 and holds no
+    // CR or LF.
+    struct TEdit {
+        TEntryKey Key;
+        uint8_t Type = 0;
+        std::u16string Value;
+    };
+
+    // The bytes with the edits made; every byte outside the changed values and the inserted lines is kept.
+    // An edit of an existing entry that is not Regular throws std::invalid_argument.
+    std::string Apply(const std::vector<TEdit>& edits) const;
+
+private:
+    struct TLine {
+        size_t Begin = 0;  // byte offset of its first unit
+        size_t End = 0;    // byte offset of the CR that ends it, or the end of the text
+        size_t Next = 0;   // byte offset of the next line (behind the CR and an LF that follows it)
+    };
+    std::string FBytes;
+    std::vector<TLine> FLines;  // FLines[0] is line 1
+    std::vector<TEntry> FEntries;
+    std::u16string LineUnits(const TLine& line) const;
+};
+
+}  // namespace quorvale

@@ -1,0 +1,206 @@
+// The main window on Qt: the directory to examine, the reference and the comparison language, and the
+// result of their comparison on the pages "Missing Items", "Unnecessary Items" and "Suspicious Items", with
+// a status line under them. The window lays out its controls and forwards their events; what happens then
+// is the window model's (MainFormModel.h).
+#pragma once
+
+#include "core/lng/Localization.h"
+#include "model/Application.h"
+#include "model/ExchangeActions.h"
+#include "model/MainFormModel.h"
+
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLayout;
+class QComboBox;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace quorvale::gui {
+
+class TIconImage;
+class TItemLinesModel;
+
+// The status line: one line, and a text longer than the line ends in "..." where the line ends (the
+// whole text is its tooltip).
+class TStatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    // The text as the line shows it at its width.
+    QString ShownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// What the window takes from the program's start: its own directory (ending with the path separator) and
+// the command-line arguments after the program's name.
+struct TStartup {
+    QString ProgramDirectory;
+    QStringList Arguments;
+
+    static TStartup FromApplication();
+};
+
+using model::kCopyrightLine;
+using model::kSelectDirectoryPrompt;
+
+class TMainForm : public QWidget, private model::IMainFormView, private model::IExchangeView {
+    Q_OBJECT
+public:
+    // `startup` stands in for the program's own directory and arguments (the application's by default).
+    explicit TMainForm(std::optional<TStartup> startup = std::nullopt, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The program's start: shows the window and lets it paint before the first scan and comparison run
+    // (show() alone runs them before the window appears), then emits Started.
+    void ShowThenScan();
+
+    // The controls, as the window lays them out.
+    QLabel* Label1;
+    QLineEdit* DirectoryEdit;
+    QPushButton* SelDirButton;
+    QLabel* Label2;
+    QComboBox* ComboBox1;
+    QLabel* Label3;
+    QComboBox* ComboBox2;
+    QPushButton* AboutButton;
+    QPushButton* RefreshButton;
+    QPushButton* CloseButton;
+    QTabWidget* PageControl;
+    QWidget* MissingItemsTabSheet;
+    QListView* MissingItemsListBox;
+    QWidget* UnnecessaryItemsTabSheet;
+    QListView* UnnecessaryItemsListBox;
+    QWidget* SuspiciousItemsTabSheet;
+    QListView* SuspiciousItemsListBox;
+    QWidget* OutdatedItemsTabSheet;
+    QListView* OutdatedItemsListBox;
+    QAction* ChooseBaselineMenuItem;  // in the Outdated Items page's popup menu
+    TStatusLine* StatusLabel;
+    TIconImage* IconImage;
+    // Each page's popup menu with "&Copy Item" (the selected lines, also Ctrl+C) and "Copy &All", by page.
+    QListView* ItemLists[model::kItemPageCount];
+    QMenu* ItemListPopupMenus[model::kItemPageCount];
+    QAction* CopyItemMenuItems[model::kItemPageCount];
+    QAction* CopyAllMenuItems[model::kItemPageCount];
+    // "Export for Translation..." (Missing and Suspicious pages; none on the other) and "Import
+    // Translations..." on every page's menu.
+    QAction* ExportMenuItems[model::kItemPageCount] = {};
+    QAction* ImportMenuItems[model::kItemPageCount] = {};
+    QMenu* MissingListPopupMenu;
+    QAction* CopyMissingMenuItem;
+    // The pause in typing after which a typed directory is scanned.
+    QTimer RescanTimer;
+    // Following the files: the watcher of the directory and the two compared files, and the timer that
+    // waits for their changes to settle.
+    QFileSystemWatcher* FileWatcher;
+    QTimer FollowTimer;
+
+    // The event handlers. Events reach them through RunHandler, so that an error is reported and goes no
+    // further; all but the form's own pass the event on to the model.
+    void FormCreate();
+    void FormShow();
+    void DirectoryEditChange();
+    void ComboBoxChange();
+    void RefreshButtonClick();
+    void SelDirButtonClick();
+    void AboutButtonClick();
+    void CloseButtonClick();
+
+    // The catalogue of the last scan; none before the first.
+    const TAvailableLocalizationList* Available() const { return FModel->Available(); }
+    uint16_t RefLangID() const { return FModel->RefLangID(); }
+    uint16_t CmpLangID() const { return FModel->CmpLangID(); }
+    QStringList MissingItems() const;
+    QStringList UnnecessaryItems() const;
+    QStringList SuspiciousItems() const;
+    QStringList OutdatedItems() const;
+    // The Outdated Items page is still counting (off the window's thread).
+    bool OutdatedCounting() const;
+
+    // The DPI that the margins are computed from (DPI x 8 div 96); 0 (the default) takes the screen's
+    // logical DPI. Takes effect at once.
+    void SetScreenDpi(int dpi);
+    int ScreenDpi() const;
+
+signals:
+    // The first scan and comparison that ShowThenScan waited for are done.
+    void Started();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Handle(void (TMainForm::*handler)());
+    void CreateControls();
+    void ApplyMargins();
+    void ApplyMinimumOuterSize();
+    void StartWhenPainted(int triesLeft);
+    void ShowPopupMenu(int page, const QPoint& where);
+    QComboBox* LanguageBox(model::TLanguageBox box) const;
+
+    // The view that the model drives.
+    std::string DirectoryText() const override;
+    void SetDirectoryText(const std::string& path) override;
+    void SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries) override;
+    void SetLanguageSelection(model::TLanguageBox box, int index) override;
+    int LanguageSelection(model::TLanguageBox box) const override;
+    void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
+    void SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips) override;
+    void SetPageCaption(model::TItemPage page, const std::string& caption) override;
+    std::vector<int> SelectedItems(model::TItemPage page) const override;
+    void SetSelectedItems(model::TItemPage page, const std::vector<int>& rows) override;
+    int TopItem(model::TItemPage page) const override;
+    void SetTopItem(model::TItemPage page, int row) override;
+    bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) override;
+    void StartFollowTimer(int milliseconds) override;
+    void StopFollowTimer() override;
+    void SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll) override;
+    void SetClipboardText(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void StartRescanTimer(int milliseconds) override;
+    void StopRescanTimer() override;
+    void ShowWarning(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void SetBusy(bool busy) override;
+    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
+    void ShowAbout(const model::TAboutTexts& texts) override;
+    void Close() override;
+    bool WindowThreadPosts() const override { return true; }
+    void PostToWindowThread(std::function<void()> task) override;
+
+    // IExchangeView (MainWindowExchange.cpp), and the menu entries that start export and import.
+    void AddExchangeMenuItems(QMenu* menu, model::TItemPage page);
+    bool AskExportFileName(const std::string& suggested, std::string& path) override;
+    bool AskImportFileName(std::string& path) override;
+    bool ConfirmImport(const std::string& summary) override;
+    void ShowInformation(const std::string& text) override;
+
+    std::unique_ptr<model::TMainFormModel> FModel;
+    std::optional<TStartup> FStartup;
+    int FScreenDpi = 0;
+    bool FScanWhenPainted = false;
+    TItemLinesModel* FPages[model::kItemPageCount] = {};
+    QWidget* FPageSheets[model::kItemPageCount] = {};
+    QLayout* FFormLayout = nullptr;
+};
+
+}  // namespace quorvale::gui

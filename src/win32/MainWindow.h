@@ -1,0 +1,174 @@
+// The main window on Win32 and the common controls: the directory to examine, the reference and the
+// comparison language, the result of their comparison on the pages "Missing Items", "Unnecessary Items",
+// "Suspicious Items" and "Outdated Items", and a status line under the pages. The window lays out its controls and
+// forwards their notifications; what happens then is the window model's (MainFormModel.h). Texts in the controls are
+// the ANSI code page.
+#pragma once
+
+#include "model/ExchangeActions.h"
+#include "model/FormTable.h"
+#include "model/MainFormModel.h"
+#include "win32/FolderWatch.h"
+#include "win32/ApplicationShell.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorvale::win32 {
+
+// The controls' identifiers. CloseButton is IDCANCEL, so that the Escape key clicks it.
+enum : int {
+    kDirectoryEdit = 1001,
+    kSelDirButton,
+    kComboBox1,
+    kComboBox2,
+    kAboutButton,
+    kRefreshButton,
+    kPageControl,
+    kMissingItemsListBox,
+    kUnnecessaryItemsListBox,
+    kLabel1,
+    kLabel2,
+    kLabel3,
+    kCopyMissingMenuItem,
+    kRescanTimer,
+    kSuspiciousItemsListBox,
+    kStatusLine,
+    kCopyUnnecessaryMenuItem,
+    kCopySuspiciousMenuItem,
+    kCopyAllMissingMenuItem,
+    kCopyAllUnnecessaryMenuItem,
+    kCopyAllSuspiciousMenuItem,
+    kOutdatedItemsListBox,
+    kCopyOutdatedMenuItem,
+    kCopyAllOutdatedMenuItem,
+    kChooseBaselineMenuItem,
+    kExportMissingMenuItem,
+    kExportSuspiciousMenuItem,
+    kExportOutdatedMenuItem,
+    kImportTranslationsMenuItem,
+    kFollowTimer,
+    kCloseButton = IDCANCEL,
+};
+
+// A task that another thread hands to the window's thread: its lParam owns a std::function<void()>.
+inline constexpr UINT kPostedTaskMessage = WM_APP + 1;
+// The directory's watch saw a change (FolderWatch.h).
+inline constexpr UINT kFilesChangedMessage = WM_APP + 2;
+
+// The program's own directory (ending with a backslash) and its arguments after its name.
+model::TStartup StartupFromCommandLine(int argc, char** argv);
+
+class TMainForm : private model::IMainFormView, private model::IExchangeView {
+public:
+    // Creates the window, hidden (FormCreate). `startup` stands in for the program's own directory and
+    // arguments; `userLangID` for the user's default language.
+    explicit TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID = std::nullopt);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // FormShow: the directory text from the start-up, the layout, then the window appears.
+    void Show(int showCommand = SW_SHOWNORMAL);
+    // Ends the message loop when the window is destroyed (the program's main window does).
+    void SetQuitOnDestroy(bool quit) { FQuitOnDestroy = quit; }
+
+    // The window, none once it is destroyed, and its controls.
+    HWND Handle() const { return FHandle; }
+    HWND Control(int id) const { return FHandle != nullptr ? GetDlgItem(FHandle, id) : nullptr; }
+    HWND ToolTip() const { return FToolTip; }
+    // The popup menu of a page's list: "&Copy Item" (the selected lines) and "Copy &All".
+    HMENU PopupMenu(model::TItemPage page) const { return FPopupMenus[static_cast<int>(page)]; }
+    const model::TMainFormModel& Model() const { return *FModel; }
+    const std::vector<uint8_t>& IconData() const { return FIconData; }
+    bool Busy() const { return FBusy; }
+
+    // The DPI that the font, the layout and FormResize use: the window's monitor's. Setting it makes the
+    // font anew and lays the window out again at its size, as WM_DPICHANGED does.
+    int ScreenDpi() const { return FScreenDpi; }
+    void SetScreenDpi(int dpi);
+    void FormResize();
+
+    // The window's own keys, before the message loop hands a message on: F5 refreshes anywhere in the
+    // window, Shift+F10 on a list opens its popup menu. True when the message was taken.
+    bool PreTranslateMessage(const MSG& message);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void Command(int id, int code);
+    void ShowPage(int page);
+    void ShowPopupMenu(int page, HWND list, LPARAM where);
+    bool ListKey(int page, UINT key);
+    const std::string& ToolTipText(HWND control);
+    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR form);
+    model::TFormMeasures Measures() const;
+    HWND LanguageBox(model::TLanguageBox box) const;
+    template <class Handler>
+    void Guard(Handler&& handler);
+
+    // The view that the model drives.
+    std::string DirectoryText() const override;
+    void SetDirectoryText(const std::string& path) override;
+    void SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries) override;
+    void SetLanguageSelection(model::TLanguageBox box, int index) override;
+    int LanguageSelection(model::TLanguageBox box) const override;
+    void SetItemLines(model::TItemPage page, const std::vector<std::string>& lines) override;
+    void SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips) override;
+    void SetPageCaption(model::TItemPage page, const std::string& caption) override;
+    std::vector<int> SelectedItems(model::TItemPage page) const override;
+    void SetSelectedItems(model::TItemPage page, const std::vector<int>& rows) override;
+    int TopItem(model::TItemPage page) const override;
+    void SetTopItem(model::TItemPage page, int row) override;
+    bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) override;
+    void StartFollowTimer(int milliseconds) override;
+    void StopFollowTimer() override;
+    void SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll) override;
+    void SetClipboardText(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void StartRescanTimer(int milliseconds) override;
+    void StopRescanTimer() override;
+    void ShowWarning(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void SetBusy(bool busy) override;
+    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
+    void ShowAbout(const model::TAboutTexts& texts) override;
+    void Close() override;
+    bool WindowThreadPosts() const override { return true; }
+    void PostToWindowThread(std::function<void()> task) override;
+
+    // The dialogs of export and import.
+    bool AskExportFileName(const std::string& suggested, std::string& path) override;
+    bool AskImportFileName(std::string& path) override;
+    bool ConfirmImport(const std::string& summary) override;
+    void ShowInformation(const std::string& text) override;
+
+    model::TStartup FStartup;
+    std::optional<uint16_t> FUserLangID;
+    std::unique_ptr<model::TMainFormModel> FModel;
+    HWND FHandle = nullptr;
+    HWND FFocus = nullptr;
+    HWND FToolTip = nullptr;               // the tooltips of the closed language lists and of the pages' lines
+    std::vector<std::string> FEntries[2];  // the language lists' entries as shown (ANSI)
+    std::string FToolTipText;              // the text a tooltip was last given
+    std::wstring FToolTipWide;             // the same as UTF-16
+    std::vector<std::string> FItemToolTips[model::kItemPageCount];  // per line of a page (ANSI)
+    HWND FHoverList = nullptr;  // the page's list under the mouse and the line there (-1: none)
+    int FHoverLine = -1;
+    HMENU FPopupMenus[model::kItemPageCount] = {};
+    std::unique_ptr<TFolderWatch> FFolderWatch;  // made with the window
+    TFont FFont;
+    std::vector<uint8_t> FIconData;  // the program's icon, which the About box shows
+    int FScreenDpi = 96;
+    bool FBusy = false;
+    bool FQuitOnDestroy = false;
+};
+
+}  // namespace quorvale::win32
