@@ -3,8 +3,8 @@
 // (a repaint of the window). Run with QT_QPA_PLATFORM=offscreen where there is no display.
 //   quorvale_refresh_bench DIR [RUNS]   prints the first Refresh's time and the median of RUNS (default 7)
 // The comparison language is German (LC_MESSAGES=de_DE), so that the generated pair is compared.
-#include "qt/MainWindow.h"
 #include "qt/ApplicationShell.h"
+#include "qt/MainWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -26,11 +26,11 @@ int main(int argc, char* argv[])
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    quorvale::gui::SetupApplication(app);
+    quorvale::qt::SetupApplication(app);
 
-    quorvale::gui::TStartup startup;
+    quorvale::qt::TStartup startup;
     startup.ProgramDirectory = QString::fromLocal8Bit(argv[1]);
-    quorvale::gui::TMainForm form(startup);
+    quorvale::qt::TMainForm form(startup);
     form.show();
     QApplication::processEvents();
 

@@ -1,7 +1,5 @@
 #include "model/FormTable.h"
 
-#include "model/MainFormModel.h"
-
 #include <algorithm>
 #include <cctype>
 

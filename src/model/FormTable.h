@@ -3,6 +3,8 @@
 // its margins, and the places of its controls for a client size at a DPI. No GUI library here.
 #pragma once
 
+#include "model/Dpi.h"
+
 #include <string>
 #include <vector>
 
@@ -41,9 +43,6 @@ inline constexpr int kMinimumOuterHeight = 250;
 char AccessKey(const std::string& caption);
 // A caption as read without its access key marks: "Re&fresh" reads "Refresh", "&&" reads "&".
 std::string WithoutAccessKeys(const std::string& caption);
-
-// A margin of `pixels` at 96 DPI, at `dpi`: DPI x pixels div 96, truncated (8 is 10 at 120 DPI, 12 at 144).
-constexpr int Margin(int pixels, int dpi) { return dpi * pixels / 96; }
 
 // A control's place in the client area: left, top, width, height.
 struct TPlace {

@@ -7,9 +7,10 @@
 // the core takes it (the ANSI code page on Windows, the file system's bytes elsewhere).
 #pragma once
 
-#include "core/checks/CheckTable.h"
 #include "core/lng/Localization.h"
 #include "core/platform/Platform.h"
+#include "model/FileFollowing.h"
+#include "model/ItemPages.h"
 
 #include <cstdint>
 #include <functional>
@@ -131,34 +132,6 @@ public:
     virtual void Close() = 0;
 };
 
-// The place of the buttons and the size of the page control for a client area, with the margins m8 and
-// m16 (DPI x 8 div 96 and DPI x 16 div 96, truncated).
-struct TFormLayout {
-    int ButtonLeft = 0;  // the left of CloseButton, RefreshButton and AboutButton
-    int PageControlWidth = 0;
-    int PageControlHeight = 0;
-};
-TFormLayout FormResizeLayout(int clientWidth, int clientHeight, int closeButtonWidth, int pageControlTop, int dpi);
-
-// A length designed at 96 DPI, at `dpi`, rounded to the nearest pixel.
-int ScaleToDpi(int value, int dpi);
-
-// One finding of the checks on a pair of loaded files, for the "Suspicious Items" page.
-struct TSuspiciousItem {
-    std::string ItemLine;       // the entry's item line (program's code page); empty for a finding about a file
-    std::string Check;          // the check's name: "placeholder", "accelerator", ...
-    std::string Message;        // UTF-8
-    std::string ReferenceText;  // the reference file's value of the entry (program's code page); empty: none
-};
-
-// Looks at a pair of loaded files (reference, comparison) for suspicious items, in key order.
-using TPairCheck =
-    std::function<std::vector<TSuspiciousItem>(const TLocalization& reference, const TLocalization& comparison)>;
-
-// The program's checks for that page: every check on by default, except the two lists that have pages of
-// their own. They run in the comparison's walk, and each finding comes with the item line of its entry.
-TCheckSet SuspiciousChecks();
-
 // The window's logic. Construction stands for FormCreate (the preferred languages: 1033 for the reference,
 // the user's default language for the comparison; no catalogue yet); destruction for FormDestroy.
 //
@@ -252,23 +225,23 @@ private:
     // Compares the entries selected in the two drop-down lists and fills the pages: the item lines, and a
     // placeholder line on a page left empty. Nothing is shown when either list has no selection or a file
     // fails to load (the error passes on to the handler's report).
+    // The comparison and the pages: MainFormModelCompare.cpp.
     void Compare();
     void ShowPages();
     void ShowStatus(std::string text);
     void StartOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison);
     std::string ScanStatus() const;
-    // Following the files (see the class's comment).
-    struct TKeptView;
-    struct TKeptViewPage {
-        std::vector<std::string> Selected;  // the keys of the selected lines
-        std::string Top;                    // the key of the line at the top
-        int TopRow = 0;
+    // Following the files (see the class's comment; MainFormModelFollow.cpp). What the window showed before
+    // the files changed: the files picked in the two lists (their names; empty for none), and each page.
+    struct TKeptView {
+        std::string Files[2];
+        TKeptPage Pages[kItemPageCount];
     };
     enum class TFollowStep { None, Quiet, Retry, Poll };
     void CompareNow();
     std::unique_ptr<TKeptView> KeepView() const;
     void Follow();
-    void RestorePage(TItemPage page, const TKeptViewPage& kept);
+    void ShowKeptPage(TItemPage page, const TKeptPage& kept);
     // Watches the directory and the two picked files, or looks at them now and then where that fails.
     void Watch();
     // Forgets a change being followed: the user's own action comes first.
@@ -319,8 +292,8 @@ private:
         THandlingScope(const THandlingScope&) = delete;
         THandlingScope& operator=(const THandlingScope&) = delete;
     };
-    std::unique_ptr<TKeptView> FKept;               // what the window showed before the files changed
-    std::optional<TKeptViewPage> FOutdatedPending;  // the Outdated Items page's, until its count arrives
+    std::unique_ptr<TKeptView> FKept;           // what the window showed before the files changed
+    std::optional<TKeptPage> FOutdatedPending;  // the Outdated Items page's, until its count arrives
 };
 
 }  // namespace quorvale::model

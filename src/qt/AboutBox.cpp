@@ -1,8 +1,8 @@
 #include "qt/AboutBox.h"
 
 #include "model/FormTable.h"
-#include "qt/IconImage.h"
 #include "qt/ApplicationShell.h"
+#include "qt/IconImage.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 namespace {
 
@@ -115,4 +115,4 @@ void ShowInfoForm(const QString& caption, const QString& program, const QString&
     ExecModal(*form);
 }
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

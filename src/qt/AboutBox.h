@@ -12,7 +12,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 class TIconImage;
 
@@ -39,4 +39,4 @@ std::unique_ptr<TInfoForm> CreateInfoForm(const QString& caption, const QString&
 void ShowInfoForm(const QString& caption, const QString& program, const QString& version, const QString& copyright,
                   const QByteArray& icon);
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 namespace {
 
@@ -99,4 +99,4 @@ void ShowErrorBox(QWidget* owner, const QString& text) { ShowBox(owner, QMessage
 
 void ShowWarningBox(QWidget* owner, const QString& text) { ShowBox(owner, QMessageBox::Warning, text); }
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

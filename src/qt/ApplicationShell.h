@@ -15,7 +15,7 @@
 class QDialog;
 class QWidget;
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 using model::kApplicationTitle;
 
@@ -63,4 +63,4 @@ int ExecModal(QDialog& dialog);
 using TModalHook = std::function<void(QDialog& dialog)>;
 void SetModalHook(TModalHook hook);
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

@@ -18,7 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 namespace {
 
@@ -262,4 +262,4 @@ bool BrowseForDirectory(const QString& title, QString& directory, QWidget* owner
     return true;
 }
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTreeView;
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 // `text` without its last character when that is the path separator ("/"; "\" on Windows); any other text,
 // and the empty text, unchanged. At most one character goes.
@@ -91,4 +91,4 @@ private:
 // returns false and leaves `directory` untouched.
 bool BrowseForDirectory(const QString& title, QString& directory, QWidget* owner = nullptr);
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

@@ -9,7 +9,7 @@
 
 #include <span>
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 namespace {
 
@@ -101,4 +101,4 @@ void TIconImage::SetIconData(const QByteArray& ico)
     setPixmap(CreateIconForDisplay(FIconData, 32));
 }
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 // The image of `ico` (the bytes of an .ico file) that best fits `size` pixels at `depth` bits per pixel,
 // scaled to size x size. A null pixmap when no image can be chosen or decoded.
@@ -36,4 +36,4 @@ private:
     QByteArray FIconData;
 };
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

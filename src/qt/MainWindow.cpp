@@ -1,38 +1,29 @@
 #include "qt/MainWindow.h"
 
-#include "qt/FolderPicker.h"
-#include "qt/IconImage.h"
 #include "qt/AboutBox.h"
 #include "qt/ApplicationShell.h"
+#include "qt/IconImage.h"
+#include "qt/ItemList.h"
+#include "qt/WindowPaths.h"
 
+#include "model/Dpi.h"
 #include "model/FormTable.h"
 
-#include "core/text/CodePage.h"
-
-#include <QAbstractListModel>
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileSystemWatcher>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -40,40 +31,11 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <functional>
-#include <vector>
+#include <utility>
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 namespace {
-
-// The core's 8-bit form of a path typed or picked in the window, and back.
-std::string CorePath(const QString& path)
-{
-#ifdef _WIN32
-    return ActiveCodePage().ToAnsi(path.toStdU16String());
-#else
-    return QFile::encodeName(path).toStdString();
-#endif
-}
-
-QString WindowPath(const std::string& path)
-{
-#ifdef _WIN32
-    return QString::fromStdString(ActiveCodePage().ToUtf8(path));
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path));
-#endif
-}
-
-QStringList ToQStringList(const std::vector<std::string>& utf8)
-{
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(utf8.size()));
-    for (const std::string& text : utf8)
-        out.append(QString::fromStdString(text));
-    return out;
-}
 
 int Scaled(int value, int dpi) { return model::ScaleToDpi(value, dpi); }
 
@@ -81,117 +43,6 @@ constexpr const char* kPageSheetNames[model::kItemPageCount] = {"MissingItemsTab
                                                                 "SuspiciousItemsTabSheet", "OutdatedItemsTabSheet"};
 constexpr const char* kPageListNames[model::kItemPageCount] = {"MissingItemsListBox", "UnnecessaryItemsListBox",
                                                                "SuspiciousItemsListBox", "OutdatedItemsListBox"};
-
-}  // namespace
-
-QString TStatusLine::ShownText() const
-{
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-void TStatusLine::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(),
-                          static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
-                          isEnabled(), ShownText(), foregroundRole());
-}
-
-// The lines of one page. Every row is as wide as the widest line, so that the list can keep its rows of one
-// size (tens of thousands of lines fill at once) and still show each line whole, with a horizontal scroll
-// bar where it is wider than the page; its tooltip is the one the model gave it, or else the whole line.
-class TItemLinesModel : public QAbstractListModel {
-public:
-    TItemLinesModel(QListView* view) : QAbstractListModel(view), FView(view) {}
-
-    void SetLines(QStringList lines)
-    {
-        beginResetModel();
-        FLines = std::move(lines);
-        FToolTips.clear();
-        FRowSize = RowSize();
-        endResetModel();
-    }
-    void SetToolTips(QStringList toolTips)
-    {
-        FToolTips = std::move(toolTips);
-        if (!FLines.isEmpty())
-            emit dataChanged(index(0), index(static_cast<int>(FLines.size()) - 1), {Qt::ToolTipRole});
-    }
-    const QStringList& Lines() const { return FLines; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(FLines.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= FLines.size())
-            return {};
-        switch (role) {
-        case Qt::DisplayRole: return FLines[index.row()];
-        case Qt::ToolTipRole:
-            if (index.row() < FToolTips.size() && !FToolTips[index.row()].isEmpty())
-                return FToolTips[index.row()];
-            return FLines[index.row()];
-        case Qt::SizeHintRole: return FRowSize;
-        default: return {};
-        }
-    }
-
-private:
-    // Measuring every line of a million would take a second: the widest line in pixels is among the
-    // longest in characters, so only those are measured.
-    QSize RowSize() const
-    {
-        constexpr qsizetype kMeasured = 64;
-        std::vector<qsizetype> lengths;
-        lengths.reserve(static_cast<size_t>(FLines.size()));
-        for (const QString& line : FLines)
-            lengths.push_back(line.size());
-        qsizetype threshold = 0;
-        if (static_cast<qsizetype>(lengths.size()) > kMeasured) {
-            std::nth_element(lengths.begin(), lengths.begin() + (kMeasured - 1), lengths.end(), std::greater<>());
-            threshold = lengths[kMeasured - 1];
-        }
-        const QFontMetrics metrics(FView->font());
-        int widest = 0;
-        qsizetype measured = 0;
-        for (const QString& line : FLines) {
-            if (line.size() < threshold || measured >= kMeasured * 2)
-                continue;
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-            ++measured;
-        }
-        // The item's own margins, as the view's style draws them.
-        const int margin = 2 * (FView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FView) + 1) + 4;
-        return QSize(widest + margin, metrics.height() + 4);
-    }
-
-    QListView* FView;
-    QStringList FLines;
-    QStringList FToolTips;  // per line; none or empty: the line itself
-    QSize FRowSize;
-};
-
-namespace {
-
-QListView* MakeItemList(QWidget* page, const char* name, TItemLinesModel*& model)
-{
-    auto* list = new QListView(page);
-    list->setObjectName(QLatin1String(name));
-    model = new TItemLinesModel(list);
-    list->setModel(model);
-    list->setUniformItemSizes(true);  // tens of thousands of lines fill at once; each row is as wide as the widest
-    list->setTextElideMode(Qt::ElideNone);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(list);
-    return list;
-}
 
 }  // namespace
 
@@ -216,11 +67,25 @@ TMainForm::TMainForm(std::optional<TStartup> startup, QWidget* parent) : QWidget
 // The model goes first (it frees the catalogue); the controls it drove go with the widget.
 TMainForm::~TMainForm() = default;
 
+// The controls, top to bottom: the fields and the buttons, the pages with the status line under them, each
+// page's popup menu, the order the focus takes, and the events.
 void TMainForm::CreateControls()
 {
     setFont(DesignFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    CreateTopBar();
+    CreatePages();
+    LayOutControls();
+    CreatePageMenus();
+    ChainFocus();
+    ConnectEvents();
+}
+
+// The labels with their fields (the directory with its folder button, the two drop-down lists) and the
+// column of buttons.
+void TMainForm::CreateTopBar()
+{
     const int dpi = ScreenDpi();
     const auto makeLabel = [&](const char* name, const char* text) {
         auto* label = new QLabel(QString::fromLatin1(text), this);
@@ -272,7 +137,12 @@ void TMainForm::CreateControls()
     CloseButton = makeButton("CloseButton", model::kCloseButtonCaption);
     RefreshButton = makeButton("RefreshButton", model::kRefreshButtonCaption);
     AboutButton = makeButton("AboutButton", model::kAboutButtonCaption);
+}
 
+// The page control with a list on each page, the status line, and the icon that the About box shows.
+void TMainForm::CreatePages()
+{
+    const int dpi = ScreenDpi();
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     // Every tab stays in view: where the captions with their counts are wider than the bar, the tabs shrink
@@ -308,10 +178,13 @@ void TMainForm::CreateControls()
     IconImage->setGeometry(Scaled(368, dpi), Scaled(56, dpi), Scaled(32, dpi), Scaled(32, dpi));
     IconImage->SetIconData(ProgramIconData());
     IconImage->hide();
+}
 
-    // The design's place of each control is its place at the designed size: the labels and fields on the
-    // left, the buttons in a column on the right, the pages below; the fields and the pages grow with the
-    // window. The label column is as wide as its longest label, so no label is cut.
+// The design's place of each control is its place at the designed size: the labels and fields on the left,
+// the buttons in a column on the right, the pages below; the fields and the pages grow with the window. The
+// label column is as wide as its longest label, so no label is cut.
+void TMainForm::LayOutControls()
+{
     auto* fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0);
     auto* directoryRow = new QHBoxLayout;
@@ -332,7 +205,7 @@ void TMainForm::CreateControls()
     buttons->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addLayout(fields, 1);
-    top->addSpacing(Scaled(15, dpi));
+    top->addSpacing(Scaled(15, ScreenDpi()));
     top->addLayout(buttons);
     auto* form = new QVBoxLayout(this);
     form->addLayout(top);
@@ -340,37 +213,34 @@ void TMainForm::CreateControls()
     form->addWidget(StatusLabel);
     FFormLayout = form;
     ApplyMargins();
+}
 
-    // The popup menu of each page, with Ctrl+C on its list.
+// The popup menu of each page, with Ctrl+C on its list; the Outdated Items page's also offers an older copy
+// of the directory as the baseline.
+void TMainForm::CreatePageMenus()
+{
     for (int page = 0; page < model::kItemPageCount; ++page) {
         const auto which = static_cast<model::TItemPage>(page);
         QListView* list = ItemLists[page];
-        QMenu* menu = new QMenu(this);
-        menu->setObjectName(
+        const TItemListMenu menu = MakeItemListMenu(
+            list, this,
             QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")));
-        QAction* copy = menu->addAction(QString::fromLatin1(model::kCopyItemCaption));
-        copy->setShortcut(QKeySequence::Copy);
-        copy->setShortcutContext(Qt::WidgetShortcut);
-        list->addAction(copy);
-        QAction* copyAll = menu->addAction(QString::fromLatin1(model::kCopyAllCaption));
-        AddExchangeMenuItems(menu, which);
-        ItemListPopupMenus[page] = menu;
-        CopyItemMenuItems[page] = copy;
-        CopyAllMenuItems[page] = copyAll;
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        AddExchangeMenuItems(menu.Menu, which);
+        ItemListPopupMenus[page] = menu.Menu;
+        CopyItemMenuItems[page] = menu.Copy;
+        CopyAllMenuItems[page] = menu.CopyAll;
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list, page](const QPoint& at) { ShowPopupMenu(page, list->viewport()->mapToGlobal(at)); });
         // Shift+F10 and the menu key open it at the current line (eventFilter).
         list->installEventFilter(this);
-        connect(menu, &QMenu::aboutToShow, this,
+        connect(menu.Menu, &QMenu::aboutToShow, this,
                 [this, which] { RunHandler(this, [this, which] { FModel->ItemListPopupMenuPopup(which); }); });
         // Ctrl+C reaches the action without the menu: the rule is applied first.
-        connect(copy, &QAction::triggered, this,
+        connect(menu.Copy, &QAction::triggered, this,
                 [this, which] { RunHandler(this, [this, which] { FModel->CopyItemsClick(which); }); });
-        connect(copyAll, &QAction::triggered, this,
+        connect(menu.CopyAll, &QAction::triggered, this,
                 [this, which] { RunHandler(this, [this, which] { FModel->CopyAllClick(which); }); });
     }
-    // The Outdated Items page also offers an older copy of the directory as the baseline.
     ChooseBaselineMenuItem = ItemListPopupMenus[3]->addAction(QStringLiteral("Choose &Baseline..."));
     ChooseBaselineMenuItem->setObjectName(QStringLiteral("ChooseBaselineMenuItem"));
     connect(ChooseBaselineMenuItem, &QAction::triggered, this,
@@ -379,8 +249,11 @@ void TMainForm::CreateControls()
     MissingListPopupMenu->setObjectName(QStringLiteral("MissingListPopupMenu"));
     CopyMissingMenuItem = CopyItemMenuItems[0];
     CopyMissingMenuItem->setObjectName(QStringLiteral("CopyMissingMenuItem"));
+}
 
-    // Top to bottom: the fields, then the buttons from the top one down, then the pages.
+// Top to bottom: the fields, then the buttons from the top one down, then the pages.
+void TMainForm::ChainFocus()
+{
     setTabOrder(DirectoryEdit, SelDirButton);
     setTabOrder(SelDirButton, ComboBox1);
     setTabOrder(ComboBox1, ComboBox2);
@@ -392,7 +265,7 @@ void TMainForm::CreateControls()
     QWidget* tabs = PageControl->findChild<QTabBar*>();
     PageControl->setFocusPolicy(Qt::NoFocus);
     tabs->setFocusPolicy(Qt::TabFocus);
-    // The bar has no scroll buttons (see above); the arrow keys on the bar move between the tabs.
+    // The bar has no scroll buttons (CreatePages); the arrow keys on the bar move between the tabs.
     for (QWidget* button : tabs->findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
     setTabOrder(AboutButton, tabs);
@@ -400,7 +273,11 @@ void TMainForm::CreateControls()
     setTabOrder(MissingItemsListBox, UnnecessaryItemsListBox);
     setTabOrder(UnnecessaryItemsListBox, SuspiciousItemsListBox);
     setTabOrder(SuspiciousItemsListBox, OutdatedItemsListBox);
+}
 
+// The keys, the timers, the watcher of the files and the controls' events, each passed on to the model.
+void TMainForm::ConnectEvents()
+{
     // An Alt+letter that no control answers must not type the letter into the directory field.
     DirectoryEdit->installEventFilter(this);
 
@@ -604,166 +481,4 @@ void TMainForm::AboutButtonClick() { FModel->AboutButtonClick(); }
 
 void TMainForm::CloseButtonClick() { FModel->CloseButtonClick(); }
 
-// ---------------------------------------------------------------------------------------------------------
-// The view that the model drives
-
-QComboBox* TMainForm::LanguageBox(model::TLanguageBox box) const
-{
-    return box == model::TLanguageBox::Reference ? ComboBox1 : ComboBox2;
-}
-
-std::string TMainForm::DirectoryText() const { return CorePath(DirectoryEdit->text()); }
-
-void TMainForm::SetDirectoryText(const std::string& path)
-{
-    DirectoryEdit->setText(WindowPath(path));  // a real change runs DirectoryEditChange at once
-}
-
-void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries)
-{
-    QComboBox* combo = LanguageBox(box);
-    combo->clear();
-    combo->addItems(ToQStringList(entries));
-    // The popup as wide as the longest entry (never narrower than the list), with room for its scroll bar.
-    const QFontMetrics metrics(combo->view()->font());
-    int widest = 0;
-    for (int i = 0; i < combo->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
-    const int frame = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                      Scaled(16, ScreenDpi());
-    combo->view()->setMinimumWidth(widest + frame);
-}
-
-// QComboBox reports only the user's picks (activated), so a selection set here starts no comparison.
-void TMainForm::SetLanguageSelection(model::TLanguageBox box, int index) { LanguageBox(box)->setCurrentIndex(index); }
-
-int TMainForm::LanguageSelection(model::TLanguageBox box) const { return LanguageBox(box)->currentIndex(); }
-
-void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
-{
-    FPages[static_cast<int>(page)]->SetLines(ToQStringList(lines));
-}
-
-void TMainForm::SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips)
-{
-    FPages[static_cast<int>(page)]->SetToolTips(ToQStringList(toolTips));
-}
-
-void TMainForm::SetPageCaption(model::TItemPage page, const std::string& caption)
-{
-    PageControl->setTabText(static_cast<int>(page), QString::fromStdString(caption));
-    PageControl->setTabToolTip(static_cast<int>(page), PageControl->tabText(static_cast<int>(page)));
-}
-
-std::vector<int> TMainForm::SelectedItems(model::TItemPage page) const
-{
-    std::vector<int> rows;
-    const QItemSelectionModel* selection = ItemLists[static_cast<int>(page)]->selectionModel();
-    if (selection == nullptr)
-        return rows;
-    for (const QModelIndex& index : selection->selectedIndexes())
-        rows.push_back(index.row());
-    return rows;
-}
-
-void TMainForm::SetSelectedItems(model::TItemPage page, const std::vector<int>& rows)
-{
-    QListView* list = ItemLists[static_cast<int>(page)];
-    QItemSelectionModel* selection = list->selectionModel();
-    if (selection == nullptr)
-        return;
-    QItemSelection items;
-    for (const int row : rows) {
-        const QModelIndex index = list->model()->index(row, 0);
-        if (index.isValid())
-            items.select(index, index);
-    }
-    selection->select(items, QItemSelectionModel::ClearAndSelect);
-    if (!items.isEmpty())
-        selection->setCurrentIndex(items.first().topLeft(), QItemSelectionModel::NoUpdate);
-}
-
-int TMainForm::TopItem(model::TItemPage page) const
-{
-    const QListView* list = ItemLists[static_cast<int>(page)];
-    return std::max(0, list->indexAt(QPoint(1, 1)).row());
-}
-
-void TMainForm::SetTopItem(model::TItemPage page, int row)
-{
-    QListView* list = ItemLists[static_cast<int>(page)];
-    const int rows = list->model()->rowCount();
-    if (rows == 0)
-        return;
-    list->scrollTo(list->model()->index(std::clamp(row, 0, rows - 1), 0), QAbstractItemView::PositionAtTop);
-}
-
-bool TMainForm::WatchFiles(const std::string& directory, const std::vector<std::string>& files)
-{
-    // Everything anew: a file renamed over or deleted is no longer watched under its name.
-    const QStringList watched = FileWatcher->files() + FileWatcher->directories();
-    if (!watched.isEmpty())
-        FileWatcher->removePaths(watched);
-    if (directory.empty())
-        return true;
-    bool watching = FileWatcher->addPath(WindowPath(directory));
-    for (const std::string& file : files)
-        watching = FileWatcher->addPath(WindowPath(file)) && watching;
-    return watching;
-}
-
-void TMainForm::StartFollowTimer(int milliseconds) { FollowTimer.start(milliseconds); }
-
-void TMainForm::StopFollowTimer() { FollowTimer.stop(); }
-
-void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll)
-{
-    CopyItemMenuItems[static_cast<int>(page)]->setEnabled(copySelected);
-    CopyAllMenuItems[static_cast<int>(page)]->setEnabled(copyAll);
-}
-
-void TMainForm::SetClipboardText(const std::string& text)
-{
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-}
-
-void TMainForm::SetStatusText(const std::string& text)
-{
-    StatusLabel->setText(QString::fromStdString(text));
-    StatusLabel->setToolTip(StatusLabel->text());
-}
-
-void TMainForm::StartRescanTimer(int milliseconds) { RescanTimer.start(milliseconds); }
-
-void TMainForm::StopRescanTimer() { RescanTimer.stop(); }
-
-void TMainForm::ShowWarning(const std::string& text) { ShowWarningBox(this, QString::fromStdString(text)); }
-
-void TMainForm::ShowError(const std::string& text) { ShowErrorBox(this, QString::fromStdString(text)); }
-
-void TMainForm::SetBusy(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-bool TMainForm::BrowseForDirectory(const std::string& prompt, std::string& directory)
-{
-    QString chosen = WindowPath(directory);
-    if (!gui::BrowseForDirectory(QString::fromStdString(prompt), chosen, this))
-        return false;
-    directory = CorePath(chosen);
-    return true;
-}
-
-void TMainForm::ShowAbout(const model::TAboutTexts& texts)
-{
-    ShowInfoForm(QString::fromStdString(texts.Caption), QString::fromStdString(texts.Program),
-                 QString::fromStdString(texts.Version), QString::fromStdString(texts.Copyright), IconImage->IconData());
-}
-
-void TMainForm::Close() { close(); }
-
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

@@ -8,6 +8,7 @@
 #include "model/Application.h"
 #include "model/ExchangeActions.h"
 #include "model/MainFormModel.h"
+#include "qt/StatusLine.h"
 
 #include <QLabel>
 #include <QString>
@@ -31,22 +32,10 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 class TIconImage;
 class TItemLinesModel;
-
-// The status line: one line, and a text longer than the line ends in "..." where the line ends (the
-// whole text is its tooltip).
-class TStatusLine : public QLabel {
-public:
-    using QLabel::QLabel;
-    // The text as the line shows it at its width.
-    QString ShownText() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // What the window takes from the program's start: its own directory (ending with the path separator) and
 // the command-line arguments after the program's name.
@@ -150,14 +139,21 @@ protected:
 
 private:
     void Handle(void (TMainForm::*handler)());
+    // The controls and their events (MainWindow.cpp), in the order CreateControls makes them.
     void CreateControls();
+    void CreateTopBar();
+    void CreatePages();
+    void LayOutControls();
+    void CreatePageMenus();
+    void ChainFocus();
+    void ConnectEvents();
     void ApplyMargins();
     void ApplyMinimumOuterSize();
     void StartWhenPainted(int triesLeft);
     void ShowPopupMenu(int page, const QPoint& where);
     QComboBox* LanguageBox(model::TLanguageBox box) const;
 
-    // The view that the model drives.
+    // The view that the model drives (MainWindowView.cpp).
     std::string DirectoryText() const override;
     void SetDirectoryText(const std::string& path) override;
     void SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries) override;
@@ -203,4 +199,4 @@ private:
     QLayout* FFormLayout = nullptr;
 };
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

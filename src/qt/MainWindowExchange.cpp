@@ -1,31 +1,20 @@
 // The main window's part in export and import: the menu entries and the dialogs that the model asks for.
-#include "core/text/CodePage.h"
-#include "qt/MainWindow.h"
 #include "qt/ApplicationShell.h"
+#include "qt/MainWindow.h"
+#include "qt/WindowPaths.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace quorvale::gui {
+namespace quorvale::qt {
 
 namespace {
 
 const QString kExchangeFilter = QStringLiteral("XLIFF 1.2 (*.xlf *.xliff);;PO (*.po)");
-
-// The core's form of a path chosen in a dialog.
-std::string ChosenPath(const QString& path)
-{
-#ifdef _WIN32
-    return ActiveCodePage().ToAnsi(path.toStdU16String());
-#else
-    return QFile::encodeName(path).toStdString();
-#endif
-}
 
 }  // namespace
 
@@ -55,7 +44,7 @@ bool TMainForm::AskExportFileName(const std::string& suggested, std::string& pat
     dialog.selectFile(QString::fromStdString(suggested));
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    path = ChosenPath(dialog.selectedFiles().front());
+    path = CorePath(dialog.selectedFiles().front());
     return true;
 }
 
@@ -68,7 +57,7 @@ bool TMainForm::AskImportFileName(std::string& path)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    path = ChosenPath(dialog.selectedFiles().front());
+    path = CorePath(dialog.selectedFiles().front());
     return true;
 }
 
@@ -93,4 +82,4 @@ void TMainForm::ShowInformation(const std::string& text)
     ExecModal(box);
 }
 
-}  // namespace quorvale::gui
+}  // namespace quorvale::qt

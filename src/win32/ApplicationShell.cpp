@@ -1,6 +1,7 @@
 #include "win32/ApplicationShell.h"
 
 #include "model/Application.h"
+#include "model/Dpi.h"
 #include "model/MainFormModel.h"
 #include "win32/WinText.h"
 

@@ -1,9 +1,10 @@
 #include "win32/MainWindow.h"
 
 #include "model/Application.h"
+#include "model/Dpi.h"
 #include "model/FormTable.h"
-#include "win32/FolderPicker.h"
 #include "win32/AboutBox.h"
+#include "win32/FolderPicker.h"
 #include "win32/WinText.h"
 
 #include <commctrl.h>

@@ -5,9 +5,10 @@
 #include "model/MainFormModel.h"
 #include "TestFiles.h"
 #include "model/Application.h"
+#include "model/Dpi.h"
 
-#include "core/text/CodePage.h"
 #include "core/platform/Platform.h"
+#include "core/text/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -736,16 +737,14 @@ TEST(RunReported, ReportsWhatLeavesTheHandlerAsTheErrorReportWordsIt)
     RunReported([] { throw std::runtime_error("x"); }, [](const std::string&) { throw std::bad_alloc(); });
 }
 
-TEST(FormResizeLayout, MarginsFollowTheScreensDpiTruncated)
+TEST(Margin, FollowsTheScreensDpiTruncated)
 {
     struct TCase {
         int Dpi, M8, M16;
     };
     for (const TCase c : {TCase{96, 8, 16}, TCase{120, 10, 20}, TCase{144, 12, 24}, TCase{100, 8, 16}}) {
-        const TFormLayout layout = FormResizeLayout(600, 420, 75, 96, c.Dpi);
-        EXPECT_EQ(layout.ButtonLeft, 600 - 75 - c.M8) << c.Dpi;
-        EXPECT_EQ(layout.PageControlWidth, 600 - c.M16) << c.Dpi;
-        EXPECT_EQ(layout.PageControlHeight, 420 - 96 - c.M8) << c.Dpi;
+        EXPECT_EQ(Margin(8, c.Dpi), c.M8) << c.Dpi;
+        EXPECT_EQ(Margin(16, c.Dpi), c.M16) << c.Dpi;
     }
 }
 

@@ -3,9 +3,9 @@
 
 #include "model/Application.h"
 #include "model/FormTable.h"
-#include "qt/IconImage.h"
 #include "qt/AboutBox.h"
 #include "qt/ApplicationShell.h"
+#include "qt/IconImage.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace quorvale::gui;
+using namespace quorvale::qt;
 using quorvale::test::TModalWatcher;
 
 class AboutBoxTest : public QObject {

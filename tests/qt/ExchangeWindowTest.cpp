@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-using namespace quorvale::gui;
+using namespace quorvale::qt;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
 using quorvale::test::WriteBytes;

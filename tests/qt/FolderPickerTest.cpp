@@ -22,7 +22,7 @@
 #include <fstream>
 #include <random>
 
-using namespace quorvale::gui;
+using namespace quorvale::qt;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
 

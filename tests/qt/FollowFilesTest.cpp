@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
-using namespace quorvale::gui;
+using namespace quorvale::qt;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
 using quorvale::test::WriteLng;

@@ -43,9 +43,9 @@ public:
 
     explicit TModalWatcher(TAction action = {}) : FAction(std::move(action))
     {
-        gui::SetModalHook([this](QDialog& dialog) { Answer(dialog); });
+        qt::SetModalHook([this](QDialog& dialog) { Answer(dialog); });
     }
-    ~TModalWatcher() { gui::SetModalHook({}); }
+    ~TModalWatcher() { qt::SetModalHook({}); }
     TModalWatcher(const TModalWatcher&) = delete;
     TModalWatcher& operator=(const TModalWatcher&) = delete;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace quorvale;
-using namespace quorvale::gui;
+using namespace quorvale::qt;
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "GuiTest.h"
 #include "TestFiles.h"
 
+#include "qt/AboutBox.h"
 #include "qt/FolderPicker.h"
 #include "qt/IconImage.h"
-#include "qt/AboutBox.h"
 #include "qt/MainWindow.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@
 
 #include <filesystem>
 
-using namespace quorvale::gui;
+using namespace quorvale::qt;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
 using quorvale::test::WriteLng;
@@ -662,7 +662,7 @@ private slots:
         QSignalSpy changes(form->DirectoryEdit, &QLineEdit::textChanged);
         QTest::mouseClick(form->SelDirButton, Qt::LeftButton);
         QCOMPARE(watcher.Seen.size(), 1);
-        QCOMPARE(watcher.Seen[0].ClassName, QStringLiteral("quorvale::gui::TDirectoryDialog"));
+        QCOMPARE(watcher.Seen[0].ClassName, QStringLiteral("quorvale::qt::TDirectoryDialog"));
         QCOMPARE(changes.count(), 0);
         QCOMPARE(form->DirectoryEdit->text(), DirText(dir));
     }

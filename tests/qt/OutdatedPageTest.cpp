@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using namespace quorvale::gui;
+using namespace quorvale::qt;
 using quorvale::test::TRepository;
 
 namespace {

@@ -13,7 +13,7 @@ private slots:
     void badCodePageIsReportedAtStart()
     {
         quorvale::test::TModalWatcher watcher;
-        QVERIFY(!quorvale::gui::CheckStartup());
+        QVERIFY(!quorvale::qt::CheckStartup());
         QCOMPARE(watcher.Seen.size(), 1);
         QCOMPARE(watcher.Seen[0].Title, QStringLiteral("Quorvale"));
         QCOMPARE(watcher.Seen[0].Icon, QMessageBox::Critical);

@@ -1,0 +1,116 @@
+#include "qt/ItemList.h"
+
+#include "model/FormTable.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QListView>
+#include <QMenu>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace quorvale::qt {
+
+TItemLinesModel::TItemLinesModel(QListView* view) : QAbstractListModel(view), FView(view) {}
+
+void TItemLinesModel::SetLines(QStringList lines)
+{
+    beginResetModel();
+    FLines = std::move(lines);
+    FToolTips.clear();
+    FRowSize = RowSize();
+    endResetModel();
+}
+
+void TItemLinesModel::SetToolTips(QStringList toolTips)
+{
+    FToolTips = std::move(toolTips);
+    if (!FLines.isEmpty())
+        emit dataChanged(index(0), index(static_cast<int>(FLines.size()) - 1), {Qt::ToolTipRole});
+}
+
+int TItemLinesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(FLines.size());
+}
+
+QVariant TItemLinesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= FLines.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return FLines[index.row()];
+    case Qt::ToolTipRole:
+        if (index.row() < FToolTips.size() && !FToolTips[index.row()].isEmpty())
+            return FToolTips[index.row()];
+        return FLines[index.row()];
+    case Qt::SizeHintRole: return FRowSize;
+    default: return {};
+    }
+}
+
+// Measuring every line of a million would take a second: the widest line in pixels is among the longest in
+// characters, so only those are measured.
+QSize TItemLinesModel::RowSize() const
+{
+    constexpr qsizetype kMeasured = 64;
+    std::vector<qsizetype> lengths;
+    lengths.reserve(static_cast<size_t>(FLines.size()));
+    for (const QString& line : FLines)
+        lengths.push_back(line.size());
+    qsizetype threshold = 0;
+    if (static_cast<qsizetype>(lengths.size()) > kMeasured) {
+        std::nth_element(lengths.begin(), lengths.begin() + (kMeasured - 1), lengths.end(), std::greater<>());
+        threshold = lengths[kMeasured - 1];
+    }
+    const QFontMetrics metrics(FView->font());
+    int widest = 0;
+    qsizetype measured = 0;
+    for (const QString& line : FLines) {
+        if (line.size() < threshold || measured >= kMeasured * 2)
+            continue;
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+        ++measured;
+    }
+    // The item's own margins, as the view's style draws them.
+    const int margin = 2 * (FView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FView) + 1) + 4;
+    return QSize(widest + margin, metrics.height() + 4);
+}
+
+QListView* MakeItemList(QWidget* page, const char* name, TItemLinesModel*& model)
+{
+    auto* list = new QListView(page);
+    list->setObjectName(QLatin1String(name));
+    model = new TItemLinesModel(list);
+    list->setModel(model);
+    list->setUniformItemSizes(true);  // tens of thousands of lines fill at once; each row is as wide as the widest
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
+    return list;
+}
+
+TItemListMenu MakeItemListMenu(QListView* list, QWidget* owner, const QString& name)
+{
+    TItemListMenu made;
+    made.Menu = new QMenu(owner);
+    made.Menu->setObjectName(name);
+    made.Copy = made.Menu->addAction(QString::fromLatin1(model::kCopyItemCaption));
+    made.Copy->setShortcut(QKeySequence::Copy);
+    made.Copy->setShortcutContext(Qt::WidgetShortcut);
+    list->addAction(made.Copy);
+    made.CopyAll = made.Menu->addAction(QString::fromLatin1(model::kCopyAllCaption));
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return made;
+}
+
+}  // namespace quorvale::qt
