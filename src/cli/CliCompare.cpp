@@ -1,6 +1,7 @@
 // quorvale-cli compare: the missing and unnecessary entries of one language against the reference.
+#include "cli/CliFormatJson.h"
+#include "cli/CliFormatText.h"
 #include "cli/CliOutdated.h"
-#include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "core/compare/Comparison.h"
 
@@ -11,15 +12,12 @@ namespace quorvale::cli {
 
 int RunCompare(const TCliOptions& options, const TConsole& console)
 {
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
+    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Comparison);
+    if (!chosen)
         return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    const int comparisonIndex = FindOrReport(console, options.Directory, "--cmp", options.Comparison, *list);
-    if (comparisonIndex < 0)
-        return kExitTrouble;
+    const auto& list = chosen->List;
+    const int referenceIndex = chosen->Reference;
+    const int comparisonIndex = chosen->Comparison;
 
     TCompareResult result;
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];

@@ -1,8 +1,11 @@
 // quorvale-cli lint: the checks over DIR, less what the ignore file drops, in the chosen format.
 #include "cli/CliBaseline.h"
+#include "cli/CliFormatGithub.h"
+#include "cli/CliFormatJson.h"
+#include "cli/CliFormatSarif.h"
+#include "cli/CliFormatText.h"
 #include "cli/CliIgnore.h"
 #include "cli/CliOutdated.h"
-#include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "core/checks/Lint.h"
 #include "core/platform/Parallel.h"
@@ -10,7 +13,6 @@
 
 #include "QuorvaleVersion.h"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -122,26 +124,12 @@ std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, 
 
 int RunLint(const TCliOptions& options, const TConsole& console)
 {
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
+    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Others);
+    if (!chosen)
         return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    std::vector<size_t> comparisons;
-    if (options.Languages.empty()) {
-        for (size_t k = 0; k < list->size(); ++k)
-            if (static_cast<int>(k) != referenceIndex)
-                comparisons.push_back(k);
-    } else {
-        for (const TLanguageArgument& language : options.Languages) {
-            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
-            if (index < 0)
-                return kExitTrouble;
-            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
-                comparisons.push_back(static_cast<size_t>(index));
-        }
-    }
+    const auto& list = chosen->List;
+    const int referenceIndex = chosen->Reference;
+    const std::vector<size_t>& comparisons = chosen->Others;
     std::vector<TIgnoreRule> rules;
     if (!options.IgnoreFile.empty()) {
         try {

@@ -3,7 +3,10 @@
 #include "ScopedSettings.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliFormatJson.h"
+#include "cli/CliFormatText.h"
 #include "cli/CliJson.h"
+#include "cli/CliLanguages.h"
 #include "cli/CliText.h"
 
 #include <gtest/gtest.h>
