@@ -13,6 +13,14 @@
 
 namespace quorvale::cli {
 
+namespace {
+
+constexpr TOptionSpec kCheckOptions[] = {kReferenceOption, kTextOrJsonFormatOption, kSinceOption};
+
+}  // namespace
+
+constexpr TCommandSpec kCheckCommand{"check", TCommand::Check, kCheckOptions};
+
 int RunCheck(const TCliOptions& options, const TConsole& console)
 {
     const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Others);

@@ -46,6 +46,13 @@ std::string LocatedErrorText(const std::exception& error, const std::string& fil
     return place + ": " + message;
 }
 
+std::span<const TCommandSpec* const> CommandSpecs()
+{
+    static constexpr const TCommandSpec* kCommands[] = {&kListCommand, &kCompareCommand, &kCheckCommand,
+                                                        &kLintCommand, &kExportCommand,  &kImportCommand};
+    return kCommands;
+}
+
 int RunCli(std::span<const std::string> args, const TConsole& console)
 {
     try {

@@ -10,6 +10,28 @@
 
 namespace quorvale::cli {
 
+namespace {
+
+void ApplyOnly(const std::string& value, TCliOptions& options)
+{
+    if (value == "missing")
+        options.Only = TOnly::Missing;
+    else if (value == "unnecessary")
+        options.Only = TOnly::Unnecessary;
+    else
+        throw EUsage("--only takes missing or unnecessary, not '" + value + "'");
+}
+
+constexpr TOptionSpec kCompareOptions[] = {kReferenceOption,
+                                           kComparisonOption,
+                                           {"--only", TOptionSpec::TKind::Value, &ApplyOnly},
+                                           kTextOrJsonFormatOption,
+                                           kSinceOption};
+
+}  // namespace
+
+constexpr TCommandSpec kCompareCommand{"compare", TCommand::Compare, kCompareOptions};
+
 int RunCompare(const TCliOptions& options, const TConsole& console)
 {
     const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Comparison);

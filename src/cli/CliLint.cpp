@@ -23,6 +23,66 @@ namespace quorvale::cli {
 
 namespace {
 
+void ApplyLanguage(const std::string& value, TCliOptions& options)
+{
+    options.Languages.push_back(ParseLanguageArgument("--lang", value));
+}
+
+void ApplyChecks(const std::string& value, TCliOptions& options) { options.Checks = ParseCheckList(value); }
+
+void ApplyLintFormat(const std::string& value, TCliOptions& options)
+{
+    if (value == "text")
+        options.Format = TFormat::Text;
+    else if (value == "json")
+        options.Format = TFormat::Json;
+    else if (value == "sarif")
+        options.Format = TFormat::Sarif;
+    else if (value == "github")
+        options.Format = TFormat::Github;
+    else
+        throw EUsage("--format takes text, json, sarif or github, not '" + value + "'");
+}
+
+void ApplyFailOn(const std::string& value, TCliOptions& options)
+{
+    for (const TSeverity severity : {TSeverity::Error, TSeverity::Warning, TSeverity::Info}) {
+        if (value == SeverityName(severity)) {
+            options.FailOn = severity;
+            return;
+        }
+    }
+    if (value != "never")
+        throw EUsage("--fail-on takes error, warning, info or never, not '" + value + "'");
+    options.FailOn = std::nullopt;
+}
+
+// A file name that may not be empty.
+std::string FileName(std::string_view option, const std::string& value)
+{
+    if (value.empty())
+        throw EUsage(std::string(option) + " needs a file name");
+    return value;
+}
+
+void ApplyIgnore(const std::string& value, TCliOptions& options) { options.IgnoreFile = FileName("--ignore", value); }
+
+void ApplyWriteIgnore(const std::string& value, TCliOptions& options)
+{
+    options.WriteIgnoreFile = FileName("--write-ignore", value);
+}
+
+constexpr TOptionSpec kLintOptions[] = {
+    kReferenceOption,
+    {"--lang", TOptionSpec::TKind::Repeatable, &ApplyLanguage},
+    {"--checks", TOptionSpec::TKind::Value, &ApplyChecks},
+    {"--format", TOptionSpec::TKind::Value, &ApplyLintFormat},
+    {"--fail-on", TOptionSpec::TKind::Value, &ApplyFailOn},
+    {"--ignore", TOptionSpec::TKind::Value, &ApplyIgnore},
+    {"--write-ignore", TOptionSpec::TKind::Value, &ApplyWriteIgnore},
+    kSinceOption,
+};
+
 // Drops `record` where a rule matches it (marking the rule used), else keeps it; `baseline` receives its
 // ignore line either way. `subject` may view the record's texts: the record moves only at the end.
 void Keep(TLintRecord&& record, const TIgnoreSubject& subject, std::vector<TIgnoreRule>& rules,
@@ -121,6 +181,8 @@ std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, 
 }
 
 }  // namespace
+
+constexpr TCommandSpec kLintCommand{"lint", TCommand::Lint, kLintOptions};
 
 int RunLint(const TCliOptions& options, const TConsole& console)
 {

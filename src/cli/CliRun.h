@@ -19,6 +19,15 @@ void Report(const TConsole& console, std::string_view kind, std::string_view mes
 // Writes the output and returns `status`, or kExitTrouble after saying so when it did not reach its stream.
 int Finish(const TConsole& console, const std::string& output, int status);
 
+// Each command's name and options, in the file of the command (export's and import's in
+// CliExchangeOptions.cpp).
+extern const TCommandSpec kListCommand;
+extern const TCommandSpec kCompareCommand;
+extern const TCommandSpec kCheckCommand;
+extern const TCommandSpec kLintCommand;
+extern const TCommandSpec kExportCommand;
+extern const TCommandSpec kImportCommand;
+
 int RunList(const TCliOptions& options, const TConsole& console);
 int RunCompare(const TCliOptions& options, const TConsole& console);
 int RunCheck(const TCliOptions& options, const TConsole& console);
