@@ -50,87 +50,30 @@ bool IsNumberText(std::string_view text, int base)
     return true;
 }
 
-// The commands and the options each one takes.
-struct TCommandInfo {
-    const char* Name;
-    TCommand Command;
-    std::set<std::string_view> Options;
-};
+}  // namespace
 
-const TCommandInfo kCommands[] = {
-    {"list", TCommand::List, {}},
-    {"compare", TCommand::Compare, {"--ref", "--cmp", "--only", "--format", "--since"}},
-    {"check", TCommand::Check, {"--ref", "--format", "--since"}},
-    {"lint",
-     TCommand::Lint,
-     {"--ref", "--lang", "--checks", "--format", "--fail-on", "--ignore", "--write-ignore", "--since"}},
-    {"export", TCommand::Export, {"--ref", "--cmp", "--items", "--since", "--format", "-o", "--integers"}},
-    {"import", TCommand::Import, {"--ref", "--cmp", "--dry-run", "--backup", "--force"}},
-};
-
-// Options that take no value.
-const std::set<std::string_view> kFlags = {"--integers", "--dry-run", "--backup", "--force"};
-
-// Reads an --items list: missing, outdated and suspicious, comma-separated.
-void ParseItems(const std::string& value, TExchangeOptions& exchange)
+void ApplyReference(const std::string& value, TCliOptions& options)
 {
-    exchange.Missing = exchange.Outdated = exchange.Suspicious = false;
-    exchange.ItemsGiven = true;
-    size_t begin = 0;
-    while (begin <= value.size()) {
-        const size_t end = std::min(value.find(',', begin), value.size());
-        const std::string item = value.substr(begin, end - begin);
-        begin = end + 1;
-        if (item == "missing")
-            exchange.Missing = true;
-        else if (item == "outdated")
-            exchange.Outdated = true;
-        else if (item == "suspicious")
-            exchange.Suspicious = true;
-        else
-            throw EUsage("--items takes missing, outdated and suspicious, not '" + item + "'");
-    }
+    options.Reference = ParseLanguageArgument("--ref", value);
 }
 
-// Options that may be given more than once.
-const std::set<std::string_view> kRepeatable = {"--lang"};
+void ApplyComparison(const std::string& value, TCliOptions& options)
+{
+    options.Comparison = ParseLanguageArgument("--cmp", value);
+    options.Exchange.ComparisonGiven = true;
+}
 
-TFormat ParseFormat(const std::string& value, TCommand command)
+void ApplySince(const std::string& value, TCliOptions& options) { options.Since = value; }
+
+void ApplyTextOrJsonFormat(const std::string& value, TCliOptions& options)
 {
     if (value == "text")
-        return TFormat::Text;
-    if (value == "json")
-        return TFormat::Json;
-    if (command == TCommand::Lint) {
-        if (value == "sarif")
-            return TFormat::Sarif;
-        if (value == "github")
-            return TFormat::Github;
-        throw EUsage("--format takes text, json, sarif or github, not '" + value + "'");
-    }
-    throw EUsage("--format takes text or json, not '" + value + "'");
+        options.Format = TFormat::Text;
+    else if (value == "json")
+        options.Format = TFormat::Json;
+    else
+        throw EUsage("--format takes text or json, not '" + value + "'");
 }
-
-std::optional<TSeverity> ParseFailOn(const std::string& value)
-{
-    for (const TSeverity severity : {TSeverity::Error, TSeverity::Warning, TSeverity::Info})
-        if (value == SeverityName(severity))
-            return severity;
-    if (value == "never")
-        return std::nullopt;
-    throw EUsage("--fail-on takes error, warning, info or never, not '" + value + "'");
-}
-
-TOnly ParseOnly(const std::string& value)
-{
-    if (value == "missing")
-        return TOnly::Missing;
-    if (value == "unnecessary")
-        return TOnly::Unnecessary;
-    throw EUsage("--only takes missing or unnecessary, not '" + value + "'");
-}
-
-}  // namespace
 
 TLanguageArgument ParseLanguageArgument(std::string_view option, std::string_view text)
 {
@@ -164,13 +107,14 @@ TCliOptions ParseArguments(std::span<const std::string> args)
         options.Command = TCommand::Version;
         return options;
     }
-    const TCommandInfo* info = nullptr;
-    for (const TCommandInfo& candidate : kCommands)
-        if (first == candidate.Name)
-            info = &candidate;
+    const TCommandSpec* info = nullptr;
+    for (const TCommandSpec* candidate : CommandSpecs())
+        if (first == candidate->Name)
+            info = candidate;
     if (info == nullptr)
         throw EUsage(first.starts_with("-") ? "unknown option '" + first + "'" : "unknown command '" + first + "'");
     options.Command = info->Command;
+    const std::string command(info->Name);
 
     std::vector<std::string> positional;
     bool haveDirectory = false;
@@ -187,10 +131,10 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             return options;
         }
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            if (options.Command == TCommand::Import) {
-                // import [DIR] FILE
+            if (info->TakesFile) {
+                // [DIR] FILE
                 if (positional.size() == 2)
-                    throw EUsage("import takes a directory and one file, not '" + arg + "' besides");
+                    throw EUsage(command + " takes a directory and one file, not '" + arg + "' besides");
                 positional.push_back(arg);
                 continue;
             }
@@ -207,18 +151,16 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        if (!info->Options.contains(name))
-            throw EUsage("unknown option '" + name + "' for " + info->Name);
-        if (kFlags.contains(name)) {
+        const auto spec = std::find_if(info->Options.begin(), info->Options.end(),
+                                       [&](const TOptionSpec& candidate) { return candidate.Name == name; });
+        if (spec == info->Options.end())
+            throw EUsage("unknown option '" + name + "' for " + command);
+        if (spec->Kind == TOptionSpec::TKind::Flag) {
             if (value)
                 throw EUsage(name + " takes no value");
             if (!seen.insert(name).second)
                 throw EUsage(name + " given twice");
-            TExchangeOptions& exchange = options.Exchange;
-            (name == "--integers"  ? exchange.Integers
-             : name == "--dry-run" ? exchange.DryRun
-             : name == "--backup"  ? exchange.Backup
-                                   : exchange.Force) = true;
+            spec->Apply({}, options);
             continue;
         }
         if (!value) {
@@ -226,47 +168,13 @@ TCliOptions ParseArguments(std::span<const std::string> args)
                 throw EUsage(name + " needs a value");
             value = args[++k];
         }
-        if (!seen.insert(name).second && !kRepeatable.contains(name))
+        if (!seen.insert(name).second && spec->Kind != TOptionSpec::TKind::Repeatable)
             throw EUsage(name + " given twice");
-        if (name == "--ref")
-            options.Reference = ParseLanguageArgument(name, *value);
-        else if (name == "--cmp") {
-            options.Comparison = ParseLanguageArgument(name, *value);
-            options.Exchange.ComparisonGiven = true;
-        } else if (name == "--items")
-            ParseItems(*value, options.Exchange);
-        else if (name == "--since")
-            options.Since = *value;
-        else if (name == "-o") {
-            if (value->empty())
-                throw EUsage("-o needs a file name");
-            options.Exchange.OutputFile = *value;
-        } else if (name == "--format" && options.Command == TCommand::Export) {
-            if (*value != "xliff" && *value != "po")
-                throw EUsage("--format takes xliff or po, not '" + *value + "'");
-            options.Exchange.Format = *value;
-        } else if (name == "--only")
-            options.Only = ParseOnly(*value);
-        else if (name == "--lang")
-            options.Languages.push_back(ParseLanguageArgument(name, *value));
-        else if (name == "--checks")
-            options.Checks = ParseCheckList(*value);
-        else if (name == "--fail-on")
-            options.FailOn = ParseFailOn(*value);
-        else if (name == "--since") {
-            if (value->empty())
-                throw EUsage("--since needs history, none, a directory or a git revision");
-            options.Since = *value;
-        } else if (name == "--ignore" || name == "--write-ignore") {
-            if (value->empty())
-                throw EUsage(name + " needs a file name");
-            (name == "--ignore" ? options.IgnoreFile : options.WriteIgnoreFile) = *value;
-        } else
-            options.Format = ParseFormat(*value, options.Command);
+        spec->Apply(*value, options);
     }
-    if (options.Command == TCommand::Import) {
+    if (info->TakesFile) {
         if (positional.empty())
-            throw EUsage("import needs the file to import");
+            throw EUsage(command + " needs the file to import");
         options.Exchange.File = positional.back();
         if (positional.size() == 2)
             options.Directory = positional.front();

@@ -1,4 +1,5 @@
-// The command line of quorvale-cli: the commands, their options and the language arguments.
+// The command line of quorvale-cli: the commands, the language arguments and the parsing that every command
+// shares. Each command names its own options in its own file (TCommandSpec).
 #pragma once
 
 #include "core/checks/CheckTable.h"
@@ -63,6 +64,42 @@ struct TCliOptions {
     std::optional<std::string> Since;
     TExchangeOptions Exchange;  // export and import
 };
+
+// One option of a command: its name, whether it takes a value, and what it sets.
+struct TOptionSpec {
+    enum class TKind {
+        Value,       // --name VALUE or --name=VALUE, once
+        Repeatable,  // a value, as often as given
+        Flag,        // no value, once
+    };
+    // Reads the value into `options` (a flag's value is empty); throws EUsage for a bad one.
+    using TApply = void (*)(const std::string& value, TCliOptions& options);
+
+    std::string_view Name;
+    TKind Kind = TKind::Value;
+    TApply Apply = nullptr;
+};
+
+// A command: its name and the options it takes. Each command's table stands in the file of the command.
+struct TCommandSpec {
+    std::string_view Name;
+    TCommand Command = TCommand::Help;
+    std::span<const TOptionSpec> Options;
+    bool TakesFile = false;  // [DIR] FILE rather than [DIR]
+};
+
+// Every command (defined where RunCli picks them, CliCommands.cpp).
+std::span<const TCommandSpec* const> CommandSpecs();
+
+// The options that several commands take.
+void ApplyReference(const std::string& value, TCliOptions& options);
+void ApplyComparison(const std::string& value, TCliOptions& options);
+void ApplySince(const std::string& value, TCliOptions& options);
+void ApplyTextOrJsonFormat(const std::string& value, TCliOptions& options);
+inline constexpr TOptionSpec kReferenceOption{"--ref", TOptionSpec::TKind::Value, &ApplyReference};
+inline constexpr TOptionSpec kComparisonOption{"--cmp", TOptionSpec::TKind::Value, &ApplyComparison};
+inline constexpr TOptionSpec kSinceOption{"--since", TOptionSpec::TKind::Value, &ApplySince};
+inline constexpr TOptionSpec kTextOrJsonFormatOption{"--format", TOptionSpec::TKind::Value, &ApplyTextOrJsonFormat};
 
 // Reads a --checks list: comma-separated check names, each with "+" (add to the default checks) or "-"
 // (take away) before it, or bare (then only the bare ones and those added are run). Throws EUsage.

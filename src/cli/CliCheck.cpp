@@ -1,10 +1,11 @@
 // quorvale-cli check: every language of DIR against the reference, one row each.
+#include "cli/CliFormatJson.h"
+#include "cli/CliFormatText.h"
 #include "cli/CliOutdated.h"
-#include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
-#include "core/compare/Comparison.h"
 #include "core/checks/Lint.h"
+#include "core/compare/Comparison.h"
 #include "core/platform/Parallel.h"
 
 #include <exception>
@@ -12,21 +13,25 @@
 
 namespace quorvale::cli {
 
+namespace {
+
+constexpr TOptionSpec kCheckOptions[] = {kReferenceOption, kTextOrJsonFormatOption, kSinceOption};
+
+}  // namespace
+
+constexpr TCommandSpec kCheckCommand{"check", TCommand::Check, kCheckOptions};
+
 int RunCheck(const TCliOptions& options, const TConsole& console)
 {
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
+    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Others);
+    if (!chosen)
         return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
+    const auto& list = chosen->List;
+    const int referenceIndex = chosen->Reference;
 
     // Every other language is loaded and counted on its own, all processors at it; the rows and their
     // messages then follow in catalogue order.
-    std::vector<size_t> others;
-    for (size_t k = 0; k < list->size(); ++k)
-        if (static_cast<int>(k) != referenceIndex)
-            others.push_back(k);
+    const std::vector<size_t>& others = chosen->Others;
     TCatalogueCounts counts;
     try {
         counts = CountCatalogue(*list, static_cast<size_t>(referenceIndex), others);

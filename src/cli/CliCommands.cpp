@@ -2,8 +2,8 @@
 
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
-#include "core/text/CodePage.h"
 #include "core/platform/Platform.h"
+#include "core/text/CodePage.h"
 
 namespace quorvale::cli {
 
@@ -24,26 +24,6 @@ void Report(const TConsole& console, std::string_view kind, std::string_view mes
     console.Err << kind << ": " << ForStream(message, console.ErrIsTerminal) << '\n';
 }
 
-int FindOrReport(const TConsole& console, const std::string& directory, std::string_view option,
-                 const TLanguageArgument& language, const TAvailableLocalizationList& list)
-{
-    const int index = FindLanguage(list, language);
-    if (index >= 0)
-        return index;
-    std::string message = "no language file matches " + std::string(option) + " " + language.Text;
-    if (language.LangID && *language.LangID == 0)
-        message += " (your language, " + LangIDText(GetUserDefaultLangID()) + ")";
-    message += " in " + PathForDisplay(directory);
-    if (list.empty()) {
-        Report(console, "error", message + ", which holds no usable .lng file");
-        return -1;
-    }
-    Report(console, "error", message + "; it has:");
-    for (const TAvailableLocalization& entry : list)
-        console.Err << "  " << ForStream(CatalogueDisplayText(entry), console.ErrIsTerminal) << '\n';
-    return -1;
-}
-
 int Finish(const TConsole& console, const std::string& output, int status)
 {
     if (!Write(console, output)) {
@@ -51,15 +31,6 @@ int Finish(const TConsole& console, const std::string& output, int status)
         return kExitTrouble;
     }
     return status;
-}
-
-std::unique_ptr<TAvailableLocalizationList> Catalogue(const TConsole& console, const std::string& directory)
-{
-    if (!DirectoryExists(directory)) {
-        Report(console, "error", "no such directory: " + PathForDisplay(directory));
-        return nullptr;
-    }
-    return GetAvailableLocalizations(directory);
 }
 
 std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
@@ -75,16 +46,11 @@ std::string LocatedErrorText(const std::exception& error, const std::string& fil
     return place + ": " + message;
 }
 
-std::string EntryFileName(const TAvailableLocalization& entry) { return ExtractFileName(entry.FileName); }
-
-int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language)
+std::span<const TCommandSpec* const> CommandSpecs()
 {
-    if (language.LangID)
-        return IndexOfLocalization(list, FindLocalizationByLangID(list, *language.LangID));
-    for (size_t k = 0; k < list.size(); ++k)
-        if (EntryFileName(list[k]) == language.Text)
-            return static_cast<int>(k);
-    return -1;
+    static constexpr const TCommandSpec* kCommands[] = {&kListCommand, &kCompareCommand, &kCheckCommand,
+                                                        &kLintCommand, &kExportCommand,  &kImportCommand};
+    return kCommands;
 }
 
 int RunCli(std::span<const std::string> args, const TConsole& console)

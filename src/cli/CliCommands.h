@@ -1,13 +1,9 @@
 // The commands of quorvale-cli: list, compare, check and lint. Each finds its files, runs the core on them
-// and hands a result to its output (CliOutput.h); each has a file of its own (CliRun.h).
+// and hands a result to its output (CliResults.h); each has a file of its own (CliRun.h).
 #pragma once
 
 #include "cli/CliArguments.h"
-#include "cli/CliOutput.h"
-#include "core/compare/Comparison.h"
-#include "core/lng/Localization.h"
 
-#include <cstddef>
 #include <exception>
 #include <ostream>
 #include <span>
@@ -37,12 +33,5 @@ int RunCli(std::span<const std::string> args, const TConsole& console);
 // number in line 12!"). The file is the one the error names, else `fileName`; with neither, the message
 // stands alone.
 std::string LocatedErrorText(const std::exception& error, const std::string& fileName = {});
-
-// The name of an entry's file without its directory.
-std::string EntryFileName(const TAvailableLocalization& entry);
-
-// The position in `list` of the language that `language` names, or -1: an identifier is looked up with
-// FindLocalizationByLangID, a file name must equal an entry's file name exactly.
-int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language);
 
 }  // namespace quorvale::cli

@@ -1,6 +1,7 @@
 // quorvale-cli compare: the missing and unnecessary entries of one language against the reference.
+#include "cli/CliFormatJson.h"
+#include "cli/CliFormatText.h"
 #include "cli/CliOutdated.h"
-#include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "core/compare/Comparison.h"
 
@@ -9,17 +10,36 @@
 
 namespace quorvale::cli {
 
+namespace {
+
+void ApplyOnly(const std::string& value, TCliOptions& options)
+{
+    if (value == "missing")
+        options.Only = TOnly::Missing;
+    else if (value == "unnecessary")
+        options.Only = TOnly::Unnecessary;
+    else
+        throw EUsage("--only takes missing or unnecessary, not '" + value + "'");
+}
+
+constexpr TOptionSpec kCompareOptions[] = {kReferenceOption,
+                                           kComparisonOption,
+                                           {"--only", TOptionSpec::TKind::Value, &ApplyOnly},
+                                           kTextOrJsonFormatOption,
+                                           kSinceOption};
+
+}  // namespace
+
+constexpr TCommandSpec kCompareCommand{"compare", TCommand::Compare, kCompareOptions};
+
 int RunCompare(const TCliOptions& options, const TConsole& console)
 {
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
+    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Comparison);
+    if (!chosen)
         return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    const int comparisonIndex = FindOrReport(console, options.Directory, "--cmp", options.Comparison, *list);
-    if (comparisonIndex < 0)
-        return kExitTrouble;
+    const auto& list = chosen->List;
+    const int referenceIndex = chosen->Reference;
+    const int comparisonIndex = chosen->Comparison;
 
     TCompareResult result;
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];

@@ -30,15 +30,12 @@ int RunExport(const TCliOptions& options, const TConsole& console)
         format = *byName;
     }
 
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
+    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Comparison);
+    if (!chosen)
         return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    const int comparisonIndex = FindOrReport(console, options.Directory, "--cmp", options.Comparison, *list);
-    if (comparisonIndex < 0)
-        return kExitTrouble;
+    const auto& list = chosen->List;
+    const int referenceIndex = chosen->Reference;
+    const int comparisonIndex = chosen->Comparison;
     const TAvailableLocalization& referenceEntry = (*list)[static_cast<size_t>(referenceIndex)];
     const TAvailableLocalization& comparisonEntry = (*list)[static_cast<size_t>(comparisonIndex)];
     if (!exchange.OutputFile.empty() && IsLocalizationFile(exchange.OutputFile, *list)) {

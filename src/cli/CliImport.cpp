@@ -11,17 +11,14 @@ namespace quorvale::cli {
 
 namespace {
 
-// The comparison file that the exchange file is for; -1 after saying why there is none.
+// The comparison file that the exchange file is for: `given`, the one that --cmp names, else the one of the
+// exchange file's language; -1 after saying why there is none.
 int FindComparison(const TCliOptions& options, const TConsole& console, const TTransferFile& file,
-                   const TAvailableLocalizationList& list)
+                   const TAvailableLocalizationList& list, int given)
 {
     const std::string display = PathForDisplay(options.Exchange.File);
-    int index = -1;
-    if (options.Exchange.ComparisonGiven) {
-        index = FindOrReport(console, options.Directory, "--cmp", options.Comparison, list);
-        if (index < 0)
-            return -1;
-    } else {
+    int index = given;
+    if (!options.Exchange.ComparisonGiven) {
         index = FindExchangeTarget(list, file);
         if (index < 0) {
             Report(console, "error",
@@ -73,13 +70,13 @@ int RunImport(const TCliOptions& options, const TConsole& console)
         return kExitTrouble;
     }
 
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
+    const auto chosen = ChooseLanguages(
+        console, options, exchange.ComparisonGiven ? TLanguageChoice::Comparison : TLanguageChoice::ReferenceOnly);
+    if (!chosen)
         return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    const int comparisonIndex = FindComparison(options, console, file, *list);
+    const auto& list = chosen->List;
+    const int referenceIndex = chosen->Reference;
+    const int comparisonIndex = FindComparison(options, console, file, *list, chosen->Comparison);
     if (comparisonIndex < 0)
         return kExitTrouble;
     const TAvailableLocalization& referenceEntry = (*list)[static_cast<size_t>(referenceIndex)];

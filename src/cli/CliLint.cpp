@@ -1,8 +1,11 @@
 // quorvale-cli lint: the checks over DIR, less what the ignore file drops, in the chosen format.
 #include "cli/CliBaseline.h"
+#include "cli/CliFormatGithub.h"
+#include "cli/CliFormatJson.h"
+#include "cli/CliFormatSarif.h"
+#include "cli/CliFormatText.h"
 #include "cli/CliIgnore.h"
 #include "cli/CliOutdated.h"
-#include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "core/checks/Lint.h"
 #include "core/platform/Parallel.h"
@@ -10,7 +13,6 @@
 
 #include "QuorvaleVersion.h"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,66 @@
 namespace quorvale::cli {
 
 namespace {
+
+void ApplyLanguage(const std::string& value, TCliOptions& options)
+{
+    options.Languages.push_back(ParseLanguageArgument("--lang", value));
+}
+
+void ApplyChecks(const std::string& value, TCliOptions& options) { options.Checks = ParseCheckList(value); }
+
+void ApplyLintFormat(const std::string& value, TCliOptions& options)
+{
+    if (value == "text")
+        options.Format = TFormat::Text;
+    else if (value == "json")
+        options.Format = TFormat::Json;
+    else if (value == "sarif")
+        options.Format = TFormat::Sarif;
+    else if (value == "github")
+        options.Format = TFormat::Github;
+    else
+        throw EUsage("--format takes text, json, sarif or github, not '" + value + "'");
+}
+
+void ApplyFailOn(const std::string& value, TCliOptions& options)
+{
+    for (const TSeverity severity : {TSeverity::Error, TSeverity::Warning, TSeverity::Info}) {
+        if (value == SeverityName(severity)) {
+            options.FailOn = severity;
+            return;
+        }
+    }
+    if (value != "never")
+        throw EUsage("--fail-on takes error, warning, info or never, not '" + value + "'");
+    options.FailOn = std::nullopt;
+}
+
+// A file name that may not be empty.
+std::string FileName(std::string_view option, const std::string& value)
+{
+    if (value.empty())
+        throw EUsage(std::string(option) + " needs a file name");
+    return value;
+}
+
+void ApplyIgnore(const std::string& value, TCliOptions& options) { options.IgnoreFile = FileName("--ignore", value); }
+
+void ApplyWriteIgnore(const std::string& value, TCliOptions& options)
+{
+    options.WriteIgnoreFile = FileName("--write-ignore", value);
+}
+
+constexpr TOptionSpec kLintOptions[] = {
+    kReferenceOption,
+    {"--lang", TOptionSpec::TKind::Repeatable, &ApplyLanguage},
+    {"--checks", TOptionSpec::TKind::Value, &ApplyChecks},
+    {"--format", TOptionSpec::TKind::Value, &ApplyLintFormat},
+    {"--fail-on", TOptionSpec::TKind::Value, &ApplyFailOn},
+    {"--ignore", TOptionSpec::TKind::Value, &ApplyIgnore},
+    {"--write-ignore", TOptionSpec::TKind::Value, &ApplyWriteIgnore},
+    kSinceOption,
+};
 
 // Drops `record` where a rule matches it (marking the rule used), else keeps it; `baseline` receives its
 // ignore line either way. `subject` may view the record's texts: the record moves only at the end.
@@ -120,28 +182,16 @@ std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, 
 
 }  // namespace
 
+constexpr TCommandSpec kLintCommand{"lint", TCommand::Lint, kLintOptions};
+
 int RunLint(const TCliOptions& options, const TConsole& console)
 {
-    const auto list = Catalogue(console, options.Directory);
-    if (!list)
+    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Others);
+    if (!chosen)
         return kExitTrouble;
-    const int referenceIndex = FindOrReport(console, options.Directory, "--ref", options.Reference, *list);
-    if (referenceIndex < 0)
-        return kExitTrouble;
-    std::vector<size_t> comparisons;
-    if (options.Languages.empty()) {
-        for (size_t k = 0; k < list->size(); ++k)
-            if (static_cast<int>(k) != referenceIndex)
-                comparisons.push_back(k);
-    } else {
-        for (const TLanguageArgument& language : options.Languages) {
-            const int index = FindOrReport(console, options.Directory, "--lang", language, *list);
-            if (index < 0)
-                return kExitTrouble;
-            if (std::find(comparisons.begin(), comparisons.end(), static_cast<size_t>(index)) == comparisons.end())
-                comparisons.push_back(static_cast<size_t>(index));
-        }
-    }
+    const auto& list = chosen->List;
+    const int referenceIndex = chosen->Reference;
+    const std::vector<size_t>& comparisons = chosen->Others;
     std::vector<TIgnoreRule> rules;
     if (!options.IgnoreFile.empty()) {
         try {

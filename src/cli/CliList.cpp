@@ -4,6 +4,8 @@
 
 namespace quorvale::cli {
 
+constexpr TCommandSpec kListCommand{"list", TCommand::List, {}};
+
 int RunList(const TCliOptions& options, const TConsole& console)
 {
     const auto list = Catalogue(console, options.Directory);

@@ -3,11 +3,16 @@
 #include "ScopedSettings.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliFormatJson.h"
+#include "cli/CliFormatText.h"
 #include "cli/CliJson.h"
+#include "cli/CliLanguages.h"
 #include "cli/CliText.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace quorvale::cli {
@@ -60,6 +65,29 @@ TEST(CliArguments, DefaultsAndOptionForms)
     EXPECT_EQ(ParseArguments(args).Directory, "--odd");
     args = {"check", "dir", "--help"};
     EXPECT_EQ(ParseArguments(args).Command, TCommand::Help);
+}
+
+// Each command takes exactly the options that its usage lines in --help name.
+TEST(CliArguments, EachCommandTakesTheOptionsItsUsageNames)
+{
+    const std::string help = HelpText();
+    for (const TCommandSpec* command : CommandSpecs()) {
+        // The usage of a command: its line "  quorvale-cli NAME ..." and the lines indented below it.
+        const std::string start = "  quorvale-cli " + std::string(command->Name) + " ";
+        const size_t begin = help.find(start);
+        ASSERT_NE(begin, std::string::npos) << command->Name;
+        size_t end = help.find('\n', begin);
+        while (end != std::string::npos && help.compare(end + 1, 5, "     ") == 0)
+            end = help.find('\n', end + 1);
+        const std::string usage = help.substr(begin, end - begin);
+        std::set<std::string> named;
+        for (size_t at = usage.find("[-"); at != std::string::npos; at = usage.find("[-", at + 1))
+            named.insert(usage.substr(at + 1, usage.find_first_of(" ]", at) - at - 1));
+        std::set<std::string> taken;
+        for (const TOptionSpec& option : command->Options)
+            taken.insert(std::string(option.Name));
+        EXPECT_EQ(taken, named) << usage;
+    }
 }
 
 TEST(CliText, EscapeControlsShowsControlCharactersOnly)

@@ -1,8 +1,8 @@
-// What quorvale-cli prints: the results of its commands and their text and JSON forms. The commands fill
-// the results (CliCommands.cpp); nothing here reads a file.
+// What the commands of quorvale-cli hand to their output: the results of compare, check and lint, and what
+// every output format takes from them. The formats are each in a file of their own (CliFormatText.h,
+// CliFormatJson.h, CliFormatSarif.h, CliFormatGithub.h); nothing here or there reads a file.
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "core/checks/CheckTable.h"
 #include "core/compare/Comparison.h"
 #include "core/lng/Localization.h"
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quorvale::cli {
@@ -27,9 +26,6 @@ struct TCompareResult {
     std::vector<std::string> Warnings;
     const TOutdatedReport* Outdated = nullptr;  // with --since: the Outdated Items after the Unnecessary Items
 };
-
-std::string FormatCompareText(const TCompareResult& result, TOnly only, bool terminal);
-std::string FormatCompareJson(const TCompareResult& result, TOnly only);
 
 // One row of the check table: the counts, or the error of a file that failed to load, or the warning for
 // an empty file.
@@ -50,13 +46,8 @@ struct TCheckResult {
     bool HasOutdated = false;           // some row has an outdated count: the table shows the column
 };
 
-// The version of the JSON outputs of compare, check and lint, their first member "formatVersion"; it grows
-// with each change that a reader may notice. 2: one naming across the three (file, language as 0x0407,
-// languageName), shares rounded. The JSON Schema quorvale-cli.schema.json describes them.
-inline constexpr int64_t kJsonFormatVersion = 2;
-
-std::string FormatCheckText(const TCheckResult& result, bool terminal);
-std::string FormatCheckJson(const TCheckResult& result);
+// The share of the reference's text entries that a row's language has, in per mille (SharePerMille).
+long CheckRowShare(const TCheckResult& result, const TCheckRow& row);
 
 // One finding of lint as it is printed.
 struct TLintRecord {
@@ -80,30 +71,7 @@ struct TLintSummary {
 };
 TLintSummary SummarizeLint(const std::vector<TLintRecord>& records);
 
-// "FILE:LINE: SEVERITY: MESSAGE [CHECK]" per finding (the key before the message).
-std::string FormatLintText(const std::vector<TLintRecord>& records, bool terminal);
-// "3 errors, 1 warning, 0 info" for standard error.
-std::string FormatLintSummary(const TLintSummary& summary);
-std::string FormatLintJson(const std::vector<TLintRecord>& records);
-// SARIF 2.1.0, one rule per check.
-// What a SARIF log says of the program and of where its paths start.
-struct TSarifTool {
-    std::string_view Version;         // "1.1.0"
-    std::string_view InformationUri;  // absolute; also each rule's helpUri
-    // The working directory (UTF-8, absolute), which relative paths start from: the log names it as the
-    // base %SRCROOT%, and files inside it by their path relative to it. Empty: relative paths are still
-    // given under %SRCROOT%, which the log does not then resolve.
-    std::string WorkingDirectory;
-};
-
-// The rule of an unused line of the ignore file, beside the checks'.
-inline constexpr char kUnusedIgnoreSummary[] = "A line of the ignore file matches no finding.";
-inline constexpr char kUnusedIgnoreRuleName[] = "UnusedIgnoreLine";
-inline constexpr char kUnusedIgnoreDescription[] =
-    "A line of the --ignore file matches no finding: what it was written for is gone, and the line can go too.";
-
-std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool);
-// GitHub Actions workflow commands, and a final notice with the counts.
-std::string FormatLintGithub(const std::vector<TLintRecord>& records, bool terminal);
+// The message with the key in front, as the one-line formats show it.
+std::string KeyedMessage(const TLintRecord& record);
 
 }  // namespace quorvale::cli
