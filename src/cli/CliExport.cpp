@@ -1,7 +1,7 @@
 // quorvale-cli export: the items of a comparison as XLIFF 1.2 or PO for a translator's tool. Reads only.
 #include "QuorvaleVersion.h"
 
-#include "cli/CliBaseline.h"
+#include "cli/CliOverwriteGuard.h"
 #include "cli/CliOutdated.h"
 #include "cli/CliRun.h"
 #include "core/platform/LanguageTags.h"

@@ -1,5 +1,6 @@
 // quorvale-cli lint: the checks over DIR, less what the ignore file drops, in the chosen format.
-#include "cli/CliBaseline.h"
+#include "cli/CliIgnoreWriter.h"
+#include "cli/CliOverwriteGuard.h"
 #include "cli/CliFormatGithub.h"
 #include "cli/CliFormatJson.h"
 #include "cli/CliFormatSarif.h"
@@ -83,12 +84,12 @@ constexpr TOptionSpec kLintOptions[] = {
     kSinceOption,
 };
 
-// Drops `record` where a rule matches it (marking the rule used), else keeps it; `baseline` receives its
+// Drops `record` where a rule matches it (marking the rule used), else keeps it; `ignoreLines` receives its
 // ignore line either way. `subject` may view the record's texts: the record moves only at the end.
 void Keep(TLintRecord&& record, const TIgnoreSubject& subject, std::vector<TIgnoreRule>& rules,
-          std::vector<TLintRecord>& records, std::vector<std::string>& baseline)
+          std::vector<TLintRecord>& records, std::vector<std::string>& ignoreLines)
 {
-    baseline.push_back(IgnoreLine(subject));
+    ignoreLines.push_back(IgnoreLine(subject));
     bool ignored = false;
     for (TIgnoreRule& rule : rules) {
         if (RuleMatches(rule, subject)) {
@@ -101,11 +102,11 @@ void Keep(TLintRecord&& record, const TIgnoreSubject& subject, std::vector<TIgno
 }
 
 // The findings as printed, without those that a rule matches, and with a finding for each rule that
-// matched none; `baseline` receives the ignore line of every finding. Each file of `uncatalogued` is a
+// matched none; `ignoreLines` receives the ignore line of every finding. Each file of `uncatalogued` is a
 // format finding of no language.
 std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, const std::vector<TLintFinding>& findings,
                                      const std::vector<std::string>& uncatalogued, std::vector<TIgnoreRule>& rules,
-                                     const std::string& ignoreFile, std::vector<std::string>& baseline)
+                                     const std::string& ignoreFile, std::vector<std::string>& ignoreLines)
 {
     std::vector<TLintRecord> records;
     for (const std::string& path : uncatalogued) {
@@ -118,7 +119,7 @@ std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, con
                          "so no command sees this file";
         const std::string fileName = ExtractFileName(path);
         const TIgnoreSubject subject{record.Check, std::nullopt, fileName, std::nullopt};
-        Keep(std::move(record), subject, rules, records, baseline);
+        Keep(std::move(record), subject, rules, records, ignoreLines);
     }
     for (const TLintFinding& found : findings) {
         const TFinding& finding = found.Finding;
@@ -134,7 +135,7 @@ std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, con
         record.Language = language.LangID;
         const std::string languageFile = EntryFileName(language);
         const TIgnoreSubject subject{record.Check, record.Language, languageFile, record.Key};
-        Keep(std::move(record), subject, rules, records, baseline);
+        Keep(std::move(record), subject, rules, records, ignoreLines);
     }
     for (const TIgnoreRule& rule : rules) {
         if (rule.Used)
@@ -239,10 +240,10 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         badRevision = ReportSourceErrors(console, lookups);
     }
 
-    std::vector<std::string> baseline;
+    std::vector<std::string> ignoreLines;
     const std::vector<TLintRecord> records =
-        LintRecords(*list, findings, uncatalogued, rules, options.IgnoreFile, baseline);
-    if (!options.WriteIgnoreFile.empty() && !WriteBaseline(options.WriteIgnoreFile, std::move(baseline))) {
+        LintRecords(*list, findings, uncatalogued, rules, options.IgnoreFile, ignoreLines);
+    if (!options.WriteIgnoreFile.empty() && !WriteIgnoreFile(options.WriteIgnoreFile, std::move(ignoreLines))) {
         Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
         return kExitTrouble;
     }

@@ -1,5 +1,5 @@
-// What the baseline may not overwrite.
-#include "cli/CliBaseline.h"
+// What a file that the command line writes may not overwrite.
+#include "cli/CliOverwriteGuard.h"
 
 #include <filesystem>
 #include <system_error>

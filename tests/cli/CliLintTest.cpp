@@ -174,12 +174,12 @@ TEST_F(CliLint, FilesLeftOutOfTheCatalogueAreFormatFindings)
     EXPECT_EQ(all.ExitCode, kFound);
     EXPECT_EQ(Lines(all.Out), std::vector<std::string>{finding});
 
-    // Only a run over the whole directory looks for them; the baseline names the file, and drops it.
+    // Only a run over the whole directory looks for them; the ignore file names the file, and drops it.
     EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--lang", "0x0407"}).Out, "");
-    const std::string baseline = Dir.File("baseline.txt");
-    EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--write-ignore", baseline}).ExitCode, kFound);
-    EXPECT_NE(ReadFile(baseline).find("\nformat lone-cr.lng *\n"), std::string::npos) << ReadFile(baseline);
-    const TCliResult ignored = Cli({"lint", Dir.Text(), "--checks", "format", "--ignore", baseline});
+    const std::string ignoreFile = Dir.File("ignoreFile.txt");
+    EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--write-ignore", ignoreFile}).ExitCode, kFound);
+    EXPECT_NE(ReadFile(ignoreFile).find("\nformat lone-cr.lng *\n"), std::string::npos) << ReadFile(ignoreFile);
+    const TCliResult ignored = Cli({"lint", Dir.Text(), "--checks", "format", "--ignore", ignoreFile});
     EXPECT_EQ(ignored.ExitCode, kNothingFound);
     EXPECT_EQ(ignored.Out, "");
 }
@@ -256,13 +256,13 @@ TEST_F(CliLint, IgnoreFileDropsFindingsAndReportsUnusedLines)
     }
 }
 
-TEST_F(CliLint, WriteIgnoreMakesABaselineAndWritesNothingElse)
+TEST_F(CliLint, WriteIgnoreMakesAnIgnoreFileAndWritesNothingElse)
 {
-    const std::string baseline = Dir.File("baseline.txt");
+    const std::string ignoreFile = Dir.File("ignoreFile.txt");
     const std::string englishBefore = ReadFile(English()), germanBefore = ReadFile(German());
-    const TCliResult first = Cli({"lint", Dir.Text(), "--write-ignore", baseline});
+    const TCliResult first = Cli({"lint", Dir.Text(), "--write-ignore", ignoreFile});
     EXPECT_EQ(first.ExitCode, kFound);  // the findings still count on the run that writes them
-    EXPECT_EQ(Lines(ReadFile(baseline)), (std::vector<std::string>{
+    EXPECT_EQ(Lines(ReadFile(ignoreFile)), (std::vector<std::string>{
                                              "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY",
                                              "accelerator 0x0407 0001-0000-0000",
                                              "missing 0x0407 0001-0000-0003",
@@ -273,7 +273,7 @@ TEST_F(CliLint, WriteIgnoreMakesABaselineAndWritesNothingElse)
     EXPECT_EQ(ReadFile(German()), germanBefore);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 3);
 
-    const TCliResult adopted = Cli({"lint", Dir.Text(), "--ignore", baseline});
+    const TCliResult adopted = Cli({"lint", Dir.Text(), "--ignore", ignoreFile});
     EXPECT_EQ(adopted.ExitCode, kNothingFound);
     EXPECT_EQ(adopted.Out, "");
 
@@ -281,14 +281,14 @@ TEST_F(CliLint, WriteIgnoreMakesABaselineAndWritesNothingElse)
     WriteLng(German(), "Deutsch", 0x0407,
              {"0001-0000-0000-0:Datei", "0001-0000-0001-0:%s Dateien", "0001-0000-0002-0:Name",
               "0002-0000-0000-0:Nur Deutsch"});
-    const TCliResult regressed = Cli({"lint", Dir.Text(), "--ignore", baseline});
+    const TCliResult regressed = Cli({"lint", Dir.Text(), "--ignore", ignoreFile});
     EXPECT_EQ(regressed.ExitCode, kNothingFound);  // the new finding is a warning
     EXPECT_EQ(Lines(regressed.Out), (std::vector<std::string>{
                                         German() + ":7: warning: 0001-0000-0002: the reference ends in a colon and "
                                                    "the translation does not [ending]",
                                     }));
 
-    // The baseline never goes into a localization file.
+    // The ignore file never goes into a localization file.
     for (const std::string& target : {Dir.File("new.lng"), Dir.File("NEW.LNG"), German()}) {
         const std::string before = ReadFile(German());
         const TCliResult refused = Cli({"lint", Dir.Text(), "--write-ignore", target});

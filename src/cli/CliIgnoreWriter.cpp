@@ -1,5 +1,5 @@
-// The baseline that lint --write-ignore writes: an ignore file that drops every finding of this run.
-#include "cli/CliBaseline.h"
+// The ignore file that lint --write-ignore writes: it drops every finding of this run.
+#include "cli/CliIgnoreWriter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 
 namespace quorvale::cli {
 
-bool WriteBaseline(const std::string& path, std::vector<std::string> lines)
+bool WriteIgnoreFile(const std::string& path, std::vector<std::string> lines)
 {
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
