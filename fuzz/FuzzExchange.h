@@ -4,9 +4,10 @@
 #pragma once
 
 #include "FuzzCommon.h"
-#include "exchange/LngDocument.h"
-#include "exchange/TransferUnits.h"
 #include "exchange/Exchange.h"
+#include "exchange/ExportUnits.h"
+#include "exchange/ImportPlan.h"
+#include "exchange/LngDocument.h"
 
 #include <memory>
 

@@ -1,14 +1,8 @@
 // quorvale-cli export: the items of a comparison as XLIFF 1.2 or PO for a translator's tool. Reads only.
-#include "QuorvaleVersion.h"
-
 #include "cli/CliOverwriteGuard.h"
 #include "cli/CliOutdated.h"
 #include "cli/CliRun.h"
-#include "core/platform/LanguageTags.h"
-#include "exchange/Exchange.h"
-
-#include <filesystem>
-#include <fstream>
+#include "exchange/ExportJob.h"
 
 namespace quorvale::cli {
 
@@ -44,10 +38,12 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     }
 
     bool incomplete = false;
-    TExportRequest request;
-    request.Missing = exchange.Missing;
-    request.Suspicious = exchange.Suspicious;
-    request.Integers = exchange.Integers;
+    TExportJob job;
+    job.Format = format;
+    job.OutputFile = exchange.OutputFile;
+    job.Items.Missing = exchange.Missing;
+    job.Items.Suspicious = exchange.Suspicious;
+    job.Items.Integers = exchange.Integers;
     // The outdated items come from the source that --since names, else from history where DIR lies in a
     // git work tree. Without a source the export holds the other items; asked for outdated items by name, it
     // says why there are none.
@@ -64,9 +60,8 @@ int RunExport(const TCliOptions& options, const TConsole& console)
             if (ReportSourceErrors(console, {lookup}))
                 return kExitTrouble;
             if (lookup.Report) {
-                request.Outdated = true;
-                for (const TOutdatedItem& item : lookup.Report->Result.Items)
-                    request.OutdatedItems.push_back({{item.Module, item.Submodule, item.Prop}, Utf8Text(item.Was)});
+                job.Items.Outdated = true;
+                job.Items.OutdatedItems = OutdatedExportItems(lookup.Report->Result.Items);
             } else if (asked) {
                 if (lookup.Error.empty())
                     Report(console, "warning",
@@ -77,37 +72,26 @@ int RunExport(const TCliOptions& options, const TConsole& console)
         }
     }
 
-    TTransferFile file;
-    std::vector<TLeftOut> leftOut;
+    TExportResult result;
     try {
-        const TExchangeSide reference = LoadExchangeSide(referenceEntry);
-        const TExchangeSide comparison = LoadExchangeSide(comparisonEntry);
-        file = CollectExportUnits(*reference.Document, referenceEntry, *comparison.Document, comparisonEntry,
-                                  *reference.Tree, *comparison.Tree, request, leftOut);
+        result = RunExportJob(referenceEntry, comparisonEntry, job);
     } catch (const std::exception& error) {
         Report(console, "error", LocatedErrorText(error));
         return kExitTrouble;
     }
-    file.SourceLanguage = LanguageTagFromLangID(referenceEntry.LangID);
-    file.TargetLanguage = LanguageTagFromLangID(comparisonEntry.LangID);
-    for (const TLeftOut& item : leftOut) {
+    for (const TLeftOut& item : result.LeftOut) {
         Report(console, "warning", EntryKeyText(item.Key) + " left out: " + item.Reason);
         incomplete = true;
     }
 
-    const std::string text =
-        format == TExchangeFormat::Po ? WritePo(file, QUORVALE_VERSION) : WriteXliff(file, QUORVALE_VERSION);
     const int status = incomplete ? kExitFound : kExitNothingFound;
     if (exchange.OutputFile.empty())
-        return Finish(console, text, status);
-    std::ofstream out(std::filesystem::path(exchange.OutputFile), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
+        return Finish(console, result.Text, status);
+    if (result.WriteFailed) {
         Report(console, "error", "cannot write " + PathForDisplay(exchange.OutputFile));
         return kExitTrouble;
     }
-    console.Err << PathForDisplay(exchange.OutputFile) << ": " << file.Units.size() << " units\n";
+    console.Err << PathForDisplay(exchange.OutputFile) << ": " << result.File.Units.size() << " units\n";
     return status;
 }
 

@@ -3,9 +3,7 @@
 
 #include "cli/CliRun.h"
 #include "core/platform/LanguageTags.h"
-#include "exchange/Exchange.h"
-
-#include <filesystem>
+#include "exchange/ImportJob.h"
 
 namespace quorvale::cli {
 
@@ -58,13 +56,7 @@ int RunImport(const TCliOptions& options, const TConsole& console)
     const TExchangeOptions& exchange = options.Exchange;
     TTransferFile file;
     try {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(std::filesystem::path(exchange.File), error);
-        if (!error && size > kMaxExchangeBytes)
-            throw EExchangeFormat("the file is larger than " + std::to_string(kMaxExchangeBytes >> 20) + " MiB",
-                                  exchange.File);
-        const TFileSnapshot read = ReadFileSnapshot(exchange.File);
-        file = ReadExchangeFile(read.Bytes, exchange.File);
+        file = ReadImportFile(exchange.File);
     } catch (const std::exception& error) {
         Report(console, "error", LocatedErrorText(error) + " Nothing was written.");
         return kExitTrouble;
@@ -86,24 +78,17 @@ int RunImport(const TCliOptions& options, const TConsole& console)
         return kExitTrouble;
     }
 
-    TImportPlan plan;
     try {
-        const TExchangeSide reference = LoadExchangeSide(referenceEntry);
-        const TExchangeSide comparison = LoadExchangeSide(comparisonEntry);
-        plan = PlanImport(*reference.Document, *comparison.Document, file.Units, exchange.Force);
+        const TImportJob job(referenceEntry, comparisonEntry, file.Units, exchange.Force);
+        const TImportPlan& plan = job.Plan();
         const std::string summary = ImportSummary(EntryFileName(comparisonEntry), plan);
         const int status = plan.Refused.empty() ? kExitNothingFound : kExitFound;
         if (exchange.DryRun)
-            return Finish(console, DryRunText(plan, *comparison.Document) + summary + " (dry run: nothing written)\n",
+            return Finish(console, DryRunText(plan, job.Comparison()) + summary + " (dry run: nothing written)\n",
                           status);
-        if (!plan.Edits.empty()) {
-            // What is written must load as the file did.
-            TMemorySource source(plan.NewBytes.data(), plan.NewBytes.size());
-            LoadLocalization(comparisonEntry, source, plan.NewBytes.size());
-            TReplaceOptions replace;
-            replace.Backup = exchange.Backup;
-            ReplaceFileContent(comparisonEntry.FileName, plan.NewBytes, comparison.Snapshot, replace);
-        }
+        TReplaceOptions replace;
+        replace.Backup = exchange.Backup;
+        job.Write(replace);
         return Finish(console, summary + "\n", status);
     } catch (const std::exception& error) {
         Report(console, "error", LocatedErrorText(error) + " Nothing was written.");

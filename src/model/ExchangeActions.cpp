@@ -1,19 +1,11 @@
 // The window's export and import: TMainFormModel's handlers for them, kept apart from the rest of the model.
 #include "model/ExchangeActions.h"
 
+#include "exchange/ExportJob.h"
+#include "exchange/ImportJob.h"
 #include "history/OutdatedSource.h"
-
-#include "core/platform/LanguageTags.h"
-#include "core/platform/SafeWrite.h"
-#include "exchange/TransferUnits.h"
-#include "exchange/Exchange.h"
 #include "model/Application.h"
 #include "model/MainFormModel.h"
-
-#include "QuorvaleVersion.h"
-
-#include <filesystem>
-#include <fstream>
 
 namespace quorvale::model {
 
@@ -50,9 +42,11 @@ void TMainFormModel::ExportForTranslationClick(TItemPage page)
             if (!format)
                 throw std::runtime_error("The file name must end in .xlf, .xliff or .po");
 
-            TExportRequest request;
-            request.Missing = page == TItemPage::Missing;
-            request.Suspicious = page == TItemPage::Suspicious;
+            TExportJob job;
+            job.Format = *format;
+            job.OutputFile = path;
+            job.Items.Missing = page == TItemPage::Missing;
+            job.Items.Suspicious = page == TItemPage::Suspicious;
             if (page == TItemPage::Outdated) {
                 // The page's items, from the source it counted them from: the chosen older copy, else history.
                 TOutdatedSource source;
@@ -61,30 +55,17 @@ void TMainFormModel::ExportForTranslationClick(TItemPage page)
                 const TOutdatedReport report = FindOutdatedItems(*reference, *comparison, source);
                 if (!report.Available)
                     throw std::runtime_error("There are no outdated items to export without a history or a baseline");
-                request.Outdated = true;
-                for (const TOutdatedItem& item : report.Result.Items)
-                    request.OutdatedItems.push_back({{item.Module, item.Submodule, item.Prop}, Utf8Text(item.Was)});
+                job.Items.Outdated = true;
+                job.Items.OutdatedItems = OutdatedExportItems(report.Result.Items);
             }
-            std::vector<TLeftOut> leftOut;
-            const TExchangeSide referenceSide = LoadExchangeSide(*reference);
-            const TExchangeSide comparisonSide = LoadExchangeSide(*comparison);
-            TTransferFile file =
-                CollectExportUnits(*referenceSide.Document, *reference, *comparisonSide.Document, *comparison,
-                                   *referenceSide.Tree, *comparisonSide.Tree, request, leftOut);
-            file.SourceLanguage = LanguageTagFromLangID(reference->LangID);
-            file.TargetLanguage = LanguageTagFromLangID(comparison->LangID);
-            const std::string text =
-                *format == TExchangeFormat::Po ? WritePo(file, QUORVALE_VERSION) : WriteXliff(file, QUORVALE_VERSION);
-            std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-            out << text;
-            out.close();
-            if (!out)
+            const TExportResult result = RunExportJob(*reference, *comparison, job);
+            if (result.WriteFailed)
                 throw EFileError("Cannot write \"" + PathForDisplay(path) + "\"", path);
-            ShowStatus(std::to_string(file.Units.size()) + " items exported to " +
+            ShowStatus(std::to_string(result.File.Units.size()) + " items exported to " +
                        PathForDisplay(ExtractFileName(path)) + ".");
-            if (!leftOut.empty()) {
+            if (!result.LeftOut.empty()) {
                 std::string warning = "Left out of the export:";
-                for (const TLeftOut& item : leftOut)
+                for (const TLeftOut& item : result.LeftOut)
                     warning += "\n" + EntryKeyText(item.Key) + ": " + item.Reason;
                 FView.ShowWarning(warning);
             }
@@ -104,8 +85,7 @@ void TMainFormModel::ImportTranslationsClick()
             std::string path;
             if (!FExchangeView->AskImportFileName(path))
                 return;
-            const TFileSnapshot read = ReadFileSnapshot(path);
-            const TTransferFile file = ReadExchangeFile(read.Bytes, path);
+            const TTransferFile file = ReadImportFile(path);
             // The file of the exchange file's language; without one, the chosen comparison language.
             int index = FindExchangeTarget(*FAvailable, file);
             if (index < 0 && file.TargetLanguage.empty())
@@ -117,9 +97,8 @@ void TMainFormModel::ImportTranslationsClick()
             if (comparison == reference)
                 throw std::runtime_error("The file is for the reference language itself");
 
-            const TExchangeSide referenceSide = LoadExchangeSide(*reference);
-            const TExchangeSide comparisonSide = LoadExchangeSide(*comparison);
-            const TImportPlan plan = PlanImport(*referenceSide.Document, *comparisonSide.Document, file.Units, false);
+            const TImportJob job(*reference, *comparison, file.Units, false);
+            const TImportPlan& plan = job.Plan();
             const std::string summary = ImportSummary(ExtractFileName(comparison->FileName), plan);
             if (plan.Edits.empty()) {
                 FExchangeView->ShowInformation(summary + "\n\nNothing to write.");
@@ -127,9 +106,7 @@ void TMainFormModel::ImportTranslationsClick()
             }
             if (!FExchangeView->ConfirmImport(summary))
                 return;
-            TMemorySource check(plan.NewBytes.data(), plan.NewBytes.size());
-            LoadLocalization(*comparison, check, plan.NewBytes.size());
-            ReplaceFileContent(comparison->FileName, plan.NewBytes, comparisonSide.Snapshot);
+            job.Write();
             Rescan(FView.DirectoryText());
             ShowStatus(summary);
         },

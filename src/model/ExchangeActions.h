@@ -1,6 +1,6 @@
 // Export for translation and import of translations in the window: the dialogs that the model asks the
 // window for. The work itself is TMainFormModel's ExportForTranslationClick and ImportTranslationsClick
-// (ExchangeActions.cpp), over the core and the exchange library.
+// (ExchangeActions.cpp), over the export and import jobs of the exchange library.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The document of a .lng file's bytes, its edits, and the plan of an import.
-#include "exchange/TransferUnits.h"
 #include "TestFiles.h"
+#include "exchange/ExportUnits.h"
+#include "exchange/ImportPlan.h"
 #include "exchange/LngDocument.h"
 
 #include <gtest/gtest.h>
