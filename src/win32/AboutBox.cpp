@@ -2,8 +2,10 @@
 
 #include "model/FormTable.h"
 #include "model/MainFormModel.h"
+#include "win32/Dpi.h"
+#include "win32/Fonts.h"
 #include "win32/IconImage.h"
-#include "win32/ApplicationShell.h"
+#include "win32/MessageLoop.h"
 
 namespace quorvale::win32 {
 

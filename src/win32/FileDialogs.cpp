@@ -1,6 +1,6 @@
-// The common file dialogs of export and import, in UTF-16 so that a path of any script survives whatever
-// the ANSI code page is.
-#include "win32/ApplicationShell.h"
+// The dialogs are in UTF-16, so that a path of any script survives whatever the ANSI code page is.
+#include "win32/FileDialogs.h"
+
 #include "win32/WinText.h"
 
 #include <commdlg.h>

@@ -1,6 +1,6 @@
 #include "win32/FolderPicker.h"
 
-#include "win32/ApplicationShell.h"
+#include "win32/MessageLoop.h"
 
 #include <shlobj.h>
 

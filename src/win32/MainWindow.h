@@ -9,7 +9,7 @@
 #include "model/FormTable.h"
 #include "model/MainFormModel.h"
 #include "win32/FolderWatch.h"
-#include "win32/ApplicationShell.h"
+#include "win32/GdiObjects.h"
 
 #include <windows.h>
 
@@ -56,6 +56,16 @@ enum : int {
     kCloseButton = IDCANCEL,
 };
 
+// Per page, in the order of model::TItemPage: its list box and its popup menu's items (0: the page has none).
+inline constexpr int kPageLists[model::kItemPageCount] = {kMissingItemsListBox, kUnnecessaryItemsListBox,
+                                                          kSuspiciousItemsListBox, kOutdatedItemsListBox};
+inline constexpr int kCopyItems[model::kItemPageCount] = {kCopyMissingMenuItem, kCopyUnnecessaryMenuItem,
+                                                          kCopySuspiciousMenuItem, kCopyOutdatedMenuItem};
+inline constexpr int kCopyAllItems[model::kItemPageCount] = {kCopyAllMissingMenuItem, kCopyAllUnnecessaryMenuItem,
+                                                             kCopyAllSuspiciousMenuItem, kCopyAllOutdatedMenuItem};
+inline constexpr int kExportItems[model::kItemPageCount] = {kExportMissingMenuItem, 0, kExportSuspiciousMenuItem,
+                                                            kExportOutdatedMenuItem};
+
 // A task that another thread hands to the window's thread: its lParam owns a std::function<void()>.
 inline constexpr UINT kPostedTaskMessage = WM_APP + 1;
 // The directory's watch saw a change (FolderWatch.h).
@@ -99,22 +109,36 @@ public:
     bool PreTranslateMessage(const MSG& message);
 
 private:
+    // The window and its messages (MainWindow.cpp).
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND MakeControl(DWORD exStyle, const char* className, const char* text, DWORD style, int id);
     void CreateControls();
     void Command(int id, int code);
-    void ShowPage(int page);
-    void ShowPopupMenu(int page, HWND list, LPARAM where);
-    bool ListKey(int page, UINT key);
-    const std::string& ToolTipText(HWND control);
-    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR form);
-    model::TFormMeasures Measures() const;
-    HWND LanguageBox(model::TLanguageBox box) const;
     template <class Handler>
     void Guard(Handler&& handler);
+    // The pages (MainWindowPages.cpp).
+    void CreatePages();
+    void ShowPage(int page);
+    bool ListKey(int page, UINT key);
+    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR form);
+    // The popup menus (MainWindowMenus.cpp).
+    void CreatePopupMenus();
+    void ShowPopupMenu(int page, HWND list, LPARAM where);
+    // The tooltips (MainWindowToolTips.cpp).
+    void CreateToolTip();
+    void AddToolTip(HWND control);
+    const std::string& ToolTipText(HWND control);
+    void AnswerToolTip(NMHDR* header);
+    // The layout (MainWindowLayout.cpp).
+    model::TFormMeasures Measures() const;
+    POINT MinimumTrackSize() const;
+    // The list of a language box (MainWindowView.cpp).
+    HWND LanguageBox(model::TLanguageBox box) const;
 
-    // The view that the model drives.
+    // The view that the model drives (MainWindowView.cpp; the pages', the menus' and the dialogs' parts in
+    // theirs).
     std::string DirectoryText() const override;
     void SetDirectoryText(const std::string& path) override;
     void SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries) override;

@@ -2,7 +2,8 @@
 // message loop until it closes.
 #include "model/Application.h"
 #include "win32/MainWindow.h"
-#include "win32/ApplicationShell.h"
+#include "win32/MessageBoxes.h"
+#include "win32/MessageLoop.h"
 
 #include <commctrl.h>
 #include <ole2.h>

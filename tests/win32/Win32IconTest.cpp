@@ -1,8 +1,8 @@
 // The icon image choice on Windows: the icon that the system makes of the chosen image, told apart by its
 // colour, for given depths and for the screen's own depth.
 #include "model/IconChoice.h"
-#include "win32/IconImage.h"
 #include "win32/ApplicationShell.h"
+#include "win32/IconImage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "TestFiles.h"
 #include "WindowsSupport.h"
 #include "win32/MainWindow.h"
-#include "win32/ApplicationShell.h"
+#include "win32/MessageBoxes.h"
 #include "win32/WinText.h"
 
 #include <gtest/gtest.h>

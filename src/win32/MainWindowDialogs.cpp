@@ -1,0 +1,45 @@
+// The modal windows that the model opens over the main window: its message boxes, the file dialogs of
+// export and import, the folder picker and the About box.
+#include "win32/MainWindow.h"
+
+#include "win32/AboutBox.h"
+#include "win32/FileDialogs.h"
+#include "win32/FolderPicker.h"
+#include "win32/MessageBoxes.h"
+#include "win32/WinText.h"
+
+namespace quorvale::win32 {
+
+void TMainForm::ShowWarning(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONWARNING); }
+
+void TMainForm::ShowError(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONERROR); }
+
+bool TMainForm::AskExportFileName(const std::string& suggested, std::string& path)
+{
+    return AskExchangeFileName(FHandle, true, model::kExportTitle, suggested, path);
+}
+
+bool TMainForm::AskImportFileName(std::string& path)
+{
+    return AskExchangeFileName(FHandle, false, model::kImportTitle, {}, path);
+}
+
+bool TMainForm::ConfirmImport(const std::string& summary)
+{
+    return AskToProceed(FHandle, model::kImportTitle, summary, "Import");
+}
+
+void TMainForm::ShowInformation(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONINFORMATION); }
+
+bool TMainForm::BrowseForDirectory(const std::string& prompt, std::string& directory)
+{
+    return win32::BrowseForDirectory(FHandle, Utf8ToAnsi(prompt), directory);
+}
+
+void TMainForm::ShowAbout(const model::TAboutTexts& texts)
+{
+    ShowInfoForm(FHandle, Utf8ToAnsi(texts.Caption), Utf8ToAnsi(texts.Program), Utf8ToAnsi(texts.Version),
+                 Utf8ToAnsi(texts.Copyright), FIconData);
+}
+
+}  // namespace quorvale::win32

@@ -1,0 +1,118 @@
+// The layout of the main window: its controls placed for its client area at its DPI, its font anew at another
+// DPI, and its smallest size.
+#include "win32/MainWindow.h"
+
+#include "model/FormTable.h"
+#include "win32/Dpi.h"
+#include "win32/Fonts.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace quorvale::win32 {
+
+namespace {
+
+// The size of a caption in a font, in pixels, as a label draws it (an "&" marks the access key).
+SIZE TextSize(HFONT font, const char* text)
+{
+    RECT place{0, 0, 0, 0};
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    DrawTextA(screen, text, -1, &place, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return SIZE{place.right - place.left, place.bottom - place.top};
+}
+
+void Place(HWND control, const model::TPlace& place, HWND after = nullptr)
+{
+    SetWindowPos(control, after, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOACTIVATE | (after == nullptr ? SWP_NOZORDER : 0));
+}
+
+}  // namespace
+
+void TMainForm::SetScreenDpi(int dpi)
+{
+    FScreenDpi = dpi;
+    if (FHandle == nullptr || !FFont)
+        return;  // the controls are made at this DPI
+    // The font at the new DPI for every control, then the old one goes.
+    TFont font = CreateDesignFont(kDesignFontHeight, dpi);
+    for (HWND child = GetWindow(FHandle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    FFont = std::move(font);
+    FormResize();
+}
+
+// What the layout needs of the window's font: its labels' widths and its line height.
+model::TFormMeasures TMainForm::Measures() const
+{
+    model::TFormMeasures measures;
+    const char* labels[3] = {model::kDirectoryLabelCaption, model::kReferenceLabelCaption,
+                             model::kComparisonLabelCaption};
+    for (int i = 0; i < 3; ++i)
+        measures.LabelWidths[i] = TextSize(FFont.get(), labels[i]).cx;
+    measures.StatusHeight = TextSize(FFont.get(), "Ag").cy;
+    return measures;
+}
+
+// Places every control for the client area (the table's places at the window's DPI): the buttons at the
+// right edge, the fields and the pages as wide as the window leaves them, the status line along the bottom.
+void TMainForm::FormResize()
+{
+    if (FHandle == nullptr)
+        return;
+    RECT client;
+    GetClientRect(FHandle, &client);
+    const model::TMainFormPlaces places = model::MainFormPlaces(client.right, client.bottom, FScreenDpi, Measures());
+    const std::pair<int, const model::TPlace*> controls[] = {{kLabel1, &places.Labels[0]},
+                                                             {kLabel2, &places.Labels[1]},
+                                                             {kLabel3, &places.Labels[2]},
+                                                             {kDirectoryEdit, &places.DirectoryEdit},
+                                                             {kSelDirButton, &places.SelDirButton},
+                                                             {kComboBox1, &places.ComboBox1},
+                                                             {kComboBox2, &places.ComboBox2},
+                                                             {kCloseButton, &places.CloseButton},
+                                                             {kRefreshButton, &places.RefreshButton},
+                                                             {kAboutButton, &places.AboutButton},
+                                                             {kStatusLine, &places.StatusLine}};
+    for (const auto& [id, place] : controls)
+        Place(Control(id), *place);
+
+    // The tabs take the top of the pages' place, their height (their rows at this width); the lists the rest.
+    const HWND pages = Control(kPageControl);
+    Place(pages, places.PageControl);
+    RECT area{0, 0, places.PageControl.Width, places.PageControl.Height};
+    SendMessageA(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    const int tabsHeight = std::clamp(static_cast<int>(area.top), 0, places.PageControl.Height);
+    Place(pages, model::TPlace{places.PageControl.Left, places.PageControl.Top, places.PageControl.Width, tabsHeight});
+    const model::TPlace lists{places.PageControl.Left, places.PageControl.Top + tabsHeight, places.PageControl.Width,
+                              places.PageControl.Height - tabsHeight};
+    for (const int id : kPageLists)
+        Place(Control(id), lists);
+}
+
+// The window may not become smaller than the table's smallest size (frame included, at 96 DPI) with its
+// client area scaled to the window's DPI, nor than the client area in which its controls fit.
+POINT TMainForm::MinimumTrackSize() const
+{
+    const HWND window = FHandle;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+    const SIZE designFrame = OuterSize(0, 0, style, exStyle, 96);
+    const model::TClientSize fit = model::MinimumClientSize(FScreenDpi, Measures());
+    const int width = std::max(model::ScaleToDpi(model::kMinimumOuterWidth - designFrame.cx, FScreenDpi), fit.Width);
+    const int height = std::max(model::ScaleToDpi(model::kMinimumOuterHeight - designFrame.cy, FScreenDpi), fit.Height);
+    // The frame that the window has now (Windows scales it with the DPI where it can).
+    SIZE frame = OuterSize(0, 0, style, exStyle, FScreenDpi);
+    RECT outer, client;
+    if (!IsIconic(window) && GetWindowRect(window, &outer) && GetClientRect(window, &client) && client.right > 0 &&
+        client.bottom > 0)
+        frame = SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+    return POINT{width + frame.cx, height + frame.cy};
+}
+
+}  // namespace quorvale::win32

@@ -1,0 +1,60 @@
+// The popup menus of the pages' lists: made with the window, opened at the mouse or for the keyboard, their
+// copy items enabled as the model says.
+#include "win32/MainWindow.h"
+
+#include "model/FormTable.h"
+
+namespace quorvale::win32 {
+
+// Each page's list has a popup menu: "&Copy Item" (the selected lines) and "Copy &All", then export and import.
+void TMainForm::CreatePopupMenus()
+{
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        FPopupMenus[page] = CreatePopupMenu();
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), model::kCopyItemCaption);
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), model::kCopyAllCaption);
+    }
+    // The Outdated Items page also offers an older copy of the directory as the baseline.
+    AppendMenuA(FPopupMenus[static_cast<int>(model::TItemPage::Outdated)], MF_STRING,
+                static_cast<UINT_PTR>(kChooseBaselineMenuItem), "Choose &Baseline...");
+    // Export for a translator's tool (every page but the unnecessary items, which hold nothing to
+    // translate) and import of its translations.
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        AppendMenuA(FPopupMenus[page], MF_SEPARATOR, 0, nullptr);
+        if (kExportItems[page] != 0)
+            AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kExportItems[page]),
+                        model::kExportMenuText);
+        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kImportTranslationsMenuItem),
+                    model::kImportMenuText);
+    }
+}
+
+// The popup menu of a page's list at the mouse, or for the keyboard (-1) under the list's current line where
+// it is in view, else at the list's top left.
+void TMainForm::ShowPopupMenu(int page, HWND list, LPARAM where)
+{
+    POINT at{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (where == -1) {
+        RECT line{}, client{};
+        GetClientRect(list, &client);
+        const auto caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        at = POINT{0, 0};
+        if (caret >= 0 &&
+            SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(caret), reinterpret_cast<LPARAM>(&line)) != LB_ERR &&
+            line.bottom > client.top && line.bottom <= client.bottom)
+            at = POINT{client.left, line.bottom};
+        ClientToScreen(list, &at);
+    }
+    TrackPopupMenu(FPopupMenus[page], TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr);
+}
+
+void TMainForm::SetCopyEnabled(model::TItemPage page, bool copySelected, bool copyAll)
+{
+    const int index = static_cast<int>(page);
+    EnableMenuItem(FPopupMenus[index], static_cast<UINT>(kCopyItems[index]),
+                   MF_BYCOMMAND | (copySelected ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(FPopupMenus[index], static_cast<UINT>(kCopyAllItems[index]),
+                   MF_BYCOMMAND | (copyAll ? MF_ENABLED : MF_GRAYED));
+}
+
+}  // namespace quorvale::win32
