@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,21 +18,6 @@ namespace {
 constexpr int kNothingFound = 0;
 constexpr int kFound = 1;
 constexpr int kTrouble = 2;
-
-TCliResult Cli(std::vector<std::string> args)
-{
-    TCliResult result = RunCli(std::move(args));
-    EXPECT_FALSE(result.TimedOut) << "quorvale-cli did not end";
-    return result;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -178,7 +162,7 @@ TEST_F(CliLint, FilesLeftOutOfTheCatalogueAreFormatFindings)
     EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--lang", "0x0407"}).Out, "");
     const std::string baseline = Dir.File("baseline.txt");
     EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--write-ignore", baseline}).ExitCode, kFound);
-    EXPECT_NE(ReadFile(baseline).find("\nformat lone-cr.lng *\n"), std::string::npos) << ReadFile(baseline);
+    EXPECT_NE(ReadAll(baseline).find("\nformat lone-cr.lng *\n"), std::string::npos) << ReadAll(baseline);
     const TCliResult ignored = Cli({"lint", Dir.Text(), "--checks", "format", "--ignore", baseline});
     EXPECT_EQ(ignored.ExitCode, kNothingFound);
     EXPECT_EQ(ignored.Out, "");
@@ -259,18 +243,18 @@ TEST_F(CliLint, IgnoreFileDropsFindingsAndReportsUnusedLines)
 TEST_F(CliLint, WriteIgnoreMakesABaselineAndWritesNothingElse)
 {
     const std::string baseline = Dir.File("baseline.txt");
-    const std::string englishBefore = ReadFile(English()), germanBefore = ReadFile(German());
+    const std::string englishBefore = ReadAll(English()), germanBefore = ReadAll(German());
     const TCliResult first = Cli({"lint", Dir.Text(), "--write-ignore", baseline});
     EXPECT_EQ(first.ExitCode, kFound);  // the findings still count on the run that writes them
-    EXPECT_EQ(Lines(ReadFile(baseline)), (std::vector<std::string>{
-                                             "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY",
-                                             "accelerator 0x0407 0001-0000-0000",
-                                             "missing 0x0407 0001-0000-0003",
-                                             "placeholder 0x0407 0001-0000-0001",
-                                             "unnecessary 0x0407 0002-0000-0000",
-                                         }));
-    EXPECT_EQ(ReadFile(English()), englishBefore);
-    EXPECT_EQ(ReadFile(German()), germanBefore);
+    EXPECT_EQ(Lines(ReadAll(baseline)), (std::vector<std::string>{
+                                            "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY",
+                                            "accelerator 0x0407 0001-0000-0000",
+                                            "missing 0x0407 0001-0000-0003",
+                                            "placeholder 0x0407 0001-0000-0001",
+                                            "unnecessary 0x0407 0002-0000-0000",
+                                        }));
+    EXPECT_EQ(ReadAll(English()), englishBefore);
+    EXPECT_EQ(ReadAll(German()), germanBefore);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 3);
 
     const TCliResult adopted = Cli({"lint", Dir.Text(), "--ignore", baseline});
@@ -290,11 +274,11 @@ TEST_F(CliLint, WriteIgnoreMakesABaselineAndWritesNothingElse)
 
     // The baseline never goes into a localization file.
     for (const std::string& target : {Dir.File("new.lng"), Dir.File("NEW.LNG"), German()}) {
-        const std::string before = ReadFile(German());
+        const std::string before = ReadAll(German());
         const TCliResult refused = Cli({"lint", Dir.Text(), "--write-ignore", target});
         EXPECT_EQ(refused.ExitCode, kTrouble) << target;
         EXPECT_NE(refused.Err.find("does not write a localization file"), std::string::npos) << refused.Err;
-        EXPECT_EQ(ReadFile(German()), before);
+        EXPECT_EQ(ReadAll(German()), before);
     }
     EXPECT_FALSE(std::filesystem::exists(Dir.File("new.lng")));
 }
