@@ -2,8 +2,8 @@
 # packages, on Linux: stack protection, checked string and memory functions (_FORTIFY_SOURCE, which needs
 # the optimiser), format strings that cannot be an attack (-Werror=format-security), and the relocations
 # read-only and bound at start (RELRO, BIND_NOW). The sanitizer and fuzz builds keep their own
-# instrumentation instead; the MinGW build has no stack protector without libssp.
-option(QUORVALE_HARDEN "Build Release with the hardening flags of Debian's packages" ON)
+# instrumentation instead; the MinGW build has no stack protector without libssp. QUORVALE_HARDEN
+# (Options.cmake) turns it off.
 
 if(QUORVALE_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT QUORVALE_SANITIZE AND NOT QUORVALE_BUILD_FUZZ)
     include(CheckCXXCompilerFlag)

@@ -3,12 +3,7 @@
 #   Linux:   the layout a Debian system expects under the prefix (/usr in the package): bin/, share/man/,
 #            share/applications/, share/icons/hicolor/, share/doc/quorvale/ (not share/doc/Quorvale).
 #   Windows: one flat folder, as the zip unpacks: the programs beside README and the licence texts.
-if(WIN32)
-    set(CMAKE_INSTALL_BINDIR "." CACHE PATH "Programs")
-    set(CMAKE_INSTALL_DOCDIR "." CACHE PATH "README, licence texts and examples")
-else()
-    set(CMAKE_INSTALL_DOCDIR "share/doc/quorvale" CACHE PATH "README, copyright and examples")
-endif()
+# The two that differ from GNUInstallDirs' defaults are set in Options.cmake.
 include(GNUInstallDirs)
 
 # Directories that the install creates are rwxr-xr-x whatever the umask of the build.

@@ -1,7 +1,5 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer for every target of the build: the asan preset
-# (cmake --preset asan, or ./build.sh asan, which also runs the tests), or -DQUORVALE_SANITIZE=ON.
-option(QUORVALE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-
+# (cmake --preset asan, or ./build.sh asan, which also runs the tests), or -DQUORVALE_SANITIZE=ON (Options.cmake).
 if(QUORVALE_SANITIZE)
     if(MSVC)
         message(FATAL_ERROR "QUORVALE_SANITIZE needs GCC or Clang")

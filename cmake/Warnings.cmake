@@ -1,5 +1,5 @@
-# Warnings for the project's own targets: quorvale_set_warnings(<target>).
-option(QUORVALE_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+# Warnings for the project's own targets: quorvale_set_warnings(<target>); errors with
+# QUORVALE_WARNINGS_AS_ERRORS (Options.cmake).
 
 function(quorvale_set_warnings target)
     if(MSVC)

@@ -19,21 +19,6 @@ constexpr int kNothingFound = 0;
 constexpr int kFound = 1;
 constexpr int kTrouble = 2;
 
-// Checks that the program ended by itself, so that a failure says so before it compares outputs.
-TCliResult Cli(const TCliRun& run)
-{
-    TCliResult result = RunCli(run);
-    EXPECT_FALSE(result.TimedOut) << "quorvale-cli did not end";
-    return result;
-}
-
-TCliResult Cli(std::vector<std::string> args)
-{
-    TCliRun run;
-    run.Args = std::move(args);
-    return Cli(run);
-}
-
 // A directory with a reference (English) and a comparison (Deutsch) that differ in both directions.
 class CliFiles : public ::testing::Test {
 protected:

@@ -8,28 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace quorvale::test {
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-TCliResult Cli(std::vector<std::string> args)
-{
-    TCliResult result = RunCli(std::move(args));
-    EXPECT_FALSE(result.TimedOut);
-    return result;
-}
 
 #ifndef _WIN32
 // The path of a tool on PATH (or where Qt keeps its tools); empty when there is none.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,21 +18,6 @@ namespace {
 constexpr int kNothingFound = 0;
 constexpr int kFound = 1;
 constexpr int kTrouble = 2;
-
-TCliResult Cli(std::vector<std::string> args)
-{
-    TCliResult result = RunCli(std::move(args));
-    EXPECT_FALSE(result.TimedOut) << "quorvale-cli did not end";
-    return result;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -176,9 +160,9 @@ TEST_F(CliLint, FilesLeftOutOfTheCatalogueAreFormatFindings)
 
     // Only a run over the whole directory looks for them; the ignore file names the file, and drops it.
     EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--lang", "0x0407"}).Out, "");
-    const std::string ignoreFile = Dir.File("ignoreFile.txt");
+    const std::string ignoreFile = Dir.File("ignore.txt");
     EXPECT_EQ(Cli({"lint", Dir.Text(), "--checks", "format", "--write-ignore", ignoreFile}).ExitCode, kFound);
-    EXPECT_NE(ReadFile(ignoreFile).find("\nformat lone-cr.lng *\n"), std::string::npos) << ReadFile(ignoreFile);
+    EXPECT_NE(ReadAll(ignoreFile).find("\nformat lone-cr.lng *\n"), std::string::npos) << ReadAll(ignoreFile);
     const TCliResult ignored = Cli({"lint", Dir.Text(), "--checks", "format", "--ignore", ignoreFile});
     EXPECT_EQ(ignored.ExitCode, kNothingFound);
     EXPECT_EQ(ignored.Out, "");
@@ -258,19 +242,19 @@ TEST_F(CliLint, IgnoreFileDropsFindingsAndReportsUnusedLines)
 
 TEST_F(CliLint, WriteIgnoreMakesAnIgnoreFileAndWritesNothingElse)
 {
-    const std::string ignoreFile = Dir.File("ignoreFile.txt");
-    const std::string englishBefore = ReadFile(English()), germanBefore = ReadFile(German());
+    const std::string ignoreFile = Dir.File("ignore.txt");
+    const std::string englishBefore = ReadAll(English()), germanBefore = ReadAll(German());
     const TCliResult first = Cli({"lint", Dir.Text(), "--write-ignore", ignoreFile});
     EXPECT_EQ(first.ExitCode, kFound);  // the findings still count on the run that writes them
-    EXPECT_EQ(Lines(ReadFile(ignoreFile)), (std::vector<std::string>{
-                                             "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY",
-                                             "accelerator 0x0407 0001-0000-0000",
-                                             "missing 0x0407 0001-0000-0003",
-                                             "placeholder 0x0407 0001-0000-0001",
-                                             "unnecessary 0x0407 0002-0000-0000",
-                                         }));
-    EXPECT_EQ(ReadFile(English()), englishBefore);
-    EXPECT_EQ(ReadFile(German()), germanBefore);
+    EXPECT_EQ(Lines(ReadAll(ignoreFile)), (std::vector<std::string>{
+                                            "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY",
+                                            "accelerator 0x0407 0001-0000-0000",
+                                            "missing 0x0407 0001-0000-0003",
+                                            "placeholder 0x0407 0001-0000-0001",
+                                            "unnecessary 0x0407 0002-0000-0000",
+                                        }));
+    EXPECT_EQ(ReadAll(English()), englishBefore);
+    EXPECT_EQ(ReadAll(German()), germanBefore);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 3);
 
     const TCliResult adopted = Cli({"lint", Dir.Text(), "--ignore", ignoreFile});
@@ -290,11 +274,11 @@ TEST_F(CliLint, WriteIgnoreMakesAnIgnoreFileAndWritesNothingElse)
 
     // The ignore file never goes into a localization file.
     for (const std::string& target : {Dir.File("new.lng"), Dir.File("NEW.LNG"), German()}) {
-        const std::string before = ReadFile(German());
+        const std::string before = ReadAll(German());
         const TCliResult refused = Cli({"lint", Dir.Text(), "--write-ignore", target});
         EXPECT_EQ(refused.ExitCode, kTrouble) << target;
         EXPECT_NE(refused.Err.find("does not write a localization file"), std::string::npos) << refused.Err;
-        EXPECT_EQ(ReadFile(German()), before);
+        EXPECT_EQ(ReadAll(German()), before);
     }
     EXPECT_FALSE(std::filesystem::exists(Dir.File("new.lng")));
 }

@@ -38,13 +38,6 @@ protected:
         WriteLng(Then.File("de.lng"), "Deutsch", 0x0407, kGermanEntries);
     }
 
-    TCliResult Cli(std::vector<std::string> args)
-    {
-        TCliResult result = RunCli(std::move(args));
-        EXPECT_FALSE(result.TimedOut);
-        return result;
-    }
-
     TempDir Now;
     TempDir Then;
 };

@@ -2,11 +2,11 @@
 
 #include "TestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -29,12 +29,6 @@
 namespace quorvale::test {
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::filesystem::path OwnDirectory()
 {
@@ -146,8 +140,8 @@ TCliResult RunCli(const TCliRun& run)
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    result.Out = ReadWholeFile(outPath);
-    result.Err = ReadWholeFile(errPath);
+    result.Out = ReadAll(outPath);
+    result.Err = ReadAll(errPath);
     return result;
 }
 
@@ -249,11 +243,25 @@ TCliResult RunCli(const TCliRun& run)
         close(terminal);
     if (ended && WIFEXITED(status))
         result.ExitCode = WEXITSTATUS(status);
-    result.Out = ReadWholeFile(outPath);
-    result.Err = ReadWholeFile(errPath);
+    result.Out = ReadAll(outPath);
+    result.Err = ReadAll(errPath);
     return result;
 }
 
 #endif
+
+TCliResult Cli(const TCliRun& run)
+{
+    TCliResult result = RunCli(run);
+    EXPECT_FALSE(result.TimedOut) << "quorvale-cli did not end";
+    return result;
+}
+
+TCliResult Cli(std::vector<std::string> args)
+{
+    TCliRun run;
+    run.Args = std::move(args);
+    return Cli(run);
+}
 
 }  // namespace quorvale::test

@@ -37,4 +37,9 @@ TCliResult RunCli(const TCliRun& run);
 // Shorthand for a run with arguments only.
 TCliResult RunCli(std::vector<std::string> args);
 
+// RunCli in a GoogleTest test, with a failure recorded when the program did not end by itself, so that the
+// test says so before it compares outputs.
+TCliResult Cli(const TCliRun& run);
+TCliResult Cli(std::vector<std::string> args);
+
 }  // namespace quorvale::test

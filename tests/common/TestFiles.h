@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -96,6 +97,13 @@ inline std::string Utf16LeBytes(std::u16string_view units, bool mark = true)
     return bytes;
 }
 
+// The whole of a file's bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline void WriteBytes(const std::string& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -132,6 +140,15 @@ inline void WriteLng(const std::string& path, const std::string& name, unsigned 
                      std::vector<std::string> entries = {})
 {
     WriteBytes(path, LngBytes(LngLines(name, langID, std::move(entries))));
+}
+
+// The pair that the windows' tests compare, as en.lng and de.lng in `dir`: English has entries 1-1-1,
+// 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
+inline void WriteEnglishAndGerman(const TempDir& dir)
+{
+    WriteLng(dir.File("en.lng"), "English", 0x0409,
+             {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
 }
 
 }  // namespace quorvale::test

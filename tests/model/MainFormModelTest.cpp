@@ -1,8 +1,9 @@
 // The main window's logic on a fake window: the start sequence, the three-pass preselection, every handler,
-// warnings and errors, and the copy rule. The fake keeps what the model shows and drives the model as a
-// window does, reporting a set directory text either on every set (as a Win32 edit control does) or on real
+// warnings and errors, and the copy rule. The fake (FakeMainFormView.h) keeps what the model shows and drives the model
+// as a window does, reporting a set directory text either on every set (as a Win32 edit control does) or on real
 // changes only (as Qt does).
 #include "model/MainFormModel.h"
+#include "FakeMainFormView.h"
 #include "TestFiles.h"
 #include "model/Application.h"
 #include "model/Dpi.h"
@@ -20,193 +21,17 @@
 using namespace quorvale;
 using namespace quorvale::model;
 using quorvale::test::TempDir;
+using quorvale::test::TFakeMainFormView;
+using quorvale::test::WriteEnglishAndGerman;
 using quorvale::test::WriteLng;
 
 namespace {
 
 constexpr uint16_t kGerman = 0x0407;
 
-class TFakeView : public IMainFormView {
-public:
-    TMainFormModel* Model = nullptr;
-    bool ReportsUnchangedText = true;
-
-    std::string Directory = "DirectoryEdit";
-    std::vector<std::string> Entries[2];
-    int Selection[2] = {-1, -1};
-    std::vector<std::string> Lines[kItemPageCount];
-    std::vector<std::string> ToolTips[kItemPageCount];
-    std::string Captions[kItemPageCount];
-    std::vector<int> Selected[kItemPageCount];
-    int Top[kItemPageCount] = {};
-    std::string WatchedDirectory;
-    std::vector<std::string> WatchedFiles;
-    bool WatchWorks = true;  // false: the window cannot watch (a network drive)
-    int FollowTimerFor = 0;  // milliseconds of the running follow timer; 0 when stopped
-    bool CopyEnabled[kItemPageCount] = {true, true, true};
-    bool CopyAllEnabled[kItemPageCount] = {true, true, true};
-    std::string Status;
-    int TimerRunningFor = 0;  // milliseconds of the running typing timer; 0 when stopped
-    int TimerStarts = 0;
-    std::string Clipboard;
-    bool Busy = false;
-    int Scans = 0;                   // refills of the reference list
-    std::vector<std::string> Texts;  // directory texts reported to the model, in order
-    std::vector<std::string> Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", with " (busy)"
-    bool Closed = false;
-    // The folder picker's answer: given the directory it was opened with, gives the confirmed folder or
-    // none for a cancel.
-    std::function<std::optional<std::string>(const std::string&)> PickerAnswer;
-    // Makes ShowAbout fail, to see the error report catch what a window throws.
-    bool AboutFails = false;
-
-    // The user's own actions. Typing reports the change; the scan waits for the typing timer.
-    void Type(const std::string& text)
-    {
-        const bool changed = text != Directory;
-        Directory = text;
-        if (changed || ReportsUnchangedText)
-            Report();
-    }
-    // The typing pause: the timer runs out, if it runs.
-    void Pause()
-    {
-        if (TimerRunningFor == 0)
-            return;
-        TimerRunningFor = 0;
-        Model->RescanTimerElapsed();
-    }
-    void TypeAndPause(const std::string& text)
-    {
-        Type(text);
-        Pause();
-    }
-    void Pick(TLanguageBox box, int index)
-    {
-        Selection[Slot(box)] = index;
-        Model->ComboBoxChange();
-    }
-    bool CopyEnabledOnPopup(TItemPage page = TItemPage::Missing)
-    {
-        Model->ItemListPopupMenuPopup(page);
-        return CopyEnabled[static_cast<int>(page)];
-    }
-
-    std::string DirectoryText() const override { return Directory; }
-    void SetDirectoryText(const std::string& path) override
-    {
-        const bool changed = path != Directory;
-        Directory = path;
-        if (changed || ReportsUnchangedText)
-            Report();
-    }
-    void SetLanguageEntries(TLanguageBox box, const std::vector<std::string>& entries) override
-    {
-        Entries[Slot(box)] = entries;
-        Selection[Slot(box)] = -1;
-        if (box == TLanguageBox::Reference)
-            ++Scans;
-    }
-    void SetLanguageSelection(TLanguageBox box, int index) override { Selection[Slot(box)] = index; }
-    int LanguageSelection(TLanguageBox box) const override { return Selection[Slot(box)]; }
-    void SetItemLines(TItemPage page, const std::vector<std::string>& lines) override
-    {
-        // As a list does when its lines are replaced: nothing selected, scrolled to the top.
-        Lines[static_cast<int>(page)] = lines;
-        ToolTips[static_cast<int>(page)].clear();
-        Selected[static_cast<int>(page)].clear();
-        Top[static_cast<int>(page)] = 0;
-    }
-    void SetSelectedItems(TItemPage page, const std::vector<int>& rows) override
-    {
-        Selected[static_cast<int>(page)] = rows;
-    }
-    int TopItem(TItemPage page) const override { return Top[static_cast<int>(page)]; }
-    void SetTopItem(TItemPage page, int row) override { Top[static_cast<int>(page)] = row; }
-    bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) override
-    {
-        WatchedDirectory = directory;
-        WatchedFiles = files;
-        return WatchWorks;
-    }
-    void StartFollowTimer(int milliseconds) override { FollowTimerFor = milliseconds; }
-    void StopFollowTimer() override { FollowTimerFor = 0; }
-    // The follow timer runs out, if it runs; gives the time it was set for (0: it did not run).
-    int RunFollowTimer()
-    {
-        const int ran = FollowTimerFor;
-        if (ran == 0)
-            return 0;
-        FollowTimerFor = 0;
-        Model->FollowTimerElapsed();
-        return ran;
-    }
-    void SetItemToolTips(TItemPage page, const std::vector<std::string>& toolTips) override
-    {
-        ToolTips[static_cast<int>(page)] = toolTips;
-    }
-    void SetPageCaption(TItemPage page, const std::string& caption) override
-    {
-        Captions[static_cast<int>(page)] = caption;
-    }
-    std::vector<int> SelectedItems(TItemPage page) const override { return Selected[static_cast<int>(page)]; }
-    void SetCopyEnabled(TItemPage page, bool copySelected, bool copyAll) override
-    {
-        CopyEnabled[static_cast<int>(page)] = copySelected;
-        CopyAllEnabled[static_cast<int>(page)] = copyAll;
-    }
-    void SetStatusText(const std::string& text) override { Status = text; }
-    void StartRescanTimer(int milliseconds) override
-    {
-        TimerRunningFor = milliseconds;
-        ++TimerStarts;
-    }
-    void StopRescanTimer() override { TimerRunningFor = 0; }
-    void SetClipboardText(const std::string& text) override { Clipboard = text; }
-    void ShowWarning(const std::string& text) override { Box("warning: " + text); }
-    void ShowError(const std::string& text) override { Box("error: " + text); }
-    void SetBusy(bool busy) override
-    {
-        if (busy == Busy)
-            throw std::logic_error("busy cursor set twice to the same state");
-        Busy = busy;
-    }
-    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override
-    {
-        Box("picker: " + prompt + " | " + directory);
-        const auto answer = PickerAnswer ? PickerAnswer(directory) : std::nullopt;
-        if (answer)
-            directory = *answer;
-        return answer.has_value();
-    }
-    void ShowAbout(const TAboutTexts& texts) override
-    {
-        if (AboutFails)
-            throw std::runtime_error("no memory for the box");
-        Box("about: " + texts.Caption + " | " + texts.Program + " | " + texts.Version + " | " + texts.Copyright);
-    }
-    void Close() override { Closed = true; }
-
-private:
-    static int Slot(TLanguageBox box) { return box == TLanguageBox::Reference ? 0 : 1; }
-    void Report()
-    {
-        Texts.push_back(Directory);
-        Model->DirectoryEditChange();
-    }
-    void Box(const std::string& text) { Boxes.push_back(text + (Busy ? " (busy)" : "")); }
-};
-
 std::string DirText(const TempDir& dir) { return dir.Text() + kPathDelimiter; }
 
 // English has entries 1-1-1, 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
-void WriteEnglishAndGerman(const TempDir& dir)
-{
-    WriteLng(dir.File("en.lng"), "English", 0x0409,
-             {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
-}
-
 const std::vector<std::string> kEnglishMissingInGerman = {"0001-0001-0001-0:Open", "0002-0001-0001-0:Help"};
 const std::vector<std::string> kGermanUnnecessary = {"0003-0001-0001-0:Extra"};
 const std::vector<std::string> kNoMissing = {"No missing items found."};
@@ -215,7 +40,7 @@ const std::vector<std::string> kNothing;
 
 // A model on a fake view, for one user language.
 struct TWindow {
-    TFakeView View;
+    TFakeMainFormView View;
     TMainFormModel Model;
 
     explicit TWindow(uint16_t userLangID = kGerman, bool reportsUnchangedText = true) : Model(View, userLangID)
@@ -242,7 +67,7 @@ TEST(MainFormModel, CreationSetsThePreferredLanguagesAndShowsNothing)
     EXPECT_EQ(window.View.Scans, 0);
     EXPECT_EQ(window.View.Directory, "DirectoryEdit");
 
-    TFakeView view;
+    TFakeMainFormView view;
     const TMainFormModel model(view);
     EXPECT_EQ(model.CmpLangID(), GetUserDefaultLangID());
 }
@@ -890,7 +715,7 @@ TEST(MainFormModel, TheSuspiciousPageShowsTheFindingsOfTheComparedPair)
     WriteEnglishAndGerman(dir);
     WriteLng(dir.File("fr.lng"), "Francais", 0x040C, {"0001-0001-0002-0:Fermer"});
     std::vector<std::pair<std::string, std::string>> checked;  // the language names of each checked pair
-    TFakeView view;
+    TFakeMainFormView view;
     TMainFormModel model(view, kGerman, [&](const TLocalization& reference, const TLocalization& comparison) {
         checked.emplace_back(reference.LangName, comparison.LangName);
         std::vector<TSuspiciousItem> found;
@@ -951,7 +776,7 @@ TEST(MainFormModel, ALongReferenceTextIsCutForItsTooltip)
     }
     if (ActiveCodePage().ToUtf8(ActiveCodePage().ToAnsi(units)) != longText)
         GTEST_SKIP() << "the code page has no \u00E9";
-    TFakeView view;
+    TFakeMainFormView view;
     TMainFormModel model(view, kGerman, [&](const TLocalization&, const TLocalization&) {
         return std::vector<TSuspiciousItem>{{"", "length", "long", ActiveCodePage().ToAnsi(units)}};
     });
@@ -1013,7 +838,7 @@ void SaveByRename(const TempDir& dir, const std::string& name, const std::string
     std::filesystem::rename(dir.File(name + ".tmp"), dir.File(name));
 }
 
-int IndexOfEntry(const TFakeView& view, const std::string& prefix)
+int IndexOfEntry(const TFakeMainFormView& view, const std::string& prefix)
 {
     for (size_t k = 0; k < view.Entries[0].size(); ++k)
         if (view.Entries[0][k].rfind(prefix, 0) == 0)

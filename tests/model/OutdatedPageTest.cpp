@@ -4,6 +4,7 @@
 #include "model/OutdatedPage.h"
 #include "model/MainFormModel.h"
 
+#include "FakeMainFormView.h"
 #include "TestFiles.h"
 
 #ifdef QUORVALE_HAVE_LIBGIT2
@@ -12,12 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,98 +26,9 @@ using test::WriteLng;
 
 constexpr auto kOutdated = TItemPage::Outdated;
 
-// A window that records what the model shows, and queues what other threads hand to its thread.
-class TPostingView : public IMainFormView {
-public:
-    bool Posts = true;
-    std::string Directory;
-    int Selection[2] = {-1, -1};
-    std::vector<std::string> Lines[kItemPageCount];
-    std::string Captions[kItemPageCount];
-    std::vector<int> Selected[kItemPageCount];
-    int Top[kItemPageCount] = {};
-    int FollowTimerFor = 0;
-    std::string Status;
-    std::string Clipboard;
-    std::optional<std::string> PickerAnswer;
-    std::vector<std::string> Boxes;
-
-    // Runs the tasks handed over so far; waits up to ten seconds for the first one.
-    size_t RunPosted()
-    {
-        std::unique_lock lock(FMutex);
-        FArrived.wait_for(lock, std::chrono::seconds(10), [this] { return !FTasks.empty(); });
-        std::deque<std::function<void()>> tasks;
-        tasks.swap(FTasks);
-        lock.unlock();
-        for (auto& task : tasks)
-            task();
-        return tasks.size();
-    }
-
-    std::string DirectoryText() const override { return Directory; }
-    void SetDirectoryText(const std::string& path) override { Directory = path; }
-    void SetLanguageEntries(TLanguageBox box, const std::vector<std::string>&) override
-    {
-        Selection[static_cast<int>(box)] = -1;
-    }
-    void SetLanguageSelection(TLanguageBox box, int index) override { Selection[static_cast<int>(box)] = index; }
-    int LanguageSelection(TLanguageBox box) const override { return Selection[static_cast<int>(box)]; }
-    void SetItemLines(TItemPage page, const std::vector<std::string>& lines) override
-    {
-        Lines[static_cast<int>(page)] = lines;
-        Selected[static_cast<int>(page)].clear();
-        Top[static_cast<int>(page)] = 0;
-    }
-    void SetItemToolTips(TItemPage, const std::vector<std::string>&) override {}
-    void SetPageCaption(TItemPage page, const std::string& caption) override
-    {
-        Captions[static_cast<int>(page)] = caption;
-    }
-    std::vector<int> SelectedItems(TItemPage page) const override { return Selected[static_cast<int>(page)]; }
-    void SetSelectedItems(TItemPage page, const std::vector<int>& rows) override
-    {
-        Selected[static_cast<int>(page)] = rows;
-    }
-    int TopItem(TItemPage page) const override { return Top[static_cast<int>(page)]; }
-    void SetTopItem(TItemPage page, int row) override { Top[static_cast<int>(page)] = row; }
-    bool WatchFiles(const std::string&, const std::vector<std::string>&) override { return true; }
-    void StartFollowTimer(int milliseconds) override { FollowTimerFor = milliseconds; }
-    void StopFollowTimer() override { FollowTimerFor = 0; }
-    void SetCopyEnabled(TItemPage, bool, bool) override {}
-    void SetClipboardText(const std::string& text) override { Clipboard = text; }
-    void SetStatusText(const std::string& text) override { Status = text; }
-    void StartRescanTimer(int) override {}
-    void StopRescanTimer() override {}
-    void ShowWarning(const std::string& text) override { Boxes.push_back("warning: " + text); }
-    void ShowError(const std::string& text) override { Boxes.push_back("error: " + text); }
-    void SetBusy(bool) override {}
-    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override
-    {
-        Boxes.push_back("picker: " + prompt);
-        if (PickerAnswer)
-            directory = *PickerAnswer;
-        return PickerAnswer.has_value();
-    }
-    void ShowAbout(const TAboutTexts&) override {}
-    void Close() override {}
-    bool WindowThreadPosts() const override { return Posts; }
-    void PostToWindowThread(std::function<void()> task) override
-    {
-        {
-            const std::lock_guard lock(FMutex);
-            FTasks.push_back(std::move(task));
-        }
-        FArrived.notify_all();
-    }
-
-    const std::string& Caption(TItemPage page) const { return Captions[static_cast<int>(page)]; }
-    const std::vector<std::string>& PageLines(TItemPage page) const { return Lines[static_cast<int>(page)]; }
-
-private:
-    std::mutex FMutex;
-    std::condition_variable FArrived;
-    std::deque<std::function<void()>> FTasks;
+// A window that hands the counts to its own thread, where the test runs them.
+struct TPostingView : test::TFakeMainFormView {
+    TPostingView() { Posts = true; }
 };
 
 void WritePair(const std::string& dir, const std::string& english, const std::string& german = "Datei öffnen")
@@ -146,7 +53,7 @@ TEST(OutdatedPage, OutsideGitOffersABaselineAndCountsAgainstIt)
     EXPECT_EQ(view.Caption(kOutdated), "Outdated Items");
     EXPECT_EQ(view.PageLines(kOutdated), std::vector<std::string>{kOutdatedOfferBaseline});
 
-    view.PickerAnswer = then.Text();
+    view.AnswerPicker(then.Text());
     model.ChooseBaselineClick();
     view.RunPosted();
     EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
@@ -159,7 +66,7 @@ TEST(OutdatedPage, OutsideGitOffersABaselineAndCountsAgainstIt)
     EXPECT_EQ(view.Caption(TItemPage::Missing), "Missing Items (0)");
 
     // A picker cancelled keeps the baseline; a new directory forgets it.
-    view.PickerAnswer.reset();
+    view.AnswerPicker(std::nullopt);
     model.ChooseBaselineClick();
     EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
     TempDir other;
@@ -177,7 +84,7 @@ TEST(OutdatedPage, ANewComparisonCancelsTheCountBefore)
     WritePair(then.Text(), "Open file");
     TPostingView view;
     TMainFormModel model(view, 0x0407);
-    view.PickerAnswer = then.Text();
+    view.AnswerPicker(then.Text());
     view.Directory = now.Text();
     model.RefreshButtonClick();
     model.ChooseBaselineClick();  // a second count before the first came back
@@ -203,7 +110,7 @@ TEST(OutdatedPage, AChangedFileCountsAgainAndTheSelectionReturnsWhenTheCountArri
     WriteLng(now.Text() + "/german.lng", "Deutsch", 0x0407, {"0001-0000-0001-0:Offnen", "0001-0000-0002-0:Sichern"});
     TPostingView view;
     TMainFormModel model(view, 0x0407);
-    view.PickerAnswer = then.Text();
+    view.AnswerPicker(then.Text());
     view.Directory = now.Text();
     model.RefreshButtonClick();
     model.ChooseBaselineClick();
@@ -235,7 +142,7 @@ TEST(OutdatedPage, AWindowThatCannotPostCountsAtOnce)
     TPostingView view;
     view.Posts = false;
     TMainFormModel model(view, 0x0407);
-    view.PickerAnswer = then.Text();
+    view.AnswerPicker(then.Text());
     view.Directory = now.Text();
     model.RefreshButtonClick();
     model.ChooseBaselineClick();

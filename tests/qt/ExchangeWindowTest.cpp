@@ -12,24 +12,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <fstream>
-#include <sstream>
-
 using namespace quorvale::qt;
+using quorvale::test::ReadAll;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
 using quorvale::test::WriteBytes;
 using quorvale::test::WriteLng;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Answers the two file dialogs with `path` and the summary with the button `answer`.
 TModalWatcher::TAction Answer(const std::string& path, const QString& answer)

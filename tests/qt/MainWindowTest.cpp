@@ -32,6 +32,7 @@
 using namespace quorvale::qt;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
+using quorvale::test::WriteEnglishAndGerman;
 using quorvale::test::WriteLng;
 
 namespace {
@@ -39,13 +40,6 @@ namespace {
 QString DirText(const TempDir& dir) { return QString::fromStdString(dir.Text()) + QLatin1Char('/'); }
 
 // English has entries 1-1-1 and 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
-void WriteEnglishAndGerman(const TempDir& dir)
-{
-    WriteLng(dir.File("en.lng"), "English", 0x0409,
-             {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
-}
-
 const QStringList kEnglishMissingInGerman = {"0001-0001-0001-0:Open", "0002-0001-0001-0:Help"};
 const QStringList kGermanUnnecessary = {"0003-0001-0001-0:Extra"};
 const QStringList kNoMissing = {"No missing items found."};

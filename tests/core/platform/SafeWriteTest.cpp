@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #ifndef _WIN32
 #include <csignal>
@@ -20,16 +18,9 @@
 namespace quorvale {
 namespace {
 
+using test::ReadAll;
 using test::TempDir;
 using test::WriteBytes;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 size_t FilesIn(const TempDir& dir)
 {

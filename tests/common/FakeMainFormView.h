@@ -1,0 +1,232 @@
+// A window for the model's tests: it keeps what the model shows and drives the model as a window does.
+// Joined to a model (Model set), it reports a set directory text either on every set (as a Win32 edit
+// control does) or on real changes only (as Qt does); without one it reports nothing. Tasks that other
+// threads hand to the window's thread wait until the test runs them (RunPosted), if the window posts.
+#pragma once
+
+#include "model/MainFormModel.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quorvale::test {
+
+class TFakeMainFormView : public model::IMainFormView {
+public:
+    using TItemPage = model::TItemPage;
+    using TLanguageBox = model::TLanguageBox;
+    static constexpr int kPages = model::kItemPageCount;
+
+    model::TMainFormModel* Model = nullptr;
+    bool ReportsUnchangedText = true;
+    bool Posts = false;  // true: the window hands tasks to its thread, and the outdated items count off it
+
+    std::string Directory = "DirectoryEdit";
+    std::vector<std::string> Entries[2];
+    int Selection[2] = {-1, -1};
+    std::vector<std::string> Lines[kPages];
+    std::vector<std::string> ToolTips[kPages];
+    std::string Captions[kPages];
+    std::vector<int> Selected[kPages];
+    int Top[kPages] = {};
+    std::string WatchedDirectory;
+    std::vector<std::string> WatchedFiles;
+    bool WatchWorks = true;  // false: the window cannot watch (a network drive)
+    int FollowTimerFor = 0;  // milliseconds of the running follow timer; 0 when stopped
+    bool CopyEnabled[kPages] = {true, true, true};
+    bool CopyAllEnabled[kPages] = {true, true, true};
+    std::string Status;
+    int TimerRunningFor = 0;  // milliseconds of the running typing timer; 0 when stopped
+    int TimerStarts = 0;
+    std::string Clipboard;
+    bool Busy = false;
+    int Scans = 0;                   // refills of the reference list
+    std::vector<std::string> Texts;  // directory texts reported to the model, in order
+    std::vector<std::string> Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", with " (busy)"
+    bool Closed = false;
+    // The folder picker's answer: given the directory it was opened with, gives the confirmed folder or
+    // none for a cancel.
+    std::function<std::optional<std::string>(const std::string&)> PickerAnswer;
+    // Makes ShowAbout fail, to see the error report catch what a window throws.
+    bool AboutFails = false;
+
+    // The folder picker confirms `folder` whatever it was opened with; none: it is cancelled.
+    void AnswerPicker(std::optional<std::string> folder)
+    {
+        PickerAnswer = [folder](const std::string&) { return folder; };
+    }
+
+    // The user's own actions. Typing reports the change; the scan waits for the typing timer.
+    void Type(const std::string& text)
+    {
+        const bool changed = text != Directory;
+        Directory = text;
+        if (changed || ReportsUnchangedText)
+            Report();
+    }
+    // The typing pause: the timer runs out, if it runs.
+    void Pause()
+    {
+        if (TimerRunningFor == 0)
+            return;
+        TimerRunningFor = 0;
+        Model->RescanTimerElapsed();
+    }
+    void TypeAndPause(const std::string& text)
+    {
+        Type(text);
+        Pause();
+    }
+    void Pick(TLanguageBox box, int index)
+    {
+        Selection[Slot(box)] = index;
+        Model->ComboBoxChange();
+    }
+    bool CopyEnabledOnPopup(TItemPage page = TItemPage::Missing)
+    {
+        Model->ItemListPopupMenuPopup(page);
+        return CopyEnabled[static_cast<int>(page)];
+    }
+    // The follow timer runs out, if it runs; gives the time it was set for (0: it did not run).
+    int RunFollowTimer()
+    {
+        const int ran = FollowTimerFor;
+        if (ran == 0)
+            return 0;
+        FollowTimerFor = 0;
+        Model->FollowTimerElapsed();
+        return ran;
+    }
+    // Runs the tasks handed over so far; waits up to ten seconds for the first one.
+    size_t RunPosted()
+    {
+        std::unique_lock lock(FMutex);
+        FArrived.wait_for(lock, std::chrono::seconds(10), [this] { return !FTasks.empty(); });
+        std::deque<std::function<void()>> tasks;
+        tasks.swap(FTasks);
+        lock.unlock();
+        for (auto& task : tasks)
+            task();
+        return tasks.size();
+    }
+
+    const std::string& Caption(TItemPage page) const { return Captions[static_cast<int>(page)]; }
+    const std::vector<std::string>& PageLines(TItemPage page) const { return Lines[static_cast<int>(page)]; }
+
+    std::string DirectoryText() const override { return Directory; }
+    void SetDirectoryText(const std::string& path) override
+    {
+        const bool changed = path != Directory;
+        Directory = path;
+        if (changed || ReportsUnchangedText)
+            Report();
+    }
+    void SetLanguageEntries(TLanguageBox box, const std::vector<std::string>& entries) override
+    {
+        Entries[Slot(box)] = entries;
+        Selection[Slot(box)] = -1;
+        if (box == TLanguageBox::Reference)
+            ++Scans;
+    }
+    void SetLanguageSelection(TLanguageBox box, int index) override { Selection[Slot(box)] = index; }
+    int LanguageSelection(TLanguageBox box) const override { return Selection[Slot(box)]; }
+    void SetItemLines(TItemPage page, const std::vector<std::string>& lines) override
+    {
+        // As a list does when its lines are replaced: nothing selected, scrolled to the top.
+        Lines[static_cast<int>(page)] = lines;
+        ToolTips[static_cast<int>(page)].clear();
+        Selected[static_cast<int>(page)].clear();
+        Top[static_cast<int>(page)] = 0;
+    }
+    void SetSelectedItems(TItemPage page, const std::vector<int>& rows) override
+    {
+        Selected[static_cast<int>(page)] = rows;
+    }
+    int TopItem(TItemPage page) const override { return Top[static_cast<int>(page)]; }
+    void SetTopItem(TItemPage page, int row) override { Top[static_cast<int>(page)] = row; }
+    bool WatchFiles(const std::string& directory, const std::vector<std::string>& files) override
+    {
+        WatchedDirectory = directory;
+        WatchedFiles = files;
+        return WatchWorks;
+    }
+    void StartFollowTimer(int milliseconds) override { FollowTimerFor = milliseconds; }
+    void StopFollowTimer() override { FollowTimerFor = 0; }
+    void SetItemToolTips(TItemPage page, const std::vector<std::string>& toolTips) override
+    {
+        ToolTips[static_cast<int>(page)] = toolTips;
+    }
+    void SetPageCaption(TItemPage page, const std::string& caption) override
+    {
+        Captions[static_cast<int>(page)] = caption;
+    }
+    std::vector<int> SelectedItems(TItemPage page) const override { return Selected[static_cast<int>(page)]; }
+    void SetCopyEnabled(TItemPage page, bool copySelected, bool copyAll) override
+    {
+        CopyEnabled[static_cast<int>(page)] = copySelected;
+        CopyAllEnabled[static_cast<int>(page)] = copyAll;
+    }
+    void SetStatusText(const std::string& text) override { Status = text; }
+    void StartRescanTimer(int milliseconds) override
+    {
+        TimerRunningFor = milliseconds;
+        ++TimerStarts;
+    }
+    void StopRescanTimer() override { TimerRunningFor = 0; }
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    void ShowWarning(const std::string& text) override { Box("warning: " + text); }
+    void ShowError(const std::string& text) override { Box("error: " + text); }
+    void SetBusy(bool busy) override
+    {
+        if (busy == Busy)
+            throw std::logic_error("busy cursor set twice to the same state");
+        Busy = busy;
+    }
+    bool BrowseForDirectory(const std::string& prompt, std::string& directory) override
+    {
+        Box("picker: " + prompt + " | " + directory);
+        const auto answer = PickerAnswer ? PickerAnswer(directory) : std::nullopt;
+        if (answer)
+            directory = *answer;
+        return answer.has_value();
+    }
+    void ShowAbout(const model::TAboutTexts& texts) override
+    {
+        if (AboutFails)
+            throw std::runtime_error("no memory for the box");
+        Box("about: " + texts.Caption + " | " + texts.Program + " | " + texts.Version + " | " + texts.Copyright);
+    }
+    void Close() override { Closed = true; }
+    bool WindowThreadPosts() const override { return Posts; }
+    void PostToWindowThread(std::function<void()> task) override
+    {
+        {
+            const std::lock_guard lock(FMutex);
+            FTasks.push_back(std::move(task));
+        }
+        FArrived.notify_all();
+    }
+
+private:
+    static int Slot(TLanguageBox box) { return box == TLanguageBox::Reference ? 0 : 1; }
+    void Report()
+    {
+        Texts.push_back(Directory);
+        if (Model != nullptr)
+            Model->DirectoryEditChange();
+    }
+    void Box(const std::string& text) { Boxes.push_back(text + (Busy ? " (busy)" : "")); }
+
+    std::mutex FMutex;
+    std::condition_variable FArrived;
+    std::deque<std::function<void()>> FTasks;
+};
+
+}  // namespace quorvale::test
