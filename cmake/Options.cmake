@@ -6,7 +6,7 @@ include(CMakeDependentOption)
 # What is built.
 option(QUORVALE_BUILD_TESTS "Build the tests" ON)
 option(QUORVALE_BUILD_BENCH "Build the benchmark" ON)
-option(QUORVALE_BUILD_GUI "Build the window (needs Qt 6 Widgets, and Qt 6 Test for its tests)" ON)
+option(QUORVALE_BUILD_QT "Build the Qt window (needs Qt 6 Widgets, and Qt 6 Test for its tests)" ON)
 option(QUORVALE_BUILD_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(WIN32)
     # src/win32, beside the Qt window.

@@ -35,7 +35,7 @@ comparison language lacks (Missing Items) and every one it has in excess
 the command line, for terminals and release pipelines.")
     # The library dependencies are read from the programs by dpkg-shlibdeps.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    if(QUORVALE_BUILD_GUI)
+    if(QUORVALE_BUILD_QT)
         # Qt loads its platform plugins (X11, Wayland) at run time, where dpkg-shlibdeps cannot see them.
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
     endif()
