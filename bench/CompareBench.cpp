@@ -14,6 +14,7 @@
 #include "core/compare/Comparison.h"
 #include "core/checks/Lint.h"
 #include "core/lng/Localization.h"
+#include "core/outdated/Outdated.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +104,27 @@ void BM_LoadBothTrees(benchmark::State& state)
     }
     state.SetBytesProcessed(
         static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+}
+
+// The stored values of the reference (1,000,000 entries) read from bytes already in memory, as the history
+// reads a file's version from a commit: what the outdated rule pays for each version of each file.
+void BM_StoredValuesParse(benchmark::State& state)
+{
+    const auto& data = Data();
+    std::string bytes;
+    {
+        TFileStream file((data.Dir / "reference.lng").string());
+        bytes.resize(static_cast<size_t>(file.Size()));
+        size_t got = 0;
+        while (const size_t n = file.Read(bytes.data() + got, bytes.size() - got))
+            got += n;
+        bytes.resize(got);
+    }
+    for (auto _ : state) {
+        const auto entries = TStoredEntries::Parse(bytes, "reference.lng");
+        benchmark::DoNotOptimize(entries.Entries().size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
 // Reading one file with each form of the ASCII copy: 0 plain code, 1 SSE2, 2 AVX2 (where offered).
@@ -234,6 +256,7 @@ void BM_LintManyLanguages(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBothTrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredValuesParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWithVectorPath)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond);
