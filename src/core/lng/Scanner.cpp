@@ -30,20 +30,6 @@ size_t CopyUnitsWithoutLF(char16_t* out, std::string_view bytes, size_t begin, s
 
 namespace {
 
-// The four digits of a field in its usual form, or -1 when the field needs the full rules.
-template <typename TChar>
-int32_t FourDigits(const TChar* field)
-{
-    int32_t value = 0;
-    for (int k = 0; k < 4; ++k) {
-        const auto digit = static_cast<uint32_t>(field[k]) - '0';
-        if (digit > 9)
-            return -1;
-        value = value * 10 + static_cast<int32_t>(digit);
-    }
-    return value;
-}
-
 // A field as ParseInteger reads it; positions count from 1, and a field the line does not reach is cut
 // short or empty. A character beyond ASCII reads as "?".
 template <typename TChar>
@@ -64,13 +50,6 @@ template <typename TChar>
 TEntryFields ReadFields(std::basic_string_view<TChar> line)
 {
     TEntryFields fields;
-    // The usual form, "0001-0002-0003-0:", read without the general rules: they give the same numbers.
-    if (line.size() >= 16 && (fields.Module = FourDigits(&line[0])) >= 0 &&
-        (fields.Submodule = FourDigits(&line[5])) >= 0 && (fields.Prop = FourDigits(&line[10])) >= 0 &&
-        (line[15] == TChar('0') || line[15] == TChar('1'))) {
-        fields.Type = line[15] - TChar('0');
-        return fields;
-    }
     fields.Module = FieldNumber(line, 1, 4);
     fields.Submodule = FieldNumber(line, 6, 4);
     fields.Prop = FieldNumber(line, 11, 4);
@@ -78,17 +57,11 @@ TEntryFields ReadFields(std::basic_string_view<TChar> line)
     return fields;
 }
 
-[[noreturn]] void RaiseLineError(const std::string& fileName, const char* what, uint64_t line)
-{
-    throw ELocalization(std::string("Invalid ") + what + " number in line " + std::to_string(line) + "!", fileName,
-                        line);
-}
-
 }  // namespace
 
-TEntryFields ReadEntryFields(std::string_view line) { return ReadFields(line); }
+TEntryFields ReadEntryFieldsInFull(std::string_view line) { return ReadFields(line); }
 
-TEntryFields ReadEntryFields(std::u16string_view line) { return ReadFields(line); }
+TEntryFields ReadEntryFieldsInFull(std::u16string_view line) { return ReadFields(line); }
 
 int32_t EntryInteger(std::string_view value, const std::string& fileName, uint64_t line)
 {
@@ -111,30 +84,15 @@ int32_t EntryInteger(std::u16string_view value, const std::string& fileName, uin
     return EntryInteger(std::string_view(narrow), fileName, line);
 }
 
-TEntryOrder::TStep TEntryOrder::Next(const TEntryFields& fields, uint64_t line)
+void TEntryOrder::RaiseTypeError(uint64_t line) const
 {
-    if (fields.Type != 0 && fields.Type != 1)
-        throw ELocalization("Invalid property type in line " + std::to_string(line) + "!", FFileName, line);
-    TStep step;
-    if (fields.Module < FModule || fields.Module < 0)
-        RaiseLineError(FFileName, "module", line);
-    if (fields.Module > FModule) {
-        step.NewModule = true;
-        FModule = fields.Module;
-        FSubmodule = -1;
-        FProp = -1;
-    }
-    if (fields.Submodule < FSubmodule || fields.Submodule < 0)
-        RaiseLineError(FFileName, "submodule", line);
-    if (fields.Submodule > FSubmodule) {
-        step.NewSubmodule = true;
-        FSubmodule = fields.Submodule;
-        FProp = -1;
-    }
-    if (fields.Prop <= FProp)
-        RaiseLineError(FFileName, "property", line);
-    FProp = fields.Prop;
-    return step;
+    throw ELocalization("Invalid property type in line " + std::to_string(line) + "!", FFileName, line);
+}
+
+void TEntryOrder::RaiseNumberError(const char* what, uint64_t line) const
+{
+    throw ELocalization(std::string("Invalid ") + what + " number in line " + std::to_string(line) + "!", FFileName,
+                        line);
 }
 
 }  // namespace quorvale

@@ -88,12 +88,40 @@ struct TEntryFields {
     bool operator==(const TEntryFields&) const = default;
 };
 
-// The four fields of an 8-bit line: characters 1-4, 6-9, 11-14 and 16, each read by ParseInteger (the
-// separators between them are not looked at).
-TEntryFields ReadEntryFields(std::string_view line);
+// The fields by the general rules, for a line not in the usual form.
+TEntryFields ReadEntryFieldsInFull(std::string_view line);
+TEntryFields ReadEntryFieldsInFull(std::u16string_view line);
 
-// The same of a UTF-16 line; a character beyond ASCII reads as "?", which no field accepts.
-TEntryFields ReadEntryFields(std::u16string_view line);
+// The four digits of a field in its usual form, or -1 when the field needs the general rules.
+template <typename TChar>
+int32_t FourDigits(const TChar* field)
+{
+    int32_t value = 0;
+    for (int k = 0; k < 4; ++k) {
+        const auto digit = static_cast<uint32_t>(static_cast<std::make_unsigned_t<TChar>>(field[k])) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + static_cast<int32_t>(digit);
+    }
+    return value;
+}
+
+// The four fields of a line: characters 1-4, 6-9, 11-14 and 16, each read by ParseInteger (the separators
+// between them are not looked at). In a UTF-16 line a character beyond ASCII reads as "?", which no field
+// accepts. The usual form, "0001-0002-0003-0:", is read here without the general rules: they give the same
+// numbers.
+template <typename TChar>
+TEntryFields ReadEntryFields(std::basic_string_view<TChar> line)
+{
+    TEntryFields fields;
+    if (line.size() >= 16 && (fields.Module = FourDigits(&line[0])) >= 0 &&
+        (fields.Submodule = FourDigits(&line[5])) >= 0 && (fields.Prop = FourDigits(&line[10])) >= 0 &&
+        (line[15] == TChar('0') || line[15] == TChar('1'))) {
+        fields.Type = line[15] - TChar('0');
+        return fields;
+    }
+    return ReadEntryFieldsInFull(line);
+}
 
 inline bool IsBlankUnit(char16_t c) { return c <= 0x20; }
 
@@ -154,9 +182,36 @@ public:
     // Takes the next entry of the file, at `line`; throws ELocalization ("Invalid property type in line 5!",
     // "Invalid module number in line 5!", ...) where it breaks the order. A field that reads -1 stands where
     // the order starts, so it is refused even on the first entry of a module.
-    TStep Next(const TEntryFields& fields, uint64_t line);
+    TStep Next(const TEntryFields& fields, uint64_t line)
+    {
+        if (fields.Type != 0 && fields.Type != 1)
+            RaiseTypeError(line);
+        TStep step;
+        if (fields.Module < FModule || fields.Module < 0)
+            RaiseNumberError("module", line);
+        if (fields.Module > FModule) {
+            step.NewModule = true;
+            FModule = fields.Module;
+            FSubmodule = -1;
+            FProp = -1;
+        }
+        if (fields.Submodule < FSubmodule || fields.Submodule < 0)
+            RaiseNumberError("submodule", line);
+        if (fields.Submodule > FSubmodule) {
+            step.NewSubmodule = true;
+            FSubmodule = fields.Submodule;
+            FProp = -1;
+        }
+        if (fields.Prop <= FProp)
+            RaiseNumberError("property", line);
+        FProp = fields.Prop;
+        return step;
+    }
 
 private:
+    [[noreturn]] void RaiseTypeError(uint64_t line) const;
+    [[noreturn]] void RaiseNumberError(const char* what, uint64_t line) const;
+
     const std::string& FFileName;
     int32_t FModule = -1;
     int32_t FSubmodule = -1;
