@@ -6,14 +6,15 @@
 // scan. The lint of many languages writes its set of 40 languages when it runs.
 // Run: ./build.sh bench   (or build-release/bench/quorvale_bench --benchmark_min_time=...)
 #include "BenchData.h"
-#include "core/text/AsciiCopy.h"
 #include "core/checks/CheckTable.h"
-#include "core/checks/TextChecks.h"
-#include "core/checks/PairChecks.h"
-#include "core/text/CodePage.h"
-#include "core/compare/Comparison.h"
 #include "core/checks/Lint.h"
+#include "core/checks/PairChecks.h"
+#include "core/checks/TextChecks.h"
+#include "core/compare/Comparison.h"
 #include "core/lng/Localization.h"
+#include "core/outdated/Outdated.h"
+#include "core/text/AsciiCopy.h"
+#include "core/text/CodePage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +104,35 @@ void BM_LoadBothTrees(benchmark::State& state)
     }
     state.SetBytesProcessed(
         static_cast<int64_t>(state.iterations() * (Data().ReferenceBytes + Data().ComparisonBytes)));
+}
+
+// The stored values of a reference read from bytes already in memory, as the history reads a file's version
+// from a commit: what the outdated rule pays for each version of each file. The argument is the number of
+// modules of 10,000 entries: 100 gives the pair's reference of 1,000,000 entries; 5 a file of 50,000, whose
+// memory is used again from one version to the next, as in most histories.
+void BM_StoredValuesParse(benchmark::State& state)
+{
+    const auto& data = Data();
+    std::filesystem::path dir = data.Dir;
+    if (state.range(0) != 100) {
+        dir = data.Dir / ("stored-" + std::to_string(state.range(0)));
+        if (!std::filesystem::exists(dir / "reference.lng"))
+            bench::WritePair(dir, static_cast<int>(state.range(0)));
+    }
+    std::string bytes;
+    {
+        TFileStream file((dir / "reference.lng").string());
+        bytes.resize(static_cast<size_t>(file.Size()));
+        size_t got = 0;
+        while (const size_t n = file.Read(bytes.data() + got, bytes.size() - got))
+            got += n;
+        bytes.resize(got);
+    }
+    for (auto _ : state) {
+        const auto entries = TStoredEntries::Parse(bytes, "reference.lng");
+        benchmark::DoNotOptimize(entries.Entries().size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
 // Reading one file with each form of the ASCII copy: 0 plain code, 1 SSE2, 2 AVX2 (where offered).
@@ -234,6 +264,7 @@ void BM_LintManyLanguages(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBothTrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredValuesParse)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(5);
 BENCHMARK(BM_LoadWithVectorPath)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond);

@@ -8,11 +8,7 @@ namespace quorvale::cli {
 
 bool IsLocalizationFile(const std::string& path, const TAvailableLocalizationList& list)
 {
-    std::string lower = path;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (lower.ends_with(".lng"))
+    if (HasLngSuffix(path))
         return true;
     std::error_code error;
     for (const TAvailableLocalization& entry : list)

@@ -7,9 +7,10 @@
 // code page that the tree's texts pass through.
 #pragma once
 
+#include "core/lng/EntryKey.h"
 #include "core/lng/Localization.h"
+#include "core/text/Unicode.h"
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,32 +19,6 @@
 #include <vector>
 
 namespace quorvale {
-
-// ---------------------------------------------------------------------------------------------------------
-// Unicode
-
-// UTF-16 to UTF-8; none when the units hold a surrogate without its partner.
-std::optional<std::string> Utf16ToUtf8(std::u16string_view units);
-
-// UTF-8 to UTF-16; none when the bytes are no valid UTF-8 (overlong forms, surrogates, beyond U+10FFFF).
-std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
-
-// ---------------------------------------------------------------------------------------------------------
-// Keys
-
-// The address of an entry: module, submodule and property number.
-struct TEntryKey {
-    int32_t Module = 0;
-    int32_t Submodule = 0;
-    int32_t Prop = 0;
-    auto operator<=>(const TEntryKey&) const = default;
-};
-
-// "MMMM-SSSS-PPPP", each number with four digits.
-std::string EntryKeyText(const TEntryKey& key);
-
-// Reads "MMMM-SSSS-PPPP" (exactly four decimal digits each); none for anything else.
-std::optional<TEntryKey> ParseEntryKey(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------------------
 // The document

@@ -449,10 +449,7 @@ TOutdatedReport FromRevision(const TAvailableLocalization& reference, const TAva
         const std::string name = git_tree_entry_name(entry);
         if (git_tree_entry_type(entry) != GIT_OBJECT_BLOB || name.size() < 4 || name[0] == '.')
             continue;
-        std::string extension = name.substr(name.size() - 4);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-        if (extension != ".lng")
+        if (!HasLngSuffix(name))
             continue;
         git_blob* raw = nullptr;
         if (git_blob_lookup(&raw, repository, git_tree_entry_id(entry)) < 0)

@@ -5,6 +5,7 @@
 #include "model/OutdatedPage.h"
 
 #include "core/platform/Platform.h"
+#include "core/text/CodePage.h"
 
 #include <utility>
 
@@ -63,11 +64,8 @@ namespace {
 // passes one): a name ending in .lng, in any case, that is no directory.
 bool IsLocalizationFileArgument(const std::string& argument)
 {
-    std::string lower = ExtractFileName(argument);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower.size() > 4 && lower.ends_with(".lng") && !DirectoryExists(argument);
+    const std::string name = ExtractFileName(argument);
+    return name.size() > 4 && HasLngSuffix(name) && !DirectoryExists(argument);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // The checks on the keys of the walk of a pair of loaded files.
+#include "core/checks/PairChecks.h"
 #include "core/checks/CheckTable.h"
 #include "core/checks/TextChecks.h"
-#include "core/checks/PairChecks.h"
 
 #include "core/compare/Comparison.h"
+#include "core/lng/EntryKey.h"
 
 namespace quorvale {
 
 std::string FindingKeyText(const TFinding& finding)
 {
-    std::string line = ItemLine(finding.Module, finding.Submodule, finding.Prop, 0, {});
-    return line.substr(0, 14);
+    return EntryKeyText(TEntryKey{finding.Module, finding.Submodule, finding.Prop});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "core/compare/Comparison.h"
 
+#include "core/lng/EntryKey.h"
 #include "core/platform/Parallel.h"
 
 #include <stdexcept>
@@ -14,13 +15,6 @@ const T& At(std::span<const T> list, int index)
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     return list[static_cast<size_t>(index)];
-}
-
-// "000" before the decimal text, of which the last four characters are taken.
-void AppendFourDigits(std::string& out, int32_t number)
-{
-    const std::string text = "000" + std::to_string(number);
-    out.append(text, text.size() - 4, 4);
 }
 
 // Restores the normal cursor however the comparison ends.
@@ -57,11 +51,7 @@ std::string ItemLine(int32_t module, int32_t submodule, int32_t prop, uint8_t pr
 {
     std::string line;
     line.reserve(18 + text.size());
-    AppendFourDigits(line, module);
-    line += '-';
-    AppendFourDigits(line, submodule);
-    line += '-';
-    AppendFourDigits(line, prop);
+    AppendEntryKeyText(line, TEntryKey{module, submodule, prop});
     line += '-';
     line += std::to_string(propType);
     line += ':';

@@ -2,9 +2,10 @@
 // look-ups on it.
 #include "core/lng/Localization.h"
 
-#include "core/text/CodePage.h"
 #include "core/lng/FormatRules.h"
+#include "core/lng/Scanner.h"
 #include "core/platform/Parallel.h"
+#include "core/text/CodePage.h"
 
 #include <algorithm>
 
@@ -29,10 +30,10 @@ bool ReadLocalizationHeader(TWideReader& reader, TAvailableLocalization& entry)
         // counts is kept; the rest of lines 2 and 3 is passed over to reach the next line.
         std::string value;
         auto readEntry = [&](const char* key, bool last) {
-            const auto line = reader.ReadAnsiLine(kKeyLength + kHeaderValueLength, TWideReader::TLongLine::Stop);
-            if (line.Text.substr(0, kKeyLength) != key)
+            const auto line = reader.ReadAnsiLine(kEntryKeyLength + kHeaderValueLength, TWideReader::TLongLine::Stop);
+            if (line.Text.substr(0, kEntryKeyLength) != key)
                 return false;
-            value.assign(line.Text.substr(kKeyLength));
+            value.assign(line.Text.substr(kEntryKeyLength));
             if (!line.Ended && !last) {
                 std::u16string rest;
                 reader.ReadWideLine(rest, 0);

@@ -2,9 +2,10 @@
 // with every LF dropped, converted to the program's code page in one pass.
 #include "core/lng/Localization.h"
 
+#include "core/lng/FormatRules.h"
+#include "core/lng/Scanner.h"
 #include "core/text/AsciiCopy.h"
 #include "core/text/CodePage.h"
-#include "core/lng/FormatRules.h"
 
 #include <algorithm>
 #include <bit>
@@ -179,7 +180,7 @@ TWideReader::TAnsiLine TWideReader::ReadAnsiLine(size_t keepBytes, TLongLine lon
             // the limit one character at a time stops at its next character the same way.
             leftOut = true;
         }
-        beyond = beyond || !IsBlank(std::string_view(FConverted).substr(copy));
+        beyond = beyond || !IsBlankLine(std::string_view(FConverted).substr(copy));
     };
     // Converts the held high surrogate, with `next` when that completes the pair; true when it did.
     auto release = [&](char16_t next) {
@@ -295,9 +296,9 @@ std::u16string ReadWideLine(TWideReader& reader)
 
 void CheckByteOrderMark(TWideReader& reader, const std::string& fileName)
 {
-    unsigned char mark[2];
-    if (reader.ReadBytes(mark, 2) < 2 || mark[0] != 0xFF || mark[1] != 0xFE)
-        throw ELocalization(PathForDisplay(fileName) + " is not a Unicode file!", fileName);
+    char mark[2];
+    const size_t got = reader.ReadBytes(mark, 2);
+    CheckByteOrderMark(std::string_view(mark, got), fileName);
 }
 
 }  // namespace quorvale

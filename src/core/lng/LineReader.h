@@ -98,8 +98,8 @@ private:
 // Reads the next line of `reader` in full.
 std::u16string ReadWideLine(TWideReader& reader);
 
-// Reads the byte-order mark; throws ELocalization "<fileName> is not a Unicode file!" when the first two
-// bytes are not FF FE.
+// Reads the byte-order mark; throws ELocalization "<fileName> is not a Unicode file!" (the name as
+// PathForDisplay shows it) when the first two bytes are not FF FE.
 void CheckByteOrderMark(TWideReader& reader, const std::string& fileName);
 
 }  // namespace quorvale

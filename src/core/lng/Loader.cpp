@@ -2,6 +2,7 @@
 #include "core/lng/Localization.h"
 
 #include "core/lng/FormatRules.h"
+#include "core/lng/Scanner.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,28 +13,6 @@
 namespace quorvale {
 
 using namespace format;
-
-namespace {
-
-[[noreturn]] void RaiseLineError(const std::string& fileName, const char* what, uint64_t line)
-{
-    throw ELocalization(std::string("Invalid ") + what + " number in line " + std::to_string(line) + "!", fileName,
-                        line);
-}
-
-// The value of an integer property; a value that is no integer is reported at its file and line.
-int32_t IntegerValue(std::string_view text, const std::string& fileName, uint64_t line)
-{
-    try {
-        return StrToNumber(text);
-    } catch (EConvertError& error) {
-        error.FileName = fileName;
-        error.Line = line;
-        throw;
-    }
-}
-
-}  // namespace
 
 // Builds a tree line by line. Properties and texts go into large blocks, so that a file of a million
 // entries costs a few dozen allocations rather than one per entry; a submodule's properties always lie
@@ -140,19 +119,6 @@ static_assert(kPropValueLength < TLocalization::TBlock::kSize);
 static_assert(sizeof(TProp) == 8 + sizeof(const char*), "a million entries cost 16 MB of properties");
 static_assert(std::is_trivially_copyable_v<TProp> && std::is_trivially_destructible_v<TProp>);
 
-// The four digits of a canonical number field, or -1 when the field needs the full rules.
-int32_t FourDigits(const char* field)
-{
-    int32_t value = 0;
-    for (int k = 0; k < 4; ++k) {
-        const unsigned digit = static_cast<unsigned char>(field[k]) - '0';
-        if (digit > 9)
-            return -1;
-        value = value * 10 + static_cast<int32_t>(digit);
-    }
-    return value;
-}
-
 std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& entry, TByteSource& source, uint64_t size)
 {
     auto tree = std::make_unique<TLocalization>();
@@ -168,60 +134,27 @@ std::unique_ptr<TLocalization> LoadLocalization(const TAvailableLocalization& en
         reader.ReadWideLine(skipped, 0);
 
     TLocalizationBuilder builder(*tree);
+    TEntryOrder order(entry.FileName);
     uint64_t lineNumber = 3;
-    int32_t lastModule = -1;
-    int32_t lastSubmodule = -1;
-    int32_t lastProp = -1;
-    auto number = [](std::string_view field) { return ParseInteger(field).value_or(-1); };
-
     while (!reader.AtEnd()) {
-        const auto read = reader.ReadAnsiLine(kKeyLength + kPropValueLength, TWideReader::TLongLine::ReadOn);
+        const auto read = reader.ReadAnsiLine(kEntryKeyLength + kPropValueLength, TWideReader::TLongLine::ReadOn);
         const std::string_view line = read.Text;
         ++lineNumber;
-        if ((IsBlank(line) && !read.NonBlankBeyond) || line[0] == ';')
+        if ((IsBlankLine(line) && !read.NonBlankBeyond) || IsCommentLine(line))
             continue;
 
-        int32_t module, submodule, prop, type;
-        if (line.size() >= 16 && (module = FourDigits(&line[0])) >= 0 && (submodule = FourDigits(&line[5])) >= 0 &&
-            (prop = FourDigits(&line[10])) >= 0 && (line[15] == '0' || line[15] == '1')) {
-            type = line[15] - '0';  // the canonical form, read without the general rules
-        } else {
-            module = number(Field(line, 1, 4));
-            submodule = number(Field(line, 6, 4));
-            prop = number(Field(line, 11, 4));
-            type = number(Field(line, 16, 1));
-        }
+        const TEntryFields fields = ReadEntryFields(line);
+        const TEntryOrder::TStep step = order.Next(fields, lineNumber);
+        if (step.NewModule)
+            builder.OpenModule(fields.Module);
+        if (step.NewSubmodule)
+            builder.OpenSubmodule(fields.Submodule);
 
-        if (type != 0 && type != 1)
-            throw ELocalization("Invalid property type in line " + std::to_string(lineNumber) + "!", entry.FileName,
-                                lineNumber);
-        // A field that fails reads -1, where the last numbers start: on the first entry line, or the first
-        // of a new module, it would pass the checks without opening the module or submodule it needs, so
-        // there it is rejected with its field's message as everywhere else.
-        if (module < lastModule || module < 0)
-            RaiseLineError(entry.FileName, "module", lineNumber);
-        if (module > lastModule) {
-            builder.OpenModule(module);
-            lastModule = module;
-            lastSubmodule = -1;
-            lastProp = -1;
-        }
-        if (submodule < lastSubmodule || submodule < 0)
-            RaiseLineError(entry.FileName, "submodule", lineNumber);
-        if (submodule > lastSubmodule) {
-            builder.OpenSubmodule(submodule);
-            lastSubmodule = submodule;
-            lastProp = -1;
-        }
-        if (prop <= lastProp)
-            RaiseLineError(entry.FileName, "property", lineNumber);
-        lastProp = prop;
-
-        const std::string_view value = TrimRight(line.substr(std::min(line.size(), kKeyLength)));
-        if (type == 0)
-            builder.AddText(prop, lineNumber, value);
+        const std::string_view value = TrimBlankEnd(EntryValue(line));
+        if (fields.Type == 0)
+            builder.AddText(fields.Prop, lineNumber, value);
         else
-            builder.AddInteger(prop, lineNumber, IntegerValue(value, entry.FileName, lineNumber));
+            builder.AddInteger(fields.Prop, lineNumber, EntryInteger(value, entry.FileName, lineNumber));
     }
     builder.Finish();
     return tree;

@@ -2,7 +2,10 @@
 #include "core/outdated/Outdated.h"
 
 #include "core/compare/Comparison.h"
+#include "core/lng/EntryKey.h"
+#include "core/lng/Scanner.h"
 #include "core/platform/Platform.h"
+#include "core/text/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,32 +16,6 @@
 namespace quorvale {
 
 namespace {
-
-constexpr size_t kKeyLength = 17;  // "0000-0000-0000-0:"
-
-bool IsBlankUnit(char16_t c) { return c <= 0x20; }
-
-// The first code units of a line as the program's 8-bit text would give them, for the fields that hold
-// ASCII only: any other character becomes "?", which no number field accepts.
-std::string NarrowField(std::u16string_view line, size_t position, size_t length)
-{
-    std::string field;
-    for (size_t k = position - 1; k < line.size() && k < position - 1 + length; ++k)
-        field.push_back(line[k] < 0x80 ? static_cast<char>(line[k]) : '?');
-    return field;
-}
-
-int32_t FieldNumber(std::u16string_view line, size_t position, size_t length)
-{
-    const std::string field = NarrowField(line, position, length);
-    return field.empty() ? -1 : ParseInteger(field).value_or(-1);
-}
-
-[[noreturn]] void RaiseLineError(const std::string& fileName, const char* what, uint64_t line)
-{
-    throw ELocalization(std::string("Invalid ") + what + " number in line " + std::to_string(line) + "!", fileName,
-                        line);
-}
 
 // Days since 1970-01-01 to a civil date.
 void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day)
@@ -61,92 +38,37 @@ void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day)
 
 TStoredEntries TStoredEntries::Parse(std::string_view bytes, const std::string& fileName)
 {
-    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
-        static_cast<unsigned char>(bytes[1]) != 0xFE)
-        throw ELocalization(fileName + " is not a Unicode file!", fileName);
+    // The name as given: a path in a repository is shown as it stands.
+    CheckByteOrderMark(bytes, fileName, fileName);
 
     TStoredEntries result;
-    // The text without its LFs, which no line holds.
-    const size_t units = (bytes.size() - 2) / 2;
-    result.FText.resize(units);
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
-    size_t n = 0;
-    for (size_t k = 0; k < units; ++k) {
-        const auto c = static_cast<char16_t>(data[2 * k] | (data[2 * k + 1] << 8));
-        result.FText[n] = c;
-        n += c != u'\n';
-    }
-    result.FText.resize(n);
-    const std::u16string_view text = result.FText;
-
+    // The lines one after the other without their LFs; a value lies in them as its line holds it.
+    result.FText.resize((bytes.size() - 2) / 2);
+    size_t used = 0;
+    TEntryOrder order(fileName);
     uint64_t lineNumber = 0;
-    int32_t lastModule = -1;
-    int32_t lastSubmodule = -1;
-    int32_t lastProp = -1;
-    size_t position = 0;
-    while (position < text.size()) {
-        size_t end = text.find(u'\r', position);
-        if (end == std::u16string_view::npos)
-            end = text.size();
-        const std::u16string_view line = text.substr(position, end - position);
-        const size_t lineStart = position;
-        position = end < text.size() ? end + 1 : end;
+    ForEachLine(bytes, [&](const TLineBytes& where) {
+        const size_t lineStart = used;
+        used += CopyUnitsWithoutLF(result.FText.data() + used, bytes, where.Begin, where.End);
+        const std::u16string_view line(result.FText.data() + lineStart, used - lineStart);
         // The header line and header entries 0000 and 0001 are passed over, as the loader does.
-        if (++lineNumber <= 3)
-            continue;
-        if (std::all_of(line.begin(), line.end(), IsBlankUnit) || line[0] == u';')
-            continue;
+        if (++lineNumber <= 3 || IsBlankLine(line) || IsCommentLine(line))
+            return;
 
-        const int32_t module = FieldNumber(line, 1, 4);
-        const int32_t submodule = FieldNumber(line, 6, 4);
-        const int32_t prop = FieldNumber(line, 11, 4);
-        const int32_t type = FieldNumber(line, 16, 1);
-        if (type != 0 && type != 1)
-            throw ELocalization("Invalid property type in line " + std::to_string(lineNumber) + "!", fileName,
-                                lineNumber);
-        if (module < lastModule || module < 0)
-            RaiseLineError(fileName, "module", lineNumber);
-        if (module > lastModule) {
-            lastModule = module;
-            lastSubmodule = -1;
-            lastProp = -1;
-        }
-        if (submodule < lastSubmodule || submodule < 0)
-            RaiseLineError(fileName, "submodule", lineNumber);
-        if (submodule > lastSubmodule) {
-            lastSubmodule = submodule;
-            lastProp = -1;
-        }
-        if (prop <= lastProp)
-            RaiseLineError(fileName, "property", lineNumber);
-        lastProp = prop;
-
-        const size_t valueStart = std::min(line.size(), kKeyLength);
-        const std::u16string_view value = line.substr(valueStart);
-        if (type == 1) {
-            // An integer must read as one, as the loader reads it.
-            size_t length = value.size();
-            while (length > 0 && IsBlankUnit(value[length - 1]))
-                --length;
-            std::string narrow;
-            for (size_t k = 0; k < length; ++k)
-                narrow.push_back(value[k] < 0x80 ? static_cast<char>(value[k]) : '?');
-            try {
-                (void)StrToNumber(narrow);
-            } catch (EConvertError& error) {
-                error.FileName = fileName;
-                error.Line = lineNumber;
-                throw;
-            }
-        }
+        const TEntryFields fields = ReadEntryFields(line);
+        order.Next(fields, lineNumber);
+        const std::u16string_view value = EntryValue(line);
+        if (fields.Type == 1)
+            (void)EntryInteger(value, fileName, lineNumber);  // an integer must read as one, as the loader reads it
         TEntry entry;
-        entry.Key = ItemKey(module, submodule, prop);
-        entry.Offset = static_cast<uint32_t>(lineStart + valueStart);
+        entry.Key = ItemKey(fields.Module, fields.Submodule, fields.Prop);
+        entry.Offset = static_cast<uint32_t>(lineStart + (line.size() - value.size()));
         entry.Length = static_cast<uint32_t>(value.size());
         entry.Line = static_cast<uint32_t>(std::min<uint64_t>(lineNumber, UINT32_MAX));
-        entry.Type = static_cast<uint8_t>(type);
+        entry.Type = static_cast<uint8_t>(fields.Type);
         result.FEntries.push_back(entry);
-    }
+    });
+    result.FText.resize(used);
     return result;
 }
 
@@ -222,42 +144,10 @@ std::string TStateOrigin::DateText() const
 
 std::string OutdatedKeyText(const TOutdatedItem& item)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%04d-%04d", static_cast<int>(item.Module % 10000),
-                  static_cast<int>(item.Submodule % 10000), static_cast<int>(item.Prop % 10000));
-    return text;
+    return EntryKeyText(TEntryKey{item.Module, item.Submodule, item.Prop});
 }
 
-std::string Utf8Text(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t k = 0; k < text.size(); ++k) {
-        uint32_t c = text[k];
-        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[k + 1] - 0xDC00);
-            ++k;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string Utf8Text(std::u16string_view text) { return Utf16ToUtf8Replacing(text); }
 
 namespace {
 

@@ -18,22 +18,22 @@
 
 namespace quorvale {
 
-namespace {
-
-bool EndsWithLngExtension(const std::string& name)
+bool HasLngSuffix(std::string_view name)
 {
-    static constexpr char kExtension[] = ".lng";
+    static constexpr char kSuffix[] = ".lng";
     if (name.size() < 4)
         return false;
     for (size_t k = 0; k < 4; ++k) {
         char c = name[name.size() - 4 + k];
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-        if (c != kExtension[k])
+        if (c != kSuffix[k])
             return false;
     }
     return true;
 }
+
+namespace {
 
 #ifdef _WIN32
 std::string SystemErrorText(DWORD code)
@@ -211,7 +211,7 @@ std::vector<std::string> FindLocalizationFiles(const std::string& directory)
     do {
         // The wildcard also matches longer extensions ("x.lngx", through the short name or the system's
         // three-letter extension rule); only names that really end in ".lng" count.
-        if ((data.dwFileAttributes & kExcluded) == 0 && EndsWithLngExtension(data.cFileName))
+        if ((data.dwFileAttributes & kExcluded) == 0 && HasLngSuffix(data.cFileName))
             names.emplace_back(data.cFileName);
     } while (FindNextFileA(search, &data));
     FindClose(search);
@@ -267,7 +267,7 @@ std::vector<std::string> FindLocalizationFiles(const std::string& directory)
     const int dirFd = ::dirfd(dir);
     while (const dirent* item = ::readdir(dir)) {
         const std::string name = item->d_name;
-        if (name.empty() || name[0] == '.' || !EndsWithLngExtension(name))
+        if (name.empty() || name[0] == '.' || !HasLngSuffix(name))
             continue;
             // The directory tells most entries' type itself; a symbolic link, or an entry of a file system that
             // does not say, is looked up with stat, which follows links: a link counts as what it points to.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,9 @@ std::string NormalizeDirectory(const std::string& directory);
 // The name of the file that `path` names, without its directory: what follows the last path delimiter,
 // on Windows also the last "/" or a drive's ":" ("C:x.lng" gives x.lng); the whole path when it has none.
 std::string ExtractFileName(const std::string& path);
+
+// Whether a file name ends in ".lng", in any letter case (".lng" alone included).
+bool HasLngSuffix(std::string_view name);
 
 // An error about one file. The message is the text the program reports; where it happened travels beside
 // it, so that a face can name the file and the line without changing the message.

@@ -4,6 +4,8 @@
 // has a Windows twin. QUORVALE_CODEPAGE, when set, names another one.
 #pragma once
 
+#include "core/text/Unicode.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +14,6 @@
 #include <string_view>
 
 namespace quorvale {
-
-// The two halves of a UTF-16 surrogate pair.
-inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // One 8-bit code page with both directions of conversion.
 class TCodePage {
@@ -110,9 +108,5 @@ unsigned CodePageFromLocaleName(std::string_view name);
 // page that this platform cannot convert to.
 unsigned LocaleCodePageNumber();
 #endif
-
-// Turns bytes that may not be valid UTF-8 into valid UTF-8. Each maximal broken sequence becomes one U+FFFD:
-// a byte that begins no sequence, or the start of a sequence that is cut off or broken (\xE2\x82 at the end).
-std::string SanitizeUtf8(std::string_view bytes);
 
 }  // namespace quorvale

@@ -1,4 +1,4 @@
-// UTF-8 as a code page (65001), and the repair of broken UTF-8.
+// UTF-8 as a code page (65001).
 #include "core/text/CodePageConverters.h"
 
 namespace quorvale {
@@ -13,11 +13,7 @@ public:
 
     unsigned Number() const override { return 65001; }
 
-    void AppendAnsi(std::string& out, std::u16string_view units) const override
-    {
-        AppendEach(out, units,
-                   [&](char32_t c, bool lone) { AppendUtf8CodePoint(out, lone ? kReplacementCharacter : c); });
-    }
+    void AppendAnsi(std::string& out, std::u16string_view units) const override { quorvale::AppendUtf8(out, units); }
 
     void AppendUtf8(std::string& out, std::string_view ansi) const override { out += SanitizeUtf8(ansi); }
 
@@ -42,39 +38,5 @@ public:
 std::unique_ptr<TCodePage> MakeUtf8CodePage() { return std::make_unique<TUtf8CodePage>(); }
 
 }  // namespace codepage
-
-using namespace codepage;
-
-std::string SanitizeUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    size_t i = 0;
-    const size_t n = bytes.size();
-    auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    while (i < n) {
-        const unsigned char b = at(i);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // The bytes that may begin a sequence of `length`; a sequence broken after them, a character cut
-        // off at the end included, is one replacement character, and the byte that breaks it starts afresh.
-        const size_t length = Utf8SequenceLength(b);
-        size_t valid = length == 0 ? 0 : 1;
-        while (valid > 0 && valid < length && i + valid < n &&
-               (valid == 1 ? IsUtf8SecondByte(b, at(i + 1)) : (at(i + valid) & 0xC0) == 0x80))
-            ++valid;
-        if (length != 0 && valid == length) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            AppendUtf8CodePoint(out, kReplacementCharacter);
-            i += valid == 0 ? 1 : valid;
-        }
-    }
-    return out;
-}
 
 }  // namespace quorvale
