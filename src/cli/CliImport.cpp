@@ -96,4 +96,19 @@ int RunImport(const TCliOptions& options, const TConsole& console)
     }
 }
 
+// The options of the command.
+namespace {
+
+constexpr TOptionSpec kImportOptions[] = {
+    kReferenceOption,
+    kComparisonOption,
+    {"--dry-run", TOptionSpec::TKind::Flag, [](const std::string&, TCliOptions& o) { o.Exchange.DryRun = true; }},
+    {"--backup", TOptionSpec::TKind::Flag, [](const std::string&, TCliOptions& o) { o.Exchange.Backup = true; }},
+    {"--force", TOptionSpec::TKind::Flag, [](const std::string&, TCliOptions& o) { o.Exchange.Force = true; }},
+};
+
+}  // namespace
+
+constexpr TCommandSpec kImportCommand{"import", TCommand::Import, kImportOptions, true};
+
 }  // namespace quorvale::cli

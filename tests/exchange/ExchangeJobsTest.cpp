@@ -14,11 +14,10 @@ namespace quorvale {
 namespace {
 
 using test::LngBytes;
+using test::ReadAll;
 using test::LngLines;
 using test::WriteBytes;
 using test::WriteLng;
-
-std::string ReadAll(const std::string& path) { return ReadFileSnapshot(path).Bytes; }
 
 TTransferUnit Unit(TEntryKey key, std::string source, std::string target)
 {
