@@ -3,9 +3,9 @@
 // rest of the text token by token. Both checks then run on the two halves of the input as a pair. The
 // steps each parse reports stay within a small multiple of the text's length.
 #include "FuzzCommon.h"
+#include "core/checks/Accelerators.h"
 #include "core/checks/CheckTable.h"
 #include "core/checks/FormatArguments.h"
-#include "core/checks/Accelerators.h"
 #include "core/checks/TextChecks.h"
 
 #include <map>

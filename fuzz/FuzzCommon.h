@@ -2,8 +2,8 @@
 // reading of a .lng file (whole lines, converted in one go) that the targets hold the core's readers to.
 #pragma once
 
-#include "core/text/CodePage.h"
 #include "core/lng/Localization.h"
+#include "core/text/CodePage.h"
 
 #include <cstdint>
 #include <cstdio>

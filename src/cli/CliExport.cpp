@@ -1,6 +1,6 @@
 // quorvale-cli export: the items of a comparison as XLIFF 1.2 or PO for a translator's tool. Reads only.
-#include "cli/CliOverwriteGuard.h"
 #include "cli/CliOutdated.h"
+#include "cli/CliOverwriteGuard.h"
 #include "cli/CliRun.h"
 #include "exchange/ExportJob.h"
 

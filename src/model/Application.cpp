@@ -1,8 +1,8 @@
 #include "model/Application.h"
 
-#include "core/text/CodePage.h"
 #include "core/lng/Localization.h"
 #include "core/platform/Platform.h"
+#include "core/text/CodePage.h"
 
 #include <cstdio>
 

@@ -247,12 +247,12 @@ TEST_F(CliLint, WriteIgnoreMakesAnIgnoreFileAndWritesNothingElse)
     const TCliResult first = Cli({"lint", Dir.Text(), "--write-ignore", ignoreFile});
     EXPECT_EQ(first.ExitCode, kFound);  // the findings still count on the run that writes them
     EXPECT_EQ(Lines(ReadAll(ignoreFile)), (std::vector<std::string>{
-                                            "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY",
-                                            "accelerator 0x0407 0001-0000-0000",
-                                            "missing 0x0407 0001-0000-0003",
-                                            "placeholder 0x0407 0001-0000-0001",
-                                            "unnecessary 0x0407 0002-0000-0000",
-                                        }));
+                                              "# quorvale-cli lint: findings to ignore, one per line: CHECK LANG KEY",
+                                              "accelerator 0x0407 0001-0000-0000",
+                                              "missing 0x0407 0001-0000-0003",
+                                              "placeholder 0x0407 0001-0000-0001",
+                                              "unnecessary 0x0407 0002-0000-0000",
+                                          }));
     EXPECT_EQ(ReadAll(English()), englishBefore);
     EXPECT_EQ(ReadAll(German()), germanBefore);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 3);

@@ -14,8 +14,8 @@ namespace quorvale {
 namespace {
 
 using test::LngBytes;
-using test::ReadAll;
 using test::LngLines;
+using test::ReadAll;
 using test::WriteBytes;
 using test::WriteLng;
 

@@ -6,9 +6,9 @@
 #include "ScopedSettings.h"
 #include "TestFiles.h"
 
-#include "core/text/CodePage.h"
 #include "core/compare/Comparison.h"
 #include "core/lng/Localization.h"
+#include "core/text/CodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "ExpectThrow.h"
 #include "TestFiles.h"
 #include "WindowsSupport.h"
-#include "core/text/CodePage.h"
 #include "core/lng/Localization.h"
+#include "core/text/CodePage.h"
 
 #include <gtest/gtest.h>
 

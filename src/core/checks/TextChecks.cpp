@@ -1,8 +1,8 @@
 // The checks on one key that both files hold: each compares the two texts and says what a translation broke.
+#include "core/checks/TextChecks.h"
+#include "core/checks/Accelerators.h"
 #include "core/checks/CheckTable.h"
 #include "core/checks/FormatArguments.h"
-#include "core/checks/Accelerators.h"
-#include "core/checks/TextChecks.h"
 
 #include "core/text/CodePage.h"
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "core/checks/CheckTable.h"
-#include "core/checks/TextChecks.h"
 #include "core/checks/PairChecks.h"
-#include "core/lng/Localization.h"
+#include "core/checks/TextChecks.h"
 #include "core/compare/PairWalk.h"
+#include "core/lng/Localization.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,14 +1,14 @@
 // The checks on a pair of texts, each with a table of cases; the walk that runs them over two files; and
 // the lint of a directory with its file-level findings.
-#include "core/checks/CheckTable.h"
-#include "core/checks/FormatArguments.h"
-#include "core/checks/Accelerators.h"
-#include "core/checks/TextChecks.h"
-#include "core/checks/PairChecks.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
-#include "core/text/CodePage.h"
+#include "core/checks/Accelerators.h"
+#include "core/checks/CheckTable.h"
+#include "core/checks/FormatArguments.h"
 #include "core/checks/Lint.h"
+#include "core/checks/PairChecks.h"
+#include "core/checks/TextChecks.h"
+#include "core/text/CodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "ExpectThrow.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
+#include "core/lng/Localization.h"
 #include "core/text/AsciiCopy.h"
 #include "core/text/CodePage.h"
-#include "core/lng/Localization.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "ExpectThrow.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
-#include "core/text/CodePage.h"
 #include "core/lng/Localization.h"
+#include "core/text/CodePage.h"
 
 #include <gtest/gtest.h>
 
