@@ -12,7 +12,7 @@
 #include "core/checks/TextChecks.h"
 #include "core/compare/Comparison.h"
 #include "core/lng/Localization.h"
-#include "core/outdated/Outdated.h"
+#include "core/outdated/StoredEntries.h"
 #include "core/text/AsciiCopy.h"
 #include "core/text/CodePage.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/lng/Catalogue.h"
-#include "core/outdated/Outdated.h"
+#include "core/outdated/OutdatedResult.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExportUnits.h"
 

@@ -1,6 +1,7 @@
 // Where outdated items come from: the choice between history, a baseline directory and a revision.
 #include "history/OutdatedSource.h"
 
+#include "core/outdated/BaselineRule.h"
 #include "core/platform/Platform.h"
 
 #ifdef QUORVALE_HAVE_LIBGIT2

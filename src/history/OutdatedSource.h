@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/lng/Localization.h"
-#include "core/outdated/Outdated.h"
+#include "core/outdated/OutdatedResult.h"
 
 #include <atomic>
 #include <string>

@@ -4,6 +4,7 @@
 #include "history/OutdatedSource.h"
 
 #include "TestFiles.h"
+#include "core/outdated/BaselineRule.h"
 #include "TestRepository.h"
 
 #include <git2.h>

@@ -38,6 +38,7 @@
 using namespace quorvale;
 using namespace quorvale::win32;
 using quorvale::test::TempDir;
+using quorvale::test::WriteEnglishAndGerman;
 using quorvale::test::WriteLng;
 
 namespace {
@@ -45,14 +46,6 @@ namespace {
 constexpr uint16_t kGerman = 0x0407;
 
 std::string DirText(const TempDir& dir) { return dir.Text() + "\\"; }
-
-// English has entries 1-1-1, 1-1-2 and 2-1-1; German has 1-1-2 and 3-1-1.
-void WriteEnglishAndGerman(const TempDir& dir)
-{
-    WriteLng(dir.File("en.lng"), "English", 0x0409,
-             {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
-}
 
 using TLines = std::vector<std::string>;
 const TLines kEnglishMissingInGerman = {"0001-0001-0001-0:Open", "0002-0001-0001-0:Help"};
