@@ -3,10 +3,10 @@
 // load at that commit and is passed over with a note.
 #include "history/GitHistory.h"
 
-#include "core/outdated/StoredEntries.h"
-#include "core/outdated/OutdatedResult.h"
-#include "core/outdated/HistoryRule.h"
 #include "core/outdated/BaselineRule.h"
+#include "core/outdated/HistoryRule.h"
+#include "core/outdated/OutdatedResult.h"
+#include "core/outdated/StoredEntries.h"
 #include "core/platform/Platform.h"
 
 #include <git2.h>

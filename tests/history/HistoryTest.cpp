@@ -4,8 +4,8 @@
 #include "history/OutdatedSource.h"
 
 #include "TestFiles.h"
-#include "core/outdated/BaselineRule.h"
 #include "TestRepository.h"
+#include "core/outdated/BaselineRule.h"
 
 #include <git2.h>
 #include <gtest/gtest.h>

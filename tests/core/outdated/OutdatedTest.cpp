@@ -1,8 +1,8 @@
 // The outdated-items rule over small histories and against a baseline, and the values as files store them.
-#include "core/outdated/StoredEntries.h"
-#include "core/outdated/OutdatedResult.h"
-#include "core/outdated/HistoryRule.h"
 #include "core/outdated/BaselineRule.h"
+#include "core/outdated/HistoryRule.h"
+#include "core/outdated/OutdatedResult.h"
+#include "core/outdated/StoredEntries.h"
 
 #include "TestFiles.h"
 #include "core/compare/Comparison.h"

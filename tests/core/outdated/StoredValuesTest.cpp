@@ -1,8 +1,8 @@
 // The stored values of a file and the loader read a file through the same scanner: on lines that end in
 // every way the format allows, they find the same entries at the same lines, and refuse the same files
 // with the same message (a value beyond ASCII aside: the loader reads it in the program's code page).
-#include "core/outdated/StoredEntries.h"
 #include "core/outdated/OutdatedResult.h"
+#include "core/outdated/StoredEntries.h"
 
 #include "TestFiles.h"
 #include "core/compare/Comparison.h"
