@@ -151,16 +151,16 @@ TCliOptions ParseArguments(std::span<const std::string> args)
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        const auto spec = std::find_if(info->Options.begin(), info->Options.end(),
-                                       [&](const TOptionSpec& candidate) { return candidate.Name == name; });
-        if (spec == info->Options.end())
+        const auto option = std::find_if(info->Options.begin(), info->Options.end(),
+                                         [&](const TOptionSpec& candidate) { return candidate.Name == name; });
+        if (option == info->Options.end())
             throw EUsage("unknown option '" + name + "' for " + command);
-        if (spec->Kind == TOptionSpec::TKind::Flag) {
+        if (option->Kind == TOptionSpec::TKind::Flag) {
             if (value)
                 throw EUsage(name + " takes no value");
             if (!seen.insert(name).second)
                 throw EUsage(name + " given twice");
-            spec->Apply({}, options);
+            option->Apply({}, options);
             continue;
         }
         if (!value) {
@@ -168,9 +168,9 @@ TCliOptions ParseArguments(std::span<const std::string> args)
                 throw EUsage(name + " needs a value");
             value = args[++k];
         }
-        if (!seen.insert(name).second && spec->Kind != TOptionSpec::TKind::Repeatable)
+        if (!seen.insert(name).second && option->Kind != TOptionSpec::TKind::Repeatable)
             throw EUsage(name + " given twice");
-        spec->Apply(*value, options);
+        option->Apply(*value, options);
     }
     if (info->TakesFile) {
         if (positional.empty())
