@@ -64,10 +64,10 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSari
         .Key("driver")
         .BeginObject()
         .Member("name", "quorvale-cli")
-        .Member("version", tool.Version)
-        .Member("informationUri", tool.InformationUri)
-        .Key("rules")
-        .BeginArray();
+        .Member("version", tool.Version);
+    if (!tool.InformationUri.empty())
+        json.Member("informationUri", tool.InformationUri);
+    json.Key("rules").BeginArray();
     auto rule = [&](std::string_view id, std::string_view name, std::string_view summary, std::string_view description,
                     TSeverity severity) {
         ruleIds.emplace_back(id);
@@ -85,13 +85,10 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSari
             .Key("help")
             .BeginObject()
             .Member("text", description)
-            .EndObject()
-            .Member("helpUri", tool.InformationUri)
-            .Key("defaultConfiguration")
-            .BeginObject()
-            .Member("level", SarifLevel(severity))
-            .EndObject()
             .EndObject();
+        if (!tool.InformationUri.empty())
+            json.Member("helpUri", tool.InformationUri);
+        json.Key("defaultConfiguration").BeginObject().Member("level", SarifLevel(severity)).EndObject().EndObject();
     };
     for (const TCheckInfo& info : CheckTable())
         rule(info.Name, info.RuleName, info.Summary, CheckDescription(info), info.Severity);
@@ -134,8 +131,9 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSari
         else
             json.Member("uri", FileUri(record.File));
         json.EndObject();
-        if (record.Line > 0)
-            json.Key("region").BeginObject().Member("startLine", int64_t{record.Line}).EndObject();
+        // A finding about a whole file (one that cannot be read or has no usable header) points at its first
+        // line, where a viewer opens the file and code scanning shows it; the message says what is wrong.
+        json.Key("region").BeginObject().Member("startLine", int64_t{record.Line > 0 ? record.Line : 1}).EndObject();
         json.EndObject().EndObject().EndArray();
         json.Key("partialFingerprints").BeginObject().Member("quorvaleFinding/v1", fingerprints[i]).EndObject();
         json.EndObject();

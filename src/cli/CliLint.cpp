@@ -8,6 +8,7 @@
 #include "cli/CliOutdated.h"
 #include "cli/CliOverwriteGuard.h"
 #include "cli/CliRun.h"
+#include "cli/CliSarifSupport.h"
 #include "core/checks/Lint.h"
 #include "core/platform/Parallel.h"
 #include "core/platform/Platform.h"
@@ -157,7 +158,11 @@ TSarifTool SarifTool()
 {
     TSarifTool tool;
     tool.Version = QUORVALE_VERSION;
-    tool.InformationUri = QUORVALE_INFORMATION_URI;
+    // A web address where the build names one; else the README installed beside the program, which a
+    // person reading the log on this machine can open (in the Windows zip, the one beside the .exe).
+    tool.InformationUri = std::string_view(QUORVALE_INFORMATION_URI).empty()
+                              ? InstalledReadmeUri(ProgramFile(), QUORVALE_DOCS_FROM_PROGRAMS)
+                              : std::string(QUORVALE_INFORMATION_URI);
     // Without a working directory that can be named, the log does not resolve %SRCROOT%.
     try {
         std::error_code error;

@@ -2,6 +2,7 @@
 // the formats, and the ignore file that lets a project adopt lint with findings it already has.
 #include "CliProcess.h"
 #include "JsonReader.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,46 @@ TEST(CliLintExamples, ItalianShowsEachCheckOnce)
                                                 {"unnecessary", 1},
                                                 {"untranslated", 1},
                                                 {"whitespace", 1}}));
+}
+
+// The SARIF log names the README installed with the program, which a viewer on the machine that ran lint can
+// open wherever the program was put: beside the .exe in the Windows zip, in share/doc beside bin on Linux.
+TEST(CliLintSarif, InformationUriIsTheReadmeInstalledWithTheProgram)
+{
+    const TempDir install;
+#ifdef _WIN32
+    const std::filesystem::path program = install.Path() / "quorvale-cli.exe";
+    const std::filesystem::path readme = install.Path() / "README.md";
+#else
+    const std::filesystem::path program = install.Path() / "bin" / "quorvale-cli";
+    const std::filesystem::path readme = install.Path() / "share" / "doc" / "quorvale" / "README.md";
+#endif
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::create_directories(readme.parent_path());
+    std::filesystem::copy_file(CliPath(), program);
+    WriteBytes(readme.string(), "# Quorvale\n");
+    const TempDir dir;
+    WriteLng(dir.File("english.lng"), "English", 0x0409, {"0001-0000-0000-0:&File"});
+    WriteLng(dir.File("german.lng"), "Deutsch", 0x0407, {"0001-0000-0000-0:Datei"});
+
+    const TEnvironmentGuard installed{{"QUORVALE_CLI", program.string()}};
+    const TCliResult result = Cli({"lint", dir.Text(), "--format", "sarif"});
+    ASSERT_EQ(result.ExitCode, kFound) << result.Err;
+    const TJson log = ParseJson(result.Out);
+    const TJson& driver = log["runs"].Array().at(0)["tool"]["driver"];
+    std::string uri = "file://";
+    for (const char c : std::filesystem::absolute(readme).generic_string()) {
+        if (c == ' ')
+            uri += "%20";
+        else
+            uri += c;
+    }
+#ifdef _WIN32
+    uri.insert(std::string("file://").size(), "/");  // file:///C:/...
+#endif
+    EXPECT_EQ(driver["informationUri"].String(), uri);
+    for (const TJson& rule : driver["rules"].Array())
+        EXPECT_EQ(rule["helpUri"].String(), uri) << rule["id"].String();
 }
 
 }  // namespace
