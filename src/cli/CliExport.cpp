@@ -28,7 +28,7 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     }
 
     const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Comparison);
-    if (!chosen)
+    if (!chosen || RefuseSameFile(console, *chosen))
         return kExitTrouble;
     const auto& list = chosen->List;
     const int referenceIndex = chosen->Reference;

@@ -25,6 +25,9 @@ inline constexpr char kUnusedIgnoreRuleName[] = "UnusedIgnoreLine";
 inline constexpr char kUnusedIgnoreDescription[] =
     "A line of the --ignore file matches no finding: what it was written for is gone, and the line can go too.";
 
-std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool);
+// The log: the rules, a result per record, and the run's invocation, whose notifications carry the run's
+// errors and warnings (executionSuccessful is false after trouble).
+std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool,
+                            const TRunMessages& messages);
 
 }  // namespace quorvale::cli

@@ -175,7 +175,10 @@ TEST_F(CliLint, JsonFindings)
     const TCliResult result = Cli({"lint", Dir.Text(), "--lang", "1031", "--format", "json"});
     EXPECT_EQ(result.ExitCode, kFound);
     const TJson json = ParseJson(result.Out);
-    EXPECT_EQ(json["formatVersion"].Number(), 2);
+    EXPECT_EQ(json["formatVersion"].Number(), 3);
+    EXPECT_EQ(json["command"].String(), "lint");
+    EXPECT_TRUE(json["errors"].Array().empty());
+    EXPECT_TRUE(json["warnings"].Array().empty());
     const TJsonArray& findings = json["findings"].Array();
     ASSERT_EQ(findings.size(), 6u);
     EXPECT_EQ(findings[0]["file"].String(), English());
@@ -212,6 +215,29 @@ TEST_F(CliLint, GithubWorkflowCommands)
                                          "English (0x0409, english.lng)",
                                      "::notice title=quorvale-cli lint::2 errors, 1 warning, 0 info",
                                  }));
+}
+
+// The run's own warnings and trouble are workflow commands too, so that the job's annotations show them.
+TEST_F(CliLint, GithubShowsTheRunsWarningsAndTrouble)
+{
+    const TCliResult warned =
+        Cli({"lint", Dir.Text(), "--format", "github", "--lang", "0x0C07", "--checks", "missing"});
+    EXPECT_EQ(warned.ExitCode, kFound);
+    const std::vector<std::string> lines = Lines(warned.Out);
+    ASSERT_EQ(lines.size(), 3u) << warned.Out;
+    EXPECT_EQ(lines[0].rfind("::warning title=quorvale-cli language-fallback::--lang 0x0C07: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("::error file=", 0), 0u) << lines[1];
+
+    const std::string ignore = Dir.File("ignore.txt");
+    WriteBytes(ignore, "blank 0x0407\n");
+    const TCliResult trouble = Cli({"lint", Dir.Text(), "--format", "github", "--ignore", ignore});
+    EXPECT_EQ(trouble.ExitCode, kTrouble);
+    std::string file;
+    for (const char c : ignore)
+        file += c == ':' ? std::string("%3A") : std::string(1, c);
+    EXPECT_EQ(trouble.Out,
+              "::error file=" + file + ",line=1,title=quorvale-cli ignore-file::expected CHECK LANG KEY\n");
+    EXPECT_EQ(trouble.Err, "error: " + ignore + ":1: expected CHECK LANG KEY\n");
 }
 
 TEST_F(CliLint, IgnoreFileDropsFindingsAndReportsUnusedLines)

@@ -55,10 +55,10 @@ def lng(path, name, lang_id, entries):
         out.write(b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le"))
 
 
-def lint_sarif(cli, directory, *options, cwd=None):
+def lint_sarif(cli, directory, *options, cwd=None, statuses=(0, 1)):
     run = subprocess.run([os.path.abspath(cli), "lint", directory, "--format", "sarif", *options], capture_output=True, timeout=60,
                          cwd=cwd)
-    if run.returncode not in (0, 1):
+    if run.returncode not in statuses:
         sys.exit(f"quorvale-cli lint exited {run.returncode}: {run.stderr.decode(errors='replace')}")
     return json.loads(run.stdout)
 
@@ -204,6 +204,21 @@ def main():
         if not any(r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].endswith("unusable.lng")
                    for r in run["results"]):
             failures.append("the example has no finding about a whole file")
+
+        # The run's own warnings and trouble are its invocation's notifications, each by its code.
+        def notifications(sarif):
+            invocation = sarif["runs"][0]["invocations"][0]
+            return invocation["executionSuccessful"], [(n["level"], n["descriptor"]["id"]) for n in
+                                                       invocation.get("toolExecutionNotifications", [])]
+        warned = lint_sarif(args.cli, EXAMPLE_DIR, "--lang", "0x0C07", cwd=work)
+        failed = lint_sarif(args.cli, EXAMPLE_DIR, "--since", "v9.9", cwd=work, statuses=(2,))
+        for name, sarif, wanted in (("clean", log, (True, [])),
+                                    ("warned", warned, (True, [("warning", "language-fallback")])),
+                                    ("failed", failed, (False, [("error", "unknown-revision")]))):
+            for error in validator.iter_errors(sarif):
+                failures.append(f"schema, {name}: {'/'.join(map(str, error.path))}: {error.message}")
+            if notifications(sarif) != wanted:
+                failures.append(f"{name}: the invocation says {notifications(sarif)}, not {wanted}")
 
         # A directory given by its absolute path inside the working directory is named relative to it too.
         absolute = lint_sarif(args.cli, directory, "--ignore", ignore, cwd=work)
