@@ -255,9 +255,10 @@ TEST_F(CliFiles, CompareOnlyPrintsTheItemLinesOfOnePage)
         {{"--only", "missing", "--ref", "german-copy.lng"}, "", kNothingFound},
         {{"--only", "unnecessary", "--ref", "german-copy.lng"}, "", kNothingFound},
     };
+    // The copy has German's identifier too: the comparison is named by its file.
     std::filesystem::copy_file(Dir.File("german.lng"), Dir.File("german-copy.lng"));
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"compare", Dir.Text(), "--cmp", "1031"};
+        std::vector<std::string> args = {"compare", Dir.Text(), "--cmp", "german.lng"};
         args.insert(args.end(), c.Args.begin(), c.Args.end());
         const TCliResult result = Cli(args);
         EXPECT_EQ(result.Out, c.Out) << c.Args[0];
