@@ -215,8 +215,8 @@ void TMainForm::LayOutControls()
     ApplyMargins();
 }
 
-// The popup menu of each page, with Ctrl+C on its list; the Outdated Items page's also offers an older copy
-// of the directory as the baseline.
+// The popup menu of each page, with Ctrl+C on its list: the copy items, the Outdated Items page's older
+// copy of the directory as the baseline, export and import.
 void TMainForm::CreatePageMenus()
 {
     for (int page = 0; page < model::kItemPageCount; ++page) {
@@ -224,11 +224,15 @@ void TMainForm::CreatePageMenus()
         QListView* list = ItemLists[page];
         const TItemListMenu menu = MakeItemListMenu(
             list, this,
-            QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")));
-        AddExchangeMenuItems(menu.Menu, which);
+            QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")),
+            page);
         ItemListPopupMenus[page] = menu.Menu;
         CopyItemMenuItems[page] = menu.Copy;
         CopyAllMenuItems[page] = menu.CopyAll;
+        ExportMenuItems[page] = menu.Export;
+        ImportMenuItems[page] = menu.Import;
+        if (menu.ChooseBaseline != nullptr)
+            ChooseBaselineMenuItem = menu.ChooseBaseline;
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list, page](const QPoint& at) { ShowPopupMenu(page, list->viewport()->mapToGlobal(at)); });
         // Shift+F10 and the menu key open it at the current line (eventFilter).
@@ -240,8 +244,12 @@ void TMainForm::CreatePageMenus()
                 [this, which] { RunHandler(this, [this, which] { FModel->CopyItemsClick(which); }); });
         connect(menu.CopyAll, &QAction::triggered, this,
                 [this, which] { RunHandler(this, [this, which] { FModel->CopyAllClick(which); }); });
+        if (menu.Export != nullptr)
+            connect(menu.Export, &QAction::triggered, this,
+                    [this, which] { RunHandler(this, [this, which] { FModel->ExportForTranslationClick(which); }); });
+        connect(menu.Import, &QAction::triggered, this,
+                [this] { RunHandler(this, [this] { FModel->ImportTranslationsClick(); }); });
     }
-    ChooseBaselineMenuItem = ItemListPopupMenus[3]->addAction(QStringLiteral("Choose &Baseline..."));
     ChooseBaselineMenuItem->setObjectName(QStringLiteral("ChooseBaselineMenuItem"));
     connect(ChooseBaselineMenuItem, &QAction::triggered, this,
             [this] { RunHandler(this, [this] { FModel->ChooseBaselineClick(); }); });

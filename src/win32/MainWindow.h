@@ -171,7 +171,7 @@ private:
     // The dialogs of export and import.
     bool AskExportFileName(const std::string& suggested, std::string& path) override;
     bool AskImportFileName(std::string& path) override;
-    bool ConfirmImport(const std::string& summary) override;
+    bool ConfirmImport(const model::TImportQuestion& question) override;
     void ShowInformation(const std::string& text) override;
 
     model::TStartup FStartup;

@@ -24,9 +24,9 @@ bool TMainForm::AskImportFileName(std::string& path)
     return AskExchangeFileName(FHandle, false, model::kImportTitle, {}, path);
 }
 
-bool TMainForm::ConfirmImport(const std::string& summary)
+bool TMainForm::ConfirmImport(const model::TImportQuestion& question)
 {
-    return AskToProceed(FHandle, model::kImportTitle, summary, "Import");
+    return AskToProceed(FHandle, model::kImportTitle, question.Text, question.Action, question.ActionIsDefault);
 }
 
 void TMainForm::ShowInformation(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONINFORMATION); }

@@ -8,6 +8,8 @@
 #include "qt/IconImage.h"
 #include "qt/MainWindow.h"
 
+#include "model/FormTable.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -119,7 +121,17 @@ private slots:
             QCOMPARE(form.ItemLists[page]->textElideMode(), Qt::ElideNone);
             QCOMPARE(form.CopyAllMenuItems[page]->text(), QStringLiteral("Copy &All"));
             QCOMPARE(form.CopyItemMenuItems[page]->shortcut(), QKeySequence(QKeySequence::Copy));
+            // The menu's items with their access keys, as the window's table lists them.
+            QStringList items, table;
+            for (const QAction* action : form.ItemListPopupMenus[page]->actions())
+                items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            for (const quorvale::model::TPageMenuItem item : quorvale::model::PageMenuItems(page))
+                table.append(item == quorvale::model::TPageMenuItem::Separator
+                                 ? QStringLiteral("-")
+                                 : QString::fromLatin1(quorvale::model::PageMenuCaption(item)));
+            QCOMPARE(items, table);
         }
+        QCOMPARE(form.ItemListPopupMenus[0]->actions().last()->text(), QStringLiteral("&Import Translations..."));
         for (QComboBox* box : {form.ComboBox1, form.ComboBox2})
             QCOMPARE(box->maxVisibleItems(), 20);
     }

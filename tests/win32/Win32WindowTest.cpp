@@ -272,6 +272,24 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     GetMenuStringA(Form->PopupMenu(model::TItemPage::Outdated), static_cast<UINT>(kChooseBaselineMenuItem), baseline,
                    sizeof baseline, MF_BYCOMMAND);
     EXPECT_STREQ(baseline, "Choose &Baseline...");
+    // Each menu's items with their access keys, as the window's table lists them.
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        const HMENU menu = Form->PopupMenu(static_cast<model::TItemPage>(page));
+        TLines items, table;
+        for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+            char text[64] = {};
+            const bool separator = (GetMenuState(menu, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+            GetMenuStringA(menu, static_cast<UINT>(at), text, sizeof text, MF_BYPOSITION);
+            items.push_back(separator ? "-" : text);
+        }
+        for (const model::TPageMenuItem item : model::PageMenuItems(page))
+            table.push_back(item == model::TPageMenuItem::Separator ? "-" : model::PageMenuCaption(item));
+        EXPECT_EQ(items, table) << page;
+    }
+    char import[64] = {};
+    GetMenuStringA(Form->PopupMenu(model::TItemPage::Missing), static_cast<UINT>(kImportTranslationsMenuItem), import,
+                   sizeof import, MF_BYCOMMAND);
+    EXPECT_STREQ(import, "&Import Translations...");
     EXPECT_FALSE(Form->IconData().empty());
 }
 
@@ -1403,12 +1421,21 @@ TEST_F(Win32Window, ExportForTranslationThenImportAfterTheSummaryWasConfirmed)
     }
     test::WriteBytes(po, text);
 
-    // The summary comes first; the test's answer to it is OK, which stands for "Import".
+    // The summary comes first, with the file to be rewritten and Cancel as the default button; the test's
+    // answer to it is OK, which stands for "Import".
+    UINT questionType = 0;
+    SetMessageBoxAnswer([&](HWND, const std::string& question, UINT type) {
+        questionType = type;
+        Boxes.push_back(question);
+        return IDOK;
+    });
     MenuClick(kImportTranslationsMenuItem);
     SetFileDialogAnswer({});
     EXPECT_EQ(asked, (std::vector<std::string>{"save de.xlf", "open "}));
     ASSERT_FALSE(Boxes.empty());
-    EXPECT_EQ(Boxes[0], "other: de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused");
+    EXPECT_EQ(Boxes[0], "de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused\n\nde.lng will be rewritten "
+                        "in place with these translations; every other line stays as it is.");
+    EXPECT_EQ(questionType, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2));
     EXPECT_EQ(Missing(), TLines{"No missing items found."});
     EXPECT_NE(ReadFileBytes(dir.File("de.lng")), german);
 }
