@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,8 +64,7 @@ struct TExchangeWindow {
     {
         WriteLng(Dir.File("en.lng"), "English", 0x0409,
                  {"0001-0001-0001-0:Open", "0001-0001-0002-0:Close", "0002-0001-0001-0:Help"});
-        WriteLng(Dir.File("de.lng"), "Deutsch", 0x0407,
-                 {"0001-0001-0002-0:Schliessen", "0002-0001-0001-0:Hilfe"});
+        WriteLng(Dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0002-0:Schliessen", "0002-0001-0001-0:Hilfe"});
         WriteLng(Dir.File("fr.lng"), "Francais", 0x040C, {"0001-0001-0002-0:Fermer"});
         View.Model = &Model;
         Model.SetExchangeView(&Dialogs);
@@ -184,31 +183,30 @@ TEST_P(ExchangeActionsStatus, TheNoteOfAnExportOrImportStandsUntilTheNextAction)
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ExchangeActionsStatus,
-    testing::Values(
-        TLaterAction{"CopyAll", [](TExchangeWindow& w) { w.Model.CopyAllClick(TItemPage::Missing); }, true},
-        TLaterAction{"Copy",
-                     [](TExchangeWindow& w) {
-                         w.View.Selected[0] = {0};
-                         w.Model.CopyItemsClick(TItemPage::Missing);
-                     },
-                     true},
-        TLaterAction{"Pick", [](TExchangeWindow& w) { w.View.Pick(TLanguageBox::Comparison, 0); }, true},
-        TLaterAction{"Refresh", [](TExchangeWindow& w) { w.Model.RefreshButtonClick(); }, true},
-        TLaterAction{"FolderPickerCancelled",
-                     [](TExchangeWindow& w) {
-                         w.View.AnswerPicker(std::nullopt);
-                         w.Model.SelDirButtonClick();
-                     },
-                     true},
-        TLaterAction{"ExportCancelled",
-                     [](TExchangeWindow& w) {
-                         w.Dialogs.Path.reset();
-                         w.Model.ExportForTranslationClick(TItemPage::Missing);
-                     },
-                     true},
-        TLaterAction{"PopupMenu", [](TExchangeWindow& w) { w.Model.ItemListPopupMenuPopup(TItemPage::Missing); },
-                     false},
-        TLaterAction{"About", [](TExchangeWindow& w) { w.Model.AboutButtonClick(); }, false}),
+    testing::Values(TLaterAction{"CopyAll", [](TExchangeWindow& w) { w.Model.CopyAllClick(TItemPage::Missing); }, true},
+                    TLaterAction{"Copy",
+                                 [](TExchangeWindow& w) {
+                                     w.View.Selected[0] = {0};
+                                     w.Model.CopyItemsClick(TItemPage::Missing);
+                                 },
+                                 true},
+                    TLaterAction{"Pick", [](TExchangeWindow& w) { w.View.Pick(TLanguageBox::Comparison, 0); }, true},
+                    TLaterAction{"Refresh", [](TExchangeWindow& w) { w.Model.RefreshButtonClick(); }, true},
+                    TLaterAction{"FolderPickerCancelled",
+                                 [](TExchangeWindow& w) {
+                                     w.View.AnswerPicker(std::nullopt);
+                                     w.Model.SelDirButtonClick();
+                                 },
+                                 true},
+                    TLaterAction{"ExportCancelled",
+                                 [](TExchangeWindow& w) {
+                                     w.Dialogs.Path.reset();
+                                     w.Model.ExportForTranslationClick(TItemPage::Missing);
+                                 },
+                                 true},
+                    TLaterAction{"PopupMenu",
+                                 [](TExchangeWindow& w) { w.Model.ItemListPopupMenuPopup(TItemPage::Missing); }, false},
+                    TLaterAction{"About", [](TExchangeWindow& w) { w.Model.AboutButtonClick(); }, false}),
     [](const testing::TestParamInfo<TLaterAction>& action) { return std::string(action.param.Name); });
 
 }  // namespace
