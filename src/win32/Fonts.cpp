@@ -3,6 +3,7 @@
 #include "model/Dpi.h"
 #include "model/MainFormModel.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quorvale::win32 {
@@ -16,6 +17,23 @@ int CALLBACK FoundFont(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
 }
 
 }  // namespace
+
+int WidestText(HWND control, const std::vector<std::string>& texts)
+{
+    int widest = 0;
+    const HDC context = GetDC(control);
+    if (context == nullptr)
+        return 0;
+    const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    for (const std::string& text : texts) {
+        SIZE size{};
+        if (!text.empty() && GetTextExtentPoint32A(context, text.data(), static_cast<int>(text.size()), &size))
+            widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(context, old);
+    ReleaseDC(control, context);
+    return widest;
+}
 
 BYTE CodePageCharset()
 {

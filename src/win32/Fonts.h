@@ -5,7 +5,13 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace quorvale::win32 {
+
+// The width in pixels of the widest of `texts` (ANSI) in the font of `control`.
+int WidestText(HWND control, const std::vector<std::string>& texts);
 
 // Whether a font family is installed, with the characters of `charset` where one is given.
 bool FontInstalled(const char* family, BYTE charset = DEFAULT_CHARSET);

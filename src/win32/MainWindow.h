@@ -134,8 +134,9 @@ private:
     // The layout (MainWindowLayout.cpp).
     model::TFormMeasures Measures() const;
     POINT MinimumTrackSize() const;
-    // The list of a language box (MainWindowView.cpp).
+    // The list of a language box, and the width of both lists when open (MainWindowView.cpp).
     HWND LanguageBox(model::TLanguageBox box) const;
+    void FitOpenLists();
 
     // The view that the model drives (MainWindowView.cpp; the pages', the menus' and the dialogs' parts in
     // theirs).

@@ -14,14 +14,15 @@ void TMainForm::ShowWarning(const std::string& text) { ShowMessageBox(FHandle, t
 
 void TMainForm::ShowError(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONERROR); }
 
+// Both open in the directory of the language files.
 bool TMainForm::AskExportFileName(const std::string& suggested, std::string& path)
 {
-    return AskExchangeFileName(FHandle, true, model::kExportTitle, suggested, path);
+    return AskExchangeFileName(FHandle, true, model::kExportTitle, AnsiToUtf8(DirectoryText()), suggested, path);
 }
 
 bool TMainForm::AskImportFileName(std::string& path)
 {
-    return AskExchangeFileName(FHandle, false, model::kImportTitle, {}, path);
+    return AskExchangeFileName(FHandle, false, model::kImportTitle, AnsiToUtf8(DirectoryText()), {}, path);
 }
 
 bool TMainForm::ConfirmImport(const model::TImportQuestion& question)

@@ -89,6 +89,67 @@ TEST_F(Win32Scripts, EveryScriptReadsInTheLanguageLists)
     EXPECT_TRUE(Boxes.empty());
 }
 
+// The ANSI code page of the user's locale, in which programs that read 8-bit text read the clipboard's.
+UINT UserCodePage()
+{
+    UINT codePage = 0;
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                   reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(wchar_t));
+    return codePage;
+}
+
+// The clipboard's text in one of its formats: as UTF-16 (CF_UNICODETEXT), or as the 8-bit text that a
+// program of the user's code page reads (CF_TEXT), converted from that code page.
+std::wstring ClipboardAs(UINT format)
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return L"(clipboard closed)";
+    if (const HANDLE data = GetClipboardData(format)) {
+        if (format == CF_UNICODETEXT) {
+            if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data)))
+                text = units;
+        } else if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+            const UINT codePage = UserCodePage();
+            text.resize(static_cast<size_t>(MultiByteToWideChar(codePage, 0, bytes, -1, nullptr, 0)));
+            MultiByteToWideChar(codePage, 0, bytes, -1, text.data(), static_cast<int>(text.size()));
+            text.resize(text.empty() ? 0 : text.size() - 1);
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Copied lines arrive in other programs as they were written, whatever script: as Unicode text, from which
+// Windows makes the 8-bit text of the user's own code page ("Überflüssig" in 1252).
+TEST_F(Win32Scripts, CopiedLinesKeepTheirLettersOnTheClipboard)
+{
+    TempDir dir;
+    WriteLng(dir.File("english.lng"), "English", 0x0409, {"0001-0001-0001-0:Open"});
+    WriteLng(dir.File("russian.lng"), "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", 0x0419,
+             {"0002-0001-0001-0:\u00DCberfl\u00FCssig", "0003-0001-0001-0:\u041B\u0438\u0448\u043D\u0438\u0439",
+              "0004-0001-0001-0:\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC",
+              "0005-0001-0001-0:\u65E5\u672C\u8A9E"});
+    Form = std::make_unique<TMainForm>(model::TStartup{dir.Text() + "\\", {}}, uint16_t{0x0419});
+    Form->Show(SW_SHOWNOACTIVATE);
+    SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(kCopyAllUnnecessaryMenuItem, 0), 0);
+    EXPECT_EQ(ClipboardAs(CF_UNICODETEXT), L"0002-0001-0001-0:\u00DCberfl\u00FCssig\r\n"
+                                           L"0003-0001-0001-0:\u041B\u0438\u0448\u043D\u0438\u0439\r\n"
+                                           L"0004-0001-0001-0:\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC\r\n"
+                                           L"0005-0001-0001-0:\u65E5\u672C\u8A9E");
+    // A line of the user's script, as a program of the user's code page reads it: German under 1252,
+    // Japanese under 932.
+    const UINT userCodePage = UserCodePage();
+    ASSERT_TRUE(userCodePage == 1252 || userCodePage == 932) << userCodePage;
+    const int line = userCodePage == 1252 ? 0 : 3;
+    SendMessageA(Form->Control(kUnnecessaryItemsListBox), LB_SETSEL, TRUE, line);
+    SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(kCopyUnnecessaryMenuItem, 0), 0);
+    EXPECT_EQ(ClipboardAs(CF_TEXT),
+              line == 0 ? L"0002-0001-0001-0:\u00DCberfl\u00FCssig" : L"0005-0001-0001-0:\u65E5\u672C\u8A9E");
+    EXPECT_TRUE(Boxes.empty());
+}
+
 // Not "MS Sans Serif", which has none of these scripts: the system's message font.
 TEST_F(Win32Scripts, TheWindowUsesTheMessageFont)
 {
