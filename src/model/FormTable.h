@@ -38,9 +38,11 @@ std::vector<TPageMenuItem> PageMenuItems(int page);
 // The caption of an item; empty for the separator.
 const char* PageMenuCaption(TPageMenuItem item);
 
-// The pages' captions before a comparison gives them a count, in the order of TItemPage.
+// The pages' captions before a comparison gives them a count, in the order of TItemPage, and what the
+// Outdated Items' caption ends in while they are counted.
 inline constexpr const char* kPageCaptions[] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
                                                 "Outdated Items"};
+inline constexpr char kCountingCaptionEnd[] = " (counting...)";
 
 // Sizes in pixels at 96 DPI: the client area the window opens with, and its smallest outer size (frame
 // included). Both are scaled to the window's DPI.

@@ -122,7 +122,7 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
     PageLines(TItemPage::Outdated) = {kOutdatedCounting};
     FKeys[static_cast<int>(TItemPage::Outdated)] = {kOutdatedCounting};
     FOutdatedCopy = {std::string()};
-    FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + " (counting...)";
+    FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + kCountingCaptionEnd;
     FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
     FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
     TOutdatedSource source;

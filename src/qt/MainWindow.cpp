@@ -458,10 +458,37 @@ void TMainForm::ApplyMinimumOuterSize()
                    std::max(0, model::kMinimumOuterHeight - frame.height()));
 }
 
+// The design's width was for three pages; four tabs with their counts need more, and a tab bar of Qt has one
+// row only (where Win32's tabs take a second one). So the window opens as wide as the four captions need
+// whole, each with a count of four digits (the Outdated Items' also while they are counted), and never
+// narrower than the design. Where the counts grow longer or the window is made narrower, the captions lose
+// letters in their middle (CreatePages).
+int TMainForm::DefaultClientWidth() const
+{
+    QTabBar* bar = PageControl->tabBar();
+    QStringList shown;
+    for (int page = 0; page < model::kItemPageCount; ++page)
+        shown.append(bar->tabText(page));
+    int widest = 0;
+    for (const bool counting : {false, true}) {
+        for (int page = 0; page < model::kItemPageCount; ++page) {
+            const bool outdated = page == static_cast<int>(model::TItemPage::Outdated);
+            bar->setTabText(page,
+                            QString::fromLatin1(model::kPageCaptions[page]) +
+                                QString::fromLatin1(counting && outdated ? model::kCountingCaptionEnd : " (9999)"));
+        }
+        widest = std::max(widest, bar->sizeHint().width());
+    }
+    for (int page = 0; page < model::kItemPageCount; ++page)
+        bar->setTabText(page, shown[page]);
+    const QMargins margins = FFormLayout->contentsMargins();
+    return std::max(model::kClientWidth, widest + margins.left() + margins.right());
+}
+
 void TMainForm::FormCreate()
 {
     setWindowTitle(QString::fromLatin1(model::kApplicationTitle));
-    resize(model::kClientWidth, model::kClientHeight);
+    resize(DefaultClientWidth(), model::kClientHeight);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view);
     FModel->SetExchangeView(this);

@@ -148,6 +148,7 @@ private:
     void ChainFocus();
     void ConnectEvents();
     void ApplyMargins();
+    int DefaultClientWidth() const;
     void ApplyMinimumOuterSize();
     void StartWhenPainted(int triesLeft);
     void ShowPopupMenu(int page, const QPoint& where);
