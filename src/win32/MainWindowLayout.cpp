@@ -53,6 +53,8 @@ void TMainForm::SetScreenDpi(int dpi)
     for (HWND child = GetWindow(FHandle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     FFont = std::move(font);
+    FFamilyFonts.clear();
+    ApplyTextFonts();
     FitOpenLists();
     FormResize();
 }
@@ -65,7 +67,8 @@ model::TFormMeasures TMainForm::Measures() const
                              model::kComparisonLabelCaption};
     for (int i = 0; i < 3; ++i)
         measures.LabelWidths[i] = TextSize(FFont.get(), labels[i]).cx;
-    measures.StatusHeight = TextSize(FFont.get(), "Ag").cy;
+    measures.StatusHeight =
+        TextSize(reinterpret_cast<HFONT>(SendMessageA(Control(kStatusLine), WM_GETFONT, 0, 0)), "Ag").cy;
     return measures;
 }
 

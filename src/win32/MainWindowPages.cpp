@@ -76,23 +76,33 @@ bool TMainForm::ListKey(int page, UINT key)
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
     const HWND list = Control(PageListID(page));
+    TCharacterSet characters;
     std::vector<std::string> shown;
     shown.reserve(lines.size());
     size_t bytes = 0;
     for (const std::string& line : lines) {
+        AddCharacters(line, characters);
         shown.push_back(Utf8ToAnsi(line));
         bytes += shown.back().size() + 1;
     }
+    NoteTexts(PageListID(page), characters);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     FItemToolTips[static_cast<int>(page)].clear();
     SendMessageA(list, LB_INITSTORAGE, shown.size(), static_cast<LPARAM>(bytes));
     for (const std::string& line : shown)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    // A horizontal scroll bar as wide as the longest line, so that no line is cut.
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestText(list, shown) + 4), 0);
+    FitLineWidths(static_cast<int>(page), shown);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+}
+
+// A horizontal scroll bar as wide as the longest line (ANSI, as shown) in the list's font, so that no line is
+// cut.
+void TMainForm::FitLineWidths(int page, const std::vector<std::string>& shown)
+{
+    const HWND list = Control(kPageLists[page]);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestText(list, shown) + 4), 0);
 }
 
 void TMainForm::SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips)

@@ -76,7 +76,10 @@ void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<st
     std::vector<std::string>& shown = FEntries[box == model::TLanguageBox::Reference ? 0 : 1];
     shown.clear();
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    std::vector<HFONT>& fonts = FEntryFonts[box == model::TLanguageBox::Reference ? 0 : 1];
+    fonts.clear();
     for (const std::string& entry : entries) {
+        fonts.push_back(FontForText(entry));
         shown.push_back(Utf8ToAnsi(entry));
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.back().c_str()));
     }
@@ -91,8 +94,16 @@ void TMainForm::FitOpenLists()
         const HWND combo = LanguageBox(static_cast<model::TLanguageBox>(box));
         if (combo == nullptr)
             continue;
-        int width = WidestText(combo, FEntries[box]) + GetSystemMetrics(SM_CXVSCROLL) +
-                    2 * GetSystemMetrics(SM_CXEDGE) + model::ScaleToDpi(8, FScreenDpi);
+        int widest = 0;
+        const HDC context = GetDC(combo);
+        for (size_t k = 0; k < FEntries[box].size() && k < FEntryFonts[box].size(); ++k) {
+            const HGDIOBJ old = SelectObject(context, FEntryFonts[box][k]);
+            widest = std::max(widest, TextWidth(context, FEntries[box][k]));
+            SelectObject(context, old);
+        }
+        ReleaseDC(combo, context);
+        int width = widest + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) +
+                    model::ScaleToDpi(8, FScreenDpi);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         if (GetMonitorInfoA(MonitorFromWindow(combo, MONITOR_DEFAULTTONEAREST), &monitor))
@@ -118,7 +129,11 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
 void TMainForm::SetStatusText(const std::string& text)
 {
     const HWND status = Control(kStatusLine);
-    SetWindowTextA(status, Utf8ToAnsi(ArrowsShown(text, status)).c_str());
+    const std::string shown = ArrowsShown(text, status);
+    TCharacterSet characters;
+    AddCharacters(shown, characters);
+    NoteTexts(kStatusLine, characters);
+    SetWindowTextA(status, Utf8ToAnsi(shown).c_str());
 }
 
 void TMainForm::StartRescanTimer(int milliseconds)

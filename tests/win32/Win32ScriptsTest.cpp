@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -193,6 +195,68 @@ std::vector<uint32_t> Drawn(HFONT font, const std::wstring& text)
     DeleteObject(bitmap);
     DeleteDC(context);
     return drawn;
+}
+
+// Whether text in `font` shows `letter` as a letter: neither as the box of a letter that no font has nor as
+// nothing.
+bool DrawsLetter(HFONT font, wchar_t letter)
+{
+    const std::vector<uint32_t> drawn = Drawn(font, std::wstring(1, letter));
+    return drawn != Drawn(font, L"\uE000") && drawn != Drawn(font, L"");
+}
+
+// The letters of `utf8` that `font` shows as missing ones; empty when it shows them all.
+std::string UndrawnLetters(HFONT font, const std::string& utf8)
+{
+    std::string undrawn;
+    for (const wchar_t letter : test::Wide(utf8))
+        if (letter >= 0x80 && !DrawsLetter(font, letter))
+            undrawn += WideToUtf8(std::wstring(1, letter).c_str());
+    return undrawn;
+}
+
+// Greek, which the system's message font lacks under Wine, and every other script: each entry of the language
+// lists is drawn in a font that has its letters, and so are the lines of a page and the tooltip of an entry.
+// Japanese where the test run has a Japanese font.
+TEST_F(Win32Scripts, LettersThatTheMessageFontLacksAreDrawnInAFontThatHasThem)
+{
+    const bool japanese = std::getenv("QUORVALE_TEST_CJK_FONT") != nullptr;
+    TempDir dir;
+    WriteLng(dir.File("english.lng"), "English", 0x0409, {"0001-0001-0001-0:Open"});
+    WriteLng(dir.File("greek.lng"), "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", 0x0408,
+             {"0001-0001-0001-0:\u0386\u03BD\u03BF\u03B9\u03B3\u03BC\u03B1",
+              "0002-0001-0001-0:\u03A0\u03B5\u03C1\u03B9\u03C4\u03C4\u03CC"});
+    WriteLng(dir.File("russian.lng"), "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", 0x0419);
+    WriteLng(dir.File("arabic.lng"), "\u0627\u0644\u0639\u0631\u0628\u064A\u0629", 0x0401);
+    if (japanese)
+        WriteLng(dir.File("japanese.lng"), "\u65E5\u672C\u8A9E", 0x0411);
+    Form = std::make_unique<TMainForm>(model::TStartup{dir.Text() + "\\", {}}, uint16_t{0x0408});
+    Form->Show(SW_SHOWNOACTIVATE);
+
+    const std::vector<std::string> entries = ComboTexts(kComboBox2);
+    ASSERT_EQ(entries.size(), japanese ? 5u : 4u);
+    for (int index = 0; index < static_cast<int>(entries.size()); ++index) {
+        const HFONT font = Form->EntryFont(model::TLanguageBox::Comparison, index);
+        ASSERT_NE(font, nullptr) << entries[static_cast<size_t>(index)];
+        EXPECT_EQ(UndrawnLetters(font, entries[static_cast<size_t>(index)]), "") << entries[static_cast<size_t>(index)];
+    }
+    // Greek is the comparison language: its entries are the unnecessary items.
+    const HWND list = Form->Control(kUnnecessaryItemsListBox);
+    const auto listFont = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
+    EXPECT_EQ(UndrawnLetters(listFont, "\u03A0\u03B5\u03C1\u03B9\u03C4\u03C4\u03CC"), "");
+    // The tooltip of the closed list, showing the Greek entry.
+    NMTTDISPINFOA info{};
+    info.hdr = NMHDR{Form->ToolTip(), reinterpret_cast<UINT_PTR>(Form->Control(kComboBox2)), TTN_GETDISPINFOA};
+    info.uFlags = TTF_IDISHWND;
+    SendMessageA(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_EQ(std::string(info.lpszText), "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC (0x0408, greek.lng)");
+    const auto tipFont = reinterpret_cast<HFONT>(SendMessageA(Form->ToolTip(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(UndrawnLetters(tipFont, info.lpszText), "");
+    // The labels and buttons keep the window's own font.
+    EXPECT_EQ(SendMessageA(Form->Control(kRefreshButton), WM_GETFONT, 0, 0),
+              SendMessageA(Form->Control(kLabel1), WM_GETFONT, 0, 0));
+    EXPECT_TRUE(Boxes.empty());
 }
 
 // With a Japanese font on the system (the test script copies one into the Wine prefix and says so in

@@ -1189,6 +1189,43 @@ INSTANTIATE_TEST_SUITE_P(
                     TAboutWay{"CloseBox", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const testing::TestParamInfo<TAboutWay>& way) { return std::string(way.param.Name); });
 
+// The program's name is drawn in bold Arial of 19 pixels (at 96 DPI) whatever the code page, as the system
+// has Arial or stands in for it: the name is ASCII. (Under UTF-8 the message font stood in, whose bold face
+// is not bold everywhere.) The test script runs this with UTF-8 as the code page too.
+TEST_F(Win32Window, TheAboutBoxShowsTheProgramsNameInBoldArial)
+{
+    LOGFONTA asked{};
+    TEXTMETRICA drawn{};
+    char face[LF_FACESIZE] = {};
+    SetModalHook([&](HWND box) {
+        const HWND label = GetDlgItem(box, kInfoProgramLabel);
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0));
+        GetObjectA(font, sizeof asked, &asked);
+        const HDC context = GetDC(label);
+        const HGDIOBJ old = SelectObject(context, font);
+        GetTextMetricsA(context, &drawn);
+        GetTextFaceA(context, sizeof face, face);
+        SelectObject(context, old);
+        ReleaseDC(label, context);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ShowInfoForm(nullptr, "About Quorvale", "Quorvale", "Version 1.1", model::kCopyrightLine, ProgramIconData());
+    EXPECT_STREQ(asked.lfFaceName, "Arial");
+    EXPECT_EQ(asked.lfWeight, FW_BOLD);
+    EXPECT_EQ(asked.lfHeight, -model::ScaleToDpi(19, ScreenDpi()));
+    EXPECT_GE(drawn.tmWeight, FW_BOLD);
+    // The face that the system draws for Arial.
+    const HFONT arial = CreateFontA(-19, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, arial);
+    char arialFace[LF_FACESIZE] = {};
+    GetTextFaceA(screen, sizeof arialFace, arialFace);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(arial);
+    EXPECT_STREQ(face, arialFace);
+}
+
 TEST_F(Win32Window, ACopyrightOfTwoLinesMovesItsLabelUp)
 {
     std::vector<long> place;
@@ -1448,12 +1485,14 @@ TEST_F(Win32LongLines, AreShownWholeOnEveryPageAndCopiedWhole)
     ASSERT_TRUE(IsWindow(Form->Handle()));
     EXPECT_TRUE(SameLines(Missing(), expected));
 
-    // The horizontal scroll reaches the end of the longest line.
+    // The horizontal scroll reaches the end of the longest line, as drawn (GDI's 8-bit functions would read
+    // the system's code page where the process's is UTF-8).
     const HWND list = Control(kMissingItemsListBox);
     SIZE extent{};
     const HDC context = GetDC(list);
     const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(context, expected.back().data(), static_cast<int>(expected.back().size()), &extent);
+    const std::wstring longestWide = test::Wide(longest);
+    GetTextExtentPoint32W(context, longestWide.data(), static_cast<int>(longestWide.size()), &extent);
     SelectObject(context, old);
     ReleaseDC(list, context);
     EXPECT_GE(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), extent.cx);
