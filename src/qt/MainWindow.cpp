@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -460,9 +461,9 @@ void TMainForm::ApplyMinimumOuterSize()
 
 // The design's width was for three pages; four tabs with their counts need more, and a tab bar of Qt has one
 // row only (where Win32's tabs take a second one). So the window opens as wide as the four captions need
-// whole, each with a count of four digits (the Outdated Items' also while they are counted), and never
-// narrower than the design. Where the counts grow longer or the window is made narrower, the captions lose
-// letters in their middle (CreatePages).
+// whole, each with a count of four digits (the Outdated Items' also while they are counted), as far as the
+// screen has room, and never narrower than the design. Where the counts grow longer or the window is made
+// narrower, the captions lose letters in their middle (CreatePages).
 int TMainForm::DefaultClientWidth() const
 {
     QTabBar* bar = PageControl->tabBar();
@@ -482,7 +483,13 @@ int TMainForm::DefaultClientWidth() const
     for (int page = 0; page < model::kItemPageCount; ++page)
         bar->setTabText(page, shown[page]);
     const QMargins margins = FFormLayout->contentsMargins();
-    return std::max(model::kClientWidth, widest + margins.left() + margins.right());
+    int width = widest + margins.left() + margins.right();
+    // No wider than the screen leaves room for, with the window's frame: on a narrower screen the captions
+    // lose letters instead.
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn != nullptr)
+        width = std::min(width, shownOn->availableGeometry().width() - model::ScaleToDpi(16, ScreenDpi()));
+    return std::max(model::kClientWidth, width);
 }
 
 void TMainForm::FormCreate()

@@ -804,6 +804,7 @@ private slots:
             QVERIFY(gate.WaitUntilHeld());
             QCOMPARE(form->height(), 350);
             QVERIFY(form->width() > 435);  // four pages do not fit the design's width
+            QVERIFY(form->frameGeometry().width() <= form->screen()->availableGeometry().width());
             QCOMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (1200)"));
             QCOMPARE(form->PageControl->tabText(1), QStringLiteral("Unnecessary Items (1200)"));
             QCOMPARE(form->PageControl->tabText(3), QStringLiteral("Outdated Items (counting...)"));
