@@ -126,6 +126,9 @@ void TMainFormModel::ImportTranslationsClick()
             Rescan(FDirectory, kept.get());
             ShowKeptView(*kept);
             ShowNote(summary);
+            // A directory being typed meanwhile is still scanned once typing pauses.
+            if (FView.DirectoryText() != FDirectory)
+                FView.StartRescanTimer(kTypingPause);
         },
         [this](const std::string& text) { FView.ShowError(text); });
 }

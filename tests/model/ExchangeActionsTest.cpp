@@ -133,6 +133,23 @@ TEST(ExchangeActions, AnImportIntoAnotherLanguageShowsTheFileItWrote)
     EXPECT_EQ(window.Missing(), (std::vector<std::string>{"No missing items found."}));
 }
 
+// The import writes into the file of the directory scanned; a directory typed meanwhile is scanned once typing
+// pauses, as it would have been.
+TEST(ExchangeActions, ADirectoryTypedMeanwhileIsScannedAfterTheImport)
+{
+    TExchangeWindow window;
+    window.ExportAndTranslate("de.po");
+    TempDir other;
+    window.View.Type(other.Text());
+    ASSERT_GT(window.View.TimerRunningFor, 0);
+    window.Model.ImportTranslationsClick();
+    ASSERT_EQ(window.Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(window.Missing(), (std::vector<std::string>{"No missing items found."}));
+    EXPECT_GT(window.View.TimerRunningFor, 0);
+    window.View.Pause();
+    EXPECT_EQ(window.View.Status, "No usable .lng file in " + other.Text());
+}
+
 TEST(ExchangeActions, TheQuestionSaysThatTheFileWillBeRewrittenAndCancelIsTheDefault)
 {
     TExchangeWindow window;
