@@ -60,22 +60,32 @@ build_gtest_for_windows() {
 }
 
 # pugixml from Debian's source package, built as a static library with the MinGW cross compilers into
-# build-pugixml-mingw/<arch>/install, where the Windows presets look for it. Built once and reused while
-# the folder stands. Run from the source root.
+# build-pugixml-mingw/<arch>/install, where the Windows presets look for it, with its licence in
+# share/licenses/pugixml.txt there (packaging/CMakeLists.txt puts it into the Windows zip). Built once and
+# reused while the folder stands; the licence is added to a folder built without it. Run from the source
+# root.
 build_pugixml_for_windows() {
     local arch toolchain build
     for arch in x86_64 i686; do
         build=$PWD/build-pugixml-mingw/$arch
-        [ -f "$build/install/lib/cmake/pugixml/pugixml-config.cmake" ] && continue
-        echo "== Building pugixml for Windows ($arch)"
-        install_packages dpkg-dev
-        debian_source "$PWD/build-deps" pugixml/bookworm
-        toolchain=$PWD/cmake/toolchains/mingw-w64-$arch.cmake
-        cmake -S build-deps/pugixml -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF \
-            -DCMAKE_INSTALL_PREFIX="$build/install" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
-        cmake --build "$build" -j "${JOBS:-2}"
-        cmake --install "$build" >/dev/null
+        if [ ! -f "$build/install/lib/cmake/pugixml/pugixml-config.cmake" ]; then
+            echo "== Building pugixml for Windows ($arch)"
+            install_packages dpkg-dev
+            debian_source "$PWD/build-deps" pugixml/bookworm
+            toolchain=$PWD/cmake/toolchains/mingw-w64-$arch.cmake
+            cmake -S build-deps/pugixml -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+                -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF \
+                -DCMAKE_INSTALL_PREFIX="$build/install" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+            cmake --build "$build" -j "${JOBS:-2}"
+            cmake --install "$build" >/dev/null
+        fi
+        # Its licence travels with the programs that link it.
+        if [ ! -f "$build/install/share/licenses/pugixml.txt" ]; then
+            install_packages dpkg-dev
+            debian_source "$PWD/build-deps" pugixml/bookworm
+            mkdir -p "$build/install/share/licenses"
+            cp build-deps/pugixml/LICENSE.md "$build/install/share/licenses/pugixml.txt"
+        fi
     done
 }
 

@@ -24,13 +24,25 @@ inline constexpr const char* kMainFormCaptions[] = {
     kDirectoryLabelCaption, kReferenceLabelCaption, kComparisonLabelCaption, kSelDirButtonCaption,
     kCloseButtonCaption,    kRefreshButtonCaption,  kAboutButtonCaption};
 
-// The popup menu of each page.
+// The popup menu of each page, top to bottom: the copy items; on the Outdated Items page the older copy of
+// the directory that they are counted against; then export (every page but the Unnecessary Items, which hold
+// nothing to translate) and import. No two items of a menu share an access key.
+enum class TPageMenuItem { Copy, CopyAll, ChooseBaseline, Separator, Export, Import };
 inline constexpr char kCopyItemCaption[] = "&Copy Item";
 inline constexpr char kCopyAllCaption[] = "Copy &All";
+inline constexpr char kChooseBaselineCaption[] = "Choose &Baseline...";
+inline constexpr char kExportMenuCaption[] = "&Export for Translation...";
+inline constexpr char kImportMenuCaption[] = "&Import Translations...";
+// The items of the menu of the page at `page` (in the order of kPageCaptions).
+std::vector<TPageMenuItem> PageMenuItems(int page);
+// The caption of an item; empty for the separator.
+const char* PageMenuCaption(TPageMenuItem item);
 
-// The pages' captions before a comparison gives them a count, in the order of TItemPage.
+// The pages' captions before a comparison gives them a count, in the order of TItemPage, and what the
+// Outdated Items' caption ends in while they are counted.
 inline constexpr const char* kPageCaptions[] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
                                                 "Outdated Items"};
+inline constexpr char kCountingCaptionEnd[] = " (counting...)";
 
 // Sizes in pixels at 96 DPI: the client area the window opens with, and its smallest outer size (frame
 // included). Both are scaled to the window's DPI.

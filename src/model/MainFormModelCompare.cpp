@@ -122,7 +122,7 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
     PageLines(TItemPage::Outdated) = {kOutdatedCounting};
     FKeys[static_cast<int>(TItemPage::Outdated)] = {kOutdatedCounting};
     FOutdatedCopy = {std::string()};
-    FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + " (counting...)";
+    FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + kCountingCaptionEnd;
     FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
     FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
     TOutdatedSource source;
@@ -137,8 +137,14 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
             FOutdatedCaption += " (" + std::to_string(result.Count) + ")";
         FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
         FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
-        if (!result.Source.empty())
-            ShowStatus(FComparedStatus + "; Outdated Items: " + result.Source);
+        if (!result.Source.empty()) {
+            // Under a note, what the line says again after it.
+            std::string status = FComparedStatus + "; Outdated Items: " + result.Source;
+            if (FNoted)
+                FPagesStatus = std::move(status);
+            else
+                ShowStatus(std::move(status));
+        }
         if (FOutdatedPending) {
             const TKeptPage kept = std::move(*FOutdatedPending);
             FOutdatedPending.reset();

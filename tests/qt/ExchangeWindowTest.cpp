@@ -47,12 +47,12 @@ private slots:
     {
         TempDir dir;
         TMainForm form(TStartup{QString::fromStdString(dir.Text()) + QLatin1Char('/'), {}});
-        QCOMPARE(form.ExportMenuItems[0]->text(), QStringLiteral("Export for Translation..."));
+        QCOMPARE(form.ExportMenuItems[0]->text(), QStringLiteral("&Export for Translation..."));
         QCOMPARE(form.ExportMenuItems[1], nullptr);  // nothing to translate among the unnecessary items
         QVERIFY(form.ExportMenuItems[2] != nullptr);
         QVERIFY(form.ExportMenuItems[3] != nullptr);  // the outdated items, from the page's source
         for (int page = 0; page < 4; ++page)
-            QCOMPARE(form.ImportMenuItems[page]->text(), QStringLiteral("Import Translations..."));
+            QCOMPARE(form.ImportMenuItems[page]->text(), QStringLiteral("&Import Translations..."));
     }
 
     void exportThenImportShowsTheSummaryFirst()
@@ -84,14 +84,23 @@ private slots:
         }
         WriteBytes(po, text);
 
-        // Cancelled: the summary was shown, nothing written.
+        // Cancelled: the summary was shown with the file to be rewritten, Enter on Cancel; nothing written.
         {
-            TModalWatcher watcher(Answer(po, QStringLiteral("Cancel")));
+            QString defaultButton;
+            const TModalWatcher::TAction cancel = Answer(po, QStringLiteral("Cancel"));
+            TModalWatcher watcher([&](QWidget* dialog) {
+                if (auto* box = qobject_cast<QMessageBox*>(dialog); box && box->defaultButton())
+                    defaultButton = box->defaultButton()->text();
+                cancel(dialog);
+            });
             form.ImportMenuItems[0]->trigger();
             QCOMPARE(watcher.Seen.size(), 2);
             QCOMPARE(watcher.Seen[1].Text,
-                     QStringLiteral("de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused"));
+                     QStringLiteral("de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused\n\n"
+                                    "de.lng will be rewritten in place with these translations; every other line "
+                                    "stays as it is."));
             QVERIFY(!watcher.Seen[1].Forced);
+            QCOMPARE(defaultButton, QStringLiteral("Cancel"));
         }
         QCOMPARE(ReadAll(dir.File("de.lng")), german);
 
