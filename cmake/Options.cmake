@@ -42,6 +42,10 @@ endif()
 # which quorvale-cli finds from its own place when it runs (src/cli/CMakeLists.txt).
 set(QUORVALE_INFORMATION_URI "" CACHE STRING
     "An absolute URI where the program's checks are described; empty: the README installed with the program")
+# A build tree configured before kept the former default, a Linux path, on every system: it goes.
+if(QUORVALE_INFORMATION_URI STREQUAL "file:///usr/share/doc/quorvale/README.md")
+    set_property(CACHE QUORVALE_INFORMATION_URI PROPERTY VALUE "")
+endif()
 if(UNIX)
     # Who answers for the Debian package: its Maintainer field and the signature of its changelog.
     set(QUORVALE_MAINTAINER "Quorvale developers <maintainers@users.noreply.c-seed-d075e4f2.example>" CACHE STRING
