@@ -5,6 +5,7 @@
 #include "exchange/ImportJob.h"
 #include "history/OutdatedSource.h"
 #include "model/Application.h"
+#include "model/FormTable.h"
 #include "model/MainFormModel.h"
 
 namespace quorvale::model {
@@ -97,14 +98,20 @@ void TMainFormModel::ImportTranslationsClick()
             if (comparison == reference)
                 throw std::runtime_error("The file is for the reference language itself");
 
-            const TImportJob job(*reference, *comparison, file.Units, false);
+            const TImportJob job(*reference, *comparison, file, ExtractFileName(path), false);
             const TImportPlan& plan = job.Plan();
             const std::string summary = ImportSummary(ExtractFileName(comparison->FileName), plan);
+            // The refusals and conflicts, worded as the command line words them, before anything is written.
+            std::string details = RefusalsText(plan, ExtractFileName(path), ExtractFileName(comparison->FileName));
+            if (plan.Conflicts > 0)
+                details += kImportConflictsKept;
+            if (!details.empty())
+                details = "\n\n" + details;
             if (plan.Edits.empty()) {
-                FExchangeView->ShowInformation(summary + "\n\nNothing to write.");
+                FExchangeView->ShowInformation(summary + details + "\n\nNothing to write.");
                 return;
             }
-            if (!FExchangeView->ConfirmImport(summary))
+            if (!FExchangeView->ConfirmImport(summary + details))
                 return;
             job.Write();
             Rescan(FView.DirectoryText());

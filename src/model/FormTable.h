@@ -28,6 +28,11 @@ inline constexpr const char* kMainFormCaptions[] = {
 inline constexpr char kCopyItemCaption[] = "&Copy Item";
 inline constexpr char kCopyAllCaption[] = "Copy &All";
 
+// What the import's question adds below the list of conflicts (the window takes no translation over a
+// change made to the file since the export).
+inline constexpr char kImportConflictsKept[] =
+    "An entry in conflict keeps what the file holds now; your translation of it is not taken.";
+
 // The pages' captions before a comparison gives them a count, in the order of TItemPage.
 inline constexpr const char* kPageCaptions[] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
                                                 "Outdated Items"};

@@ -199,14 +199,27 @@ TEST_F(CliExchange, ImportRefusesWhatItCannotTakeAndSaysWhy)
     EXPECT_EQ(result.Out, "add 0001-0000-0002-0:DE %d files copied\n"
                           "add 0002-0000-0000-0:DE Help\n"
                           "add 0003-0000-0000-0:DE A & B\n"
-                          "german.lng: 3 added, 0 updated, 0 skipped (unfinished), 1 refused (0001-0000-0001: the "
-                          "English changed since the export) (dry run: nothing written)\n");
+                          "german.lng: 3 added, 0 updated, 0 skipped (unfinished), 1 refused (dry run: nothing "
+                          "written)\n");
+    // At the line where the message begins, behind the blank line before it.
+    const size_t begins = filled.rfind("\n\n", filled.find("msgid \"&Open...\"")) + 2;
+    const auto line = std::count(filled.begin(), filled.begin() + static_cast<std::ptrdiff_t>(begins), '\n') + 1;
+    EXPECT_EQ(result.Err, po + ":" + std::to_string(line) +
+                              ": refused: 0001-0000-0001 \"&Open...\": the English changed since the export; it is now "
+                              "\"&Open a file...\"\n");
     EXPECT_EQ(ReadAll(path), before);
 
     // Another language than the file's: refused, nothing written.
-    result = Cli({"import", Dir.Text(), po, "--cmp", "english.lng"});
+    WriteTranslation("french.lng",
+                     "Fran\xC3\xA7"
+                     "ais",
+                     0x040C, "FR");
+    const std::string french = ReadAll(Dir.File("french.lng"));
+    result = Cli({"import", Dir.Text(), po, "--cmp", "french.lng"});
     EXPECT_EQ(result.ExitCode, 2);
-    EXPECT_NE(result.Err.find("is for de-DE, but english.lng is en-US"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find(po + ":1: the header is for de-DE, but french.lng is fr-FR (0x040C)"), std::string::npos)
+        << result.Err;
+    EXPECT_EQ(ReadAll(Dir.File("french.lng")), french);
 
     // Malformed: the file and the line, nothing written.
     WriteBytes(po, filled + "\nmsgid \"broken\n");
@@ -224,8 +237,9 @@ TEST_F(CliExchange, ExportWritesNoLocalizationFileAndSaysWhatItCannotDeliver)
     TCliResult result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "-o", Dir.File("new.lng")});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(Dir.File("new.lng")));
+    // Outdated items asked for where no history tells them: said, but nothing found was left out.
     result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "--items", "missing,outdated", "--format", "po"});
-    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.ExitCode, 0);
     EXPECT_NE(result.Err.find("outdated items need a history source"), std::string::npos) << result.Err;
     EXPECT_NE(result.Out.find("msgctxt \"0002-0000-0000\""), std::string::npos);
 }

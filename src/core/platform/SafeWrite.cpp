@@ -36,7 +36,7 @@ void Seam(const char* step)
 
 [[noreturn]] void Changed(const std::string& path)
 {
-    throw EFileChanged("\"" + PathForDisplay(path) + "\" changed since it was read; run the import again", path);
+    throw EFileChanged("\"" + PathForDisplay(path) + "\" changed since it was read; nothing was written", path);
 }
 
 // Whether `name` is one of the temporary files of a write of the file `fileName`: "." + fileName + "." + six
