@@ -32,9 +32,11 @@ int FindComparison(const TCliOptions& options, const TConsole& console, const TT
     const int index = FindExchangeTarget(list, file);
     if (index < 0)
         Report(console, "error",
-               file.TargetLanguage.empty() ? ExchangeName(options) + " names no language; give --cmp"
-                                           : ExchangeName(options) + " is for " + file.TargetLanguage + ", and " +
-                                                 PathForDisplay(options.Directory) + " holds no file of that language");
+               (file.TargetLanguage.empty()
+                    ? ExchangeName(options) + " names no language; give --cmp"
+                    : ExchangeName(options) + " is for " + file.TargetLanguage + ", and " +
+                          PathForDisplay(options.Directory) + " holds no file of that language") +
+                   ". Nothing was written.");
     return index;
 }
 

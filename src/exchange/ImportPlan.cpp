@@ -250,20 +250,20 @@ std::string RefusalText(const TRefusal& refusal, const std::string& exchangeFile
     if (!refusal.Conflict)
         return text + refusal.Reason + "\n";
     if (!refusal.Recorded)
-        text += exchangeFile + " does not record what " + comparisonFile + " held at the export, and " +
-                comparisonFile + " holds a translation";
+        text += exchangeFile + " does not say what " + comparisonFile + " held at the export, and " + comparisonFile +
+                " holds a translation now";
     else if (refusal.ExportedAbsent)
-        text += comparisonFile + " got a translation of it after the export";
+        text += "someone translated it in " + comparisonFile + " after the export";
     else if (!refusal.Now)
-        text += comparisonFile + " lost its translation of it after the export";
+        text += "someone removed its translation from " + comparisonFile + " after the export";
     else
-        text += comparisonFile + " changed its translation of it after the export";
+        text += "someone changed its translation in " + comparisonFile + " after the export";
     text += "; yours was not taken\n";
     const std::string now = refusal.Now ? Quoted(*refusal.Now) : "no translation";
     const std::string where =
         refusal.NowLine != 0 ? comparisonFile + ":" + std::to_string(refusal.NowLine) : comparisonFile;
     text += "    now in " + where + ": " + now + "\n";
-    text += "    yours" + std::string(where.size() + 2, ' ') + ": " + Quoted(refusal.Yours) + "\n";
+    text += "    yours:" + std::string(where.size() + 3, ' ') + Quoted(refusal.Yours) + "\n";
     return text;
 }
 

@@ -311,7 +311,7 @@ TTransferFile TXliffReader::Read()
     if (version != "1.2" && version != "1.1")
         Fail((version.empty() ? std::string("the XLIFF document names no version")
                               : "this is XLIFF " + version.substr(0, 20)) +
-                 "; Quorvale reads XLIFF 1.2 (and 1.1, as Translate Toolkit writes it)",
+                 "; Quorvale reads XLIFF 1.2, and 1.1 as Translate Toolkit writes it",
              LineOf(xliff));
 
     TTransferFile file;

@@ -274,7 +274,7 @@ TEST(ExchangeTest, MalformedFilesNameTheLine)
         {"a line break", Xliff("one\ntwo"), 5, "the translation of 0001-0000-0000 holds a line break"},
         {"a line break by reference", Xliff("one&#10;two"), 5, "holds a line break"},
         {"a placeholder of inline markup", Xliff("a <x id=\"1\"/> b"), 5, "an inline <x/>"},
-        {"XLIFF 2.0", Xliff("a", "2.0"), 2, "this is XLIFF 2.0; Quorvale reads XLIFF 1.2 (and 1.1"},
+        {"XLIFF 2.0", Xliff("a", "2.0"), 2, "this is XLIFF 2.0; Quorvale reads XLIFF 1.2, and 1.1 as"},
         {"no version", "<xliff>\n<file><body/></file></xliff>", 1, "names no version"},
         {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<xliff version=\"1.2\"/>", 1,
          "the encoding 'ISO-8859-1'"},

@@ -199,7 +199,7 @@ TEST_F(ImportPlanTest, AnEntryThatChangedSinceTheExportIsAConflict)
          "&File",
          "&Ablage",
          false,
-         "german.lng got a translation of it after the export"},
+         "someone translated it in german.lng after the export"},
         {"the colleague's text is the translator's",
          {1, 0, 0},
          std::optional<TLngValue>(),
@@ -214,14 +214,14 @@ TEST_F(ImportPlanTest, AnEntryThatChangedSinceTheExportIsAConflict)
          "&File",
          "&Ablage",
          false,
-         "german.lng changed its translation of it after the export"},
+         "someone changed its translation in german.lng after the export"},
         {"removed since",
          {1, 0, 2},
          std::optional<TLngValue>(datei),
          "Open",
          "Auf",
          false,
-         "german.lng lost its translation of it after the export"},
+         "someone removed its translation from german.lng after the export"},
         {"no record, absent now", {1, 0, 2}, std::nullopt, "Open", "Auf", false, "added"},
         {"no record, held now",
          {1, 0, 0},
@@ -229,7 +229,7 @@ TEST_F(ImportPlanTest, AnEntryThatChangedSinceTheExportIsAConflict)
          "&File",
          "&Ablage",
          false,
-         "de.po does not record what german.lng held at the export, and german.lng holds a translation"},
+         "de.po does not say what german.lng held at the export, and german.lng holds a translation now"},
         {"changed since, forced",
          {1, 0, 0},
          std::optional<TLngValue>(TLngValue{0, u"&Alt"}),
@@ -270,10 +270,10 @@ TEST_F(ImportPlanTest, AConflictShowsTheTranslatorBothTexts)
     EXPECT_EQ(ImportSummary("german.lng", plan),
               "german.lng: 0 added, 0 updated, 0 skipped (unfinished), 0 refused, 1 conflict");
     EXPECT_EQ(RefusalsText(plan, "de.po", "german.lng"),
-              "de.po:20: conflict: 0001-0000-0000 \"&File\": german.lng got a translation of it after the export; "
+              "de.po:20: conflict: 0001-0000-0000 \"&File\": someone translated it in german.lng after the export; "
               "yours was not taken\n"
               "    now in german.lng:5: \"&Datei\"\n"
-              "    yours              : \"&Ablage\"\n");
+              "    yours:               \"&Ablage\"\n");
 }
 
 TEST_F(ImportPlanTest, TheSameTextAgainChangesNothing)
