@@ -26,12 +26,17 @@ constexpr std::string_view kPoAdvice = " (PO files are read in UTF-8; msgconv -t
 
 TTransferFile ReadExchangeFile(std::string_view bytes, const std::string& fileName)
 {
+    return ReadExchangeBytes(std::string(bytes), fileName);
+}
+
+TTransferFile ReadExchangeBytes(std::string bytes, const std::string& fileName)
+{
     CheckExchangeSize(bytes.size(), fileName);
     // The advice for bytes that are no UTF-8 follows what the file looks like: a PO file is 8-bit text.
     const size_t firstByte = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     const bool looksLikePo = firstByte != std::string_view::npos && bytes[firstByte] != '<' &&
                              bytes[firstByte] != '\0' && static_cast<unsigned char>(bytes[firstByte]) < 0x80;
-    std::string text = DecodeExchangeBytes(bytes, fileName, looksLikePo ? kPoAdvice : kAdvice);
+    std::string text = DecodeExchangeBytes(std::move(bytes), fileName, looksLikePo ? kPoAdvice : kAdvice);
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '<')
         return ReadXliffText(std::move(text), fileName);
@@ -41,13 +46,13 @@ TTransferFile ReadExchangeFile(std::string_view bytes, const std::string& fileNa
 TTransferFile ReadXliff(std::string_view bytes, const std::string& fileName)
 {
     CheckExchangeSize(bytes.size(), fileName);
-    return ReadXliffText(DecodeExchangeBytes(bytes, fileName, kAdvice), fileName);
+    return ReadXliffText(DecodeExchangeBytes(std::string(bytes), fileName, kAdvice), fileName);
 }
 
 TTransferFile ReadPo(std::string_view bytes, const std::string& fileName)
 {
     CheckExchangeSize(bytes.size(), fileName);
-    return ReadPoText(DecodeExchangeBytes(bytes, fileName, kPoAdvice), fileName);
+    return ReadPoText(DecodeExchangeBytes(std::string(bytes), fileName, kPoAdvice), fileName);
 }
 
 }  // namespace quorvale

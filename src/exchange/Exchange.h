@@ -62,4 +62,7 @@ TTransferFile ReadPo(std::string_view bytes, const std::string& fileName);
 // declaration or the root), PO otherwise.
 TTransferFile ReadExchangeFile(std::string_view bytes, const std::string& fileName);
 
+// The same, taking the bytes over, so that a large file is held once while it is read.
+TTransferFile ReadExchangeBytes(std::string bytes, const std::string& fileName);
+
 }  // namespace quorvale

@@ -44,20 +44,22 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian, const std::string&
 
 }  // namespace
 
-std::string DecodeExchangeBytes(std::string_view bytes, const std::string& fileName, std::string_view advice)
+std::string DecodeExchangeBytes(std::string input, const std::string& fileName, std::string_view advice)
 {
-    const auto at = [&](size_t k) { return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0x100u; };
+    const std::string_view view = input;
+    const auto at = [&](size_t k) { return k < view.size() ? static_cast<unsigned char>(view[k]) : 0x100u; };
     if (at(0) == 0xFF && at(1) == 0xFE)
-        return FromUtf16(bytes.substr(2), false, fileName, advice);
+        return FromUtf16(view.substr(2), false, fileName, advice);
     if (at(0) == 0xFE && at(1) == 0xFF)
-        return FromUtf16(bytes.substr(2), true, fileName, advice);
+        return FromUtf16(view.substr(2), true, fileName, advice);
     // Without a mark, UTF-16 shows in its first character, an ASCII one ("<", "#", "m") with a zero byte.
-    if (bytes.size() >= 2 && at(0) == 0 && at(1) != 0 && at(1) < 0x80)
-        return FromUtf16(bytes, true, fileName, advice);
-    if (bytes.size() >= 2 && at(0) != 0 && at(0) < 0x80 && at(1) == 0)
-        return FromUtf16(bytes, false, fileName, advice);
+    if (view.size() >= 2 && at(0) == 0 && at(1) != 0 && at(1) < 0x80)
+        return FromUtf16(view, true, fileName, advice);
+    if (view.size() >= 2 && at(0) != 0 && at(0) < 0x80 && at(1) == 0)
+        return FromUtf16(view, false, fileName, advice);
     if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
-        bytes.remove_prefix(3);
+        input.erase(0, 3);
+    const std::string_view bytes = input;
     // The UTF-8 checked: each sequence complete, no overlong form, no surrogate, nothing beyond U+10FFFF.
     for (size_t k = 0; k < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[k]);
@@ -74,7 +76,7 @@ std::string DecodeExchangeBytes(std::string_view bytes, const std::string& fileN
             throw EExchangeFormat("a byte that is no valid UTF-8" + std::string(advice), fileName, LineAt(bytes, k));
         k += length;
     }
-    return std::string(bytes);
+    return input;
 }
 
 TLineIndex::TLineIndex(std::string_view text)

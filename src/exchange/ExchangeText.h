@@ -12,10 +12,11 @@
 
 namespace quorvale {
 
-// The text of an exchange file as UTF-8 without a byte-order mark. UTF-16 is known by its mark, or without
-// one by the zero bytes of its first character. Throws EExchangeFormat at the line of the first byte that is
-// no valid UTF-8 (or UTF-16); `advice` ends that message.
-std::string DecodeExchangeBytes(std::string_view bytes, const std::string& fileName, std::string_view advice);
+// The text of an exchange file as UTF-8 without a byte-order mark; UTF-8 stays where it is, so that a large
+// file is held once. UTF-16 is known by its mark, or without one by the zero bytes of its first character.
+// Throws EExchangeFormat at the line of the first byte that is no valid UTF-8 (or UTF-16); `advice` ends
+// that message.
+std::string DecodeExchangeBytes(std::string bytes, const std::string& fileName, std::string_view advice);
 
 // Lines of a text, counted from 1: the offsets of its line feeds, found once.
 class TLineIndex {

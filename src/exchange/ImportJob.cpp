@@ -12,8 +12,8 @@ TTransferFile ReadImportFile(const std::string& path)
     const auto size = std::filesystem::file_size(std::filesystem::path(path), error);
     if (!error)
         CheckExchangeSize(size, path);
-    const TFileSnapshot read = ReadFileSnapshot(path);
-    return ReadExchangeFile(read.Bytes, path);
+    TFileSnapshot read = ReadFileSnapshot(path);
+    return ReadExchangeBytes(std::move(read.Bytes), path);
 }
 
 TTransferFile ReadImportStream(std::istream& in, const std::string& name)
@@ -26,7 +26,7 @@ TTransferFile ReadImportStream(std::istream& in, const std::string& name)
     }
     if (in.bad())
         throw EFOpenError("Cannot read " + name, name);
-    return ReadExchangeFile(bytes, name);
+    return ReadExchangeBytes(std::move(bytes), name);
 }
 
 TImportJob::TImportJob(const TAvailableLocalization& reference, const TAvailableLocalization& comparison,

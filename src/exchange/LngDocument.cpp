@@ -82,8 +82,12 @@ std::string TLngDocument::Apply(const std::vector<TEdit>& edits) const
 {
     if (edits.empty())
         return FBytes;
-    std::vector<TEdit> sorted = edits;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TEdit& a, const TEdit& b) { return a.Key < b.Key; });
+    // The edits in key order, without copying their texts.
+    std::vector<const TEdit*> sorted;
+    sorted.reserve(edits.size());
+    for (const TEdit& edit : edits)
+        sorted.push_back(&edit);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TEdit* a, const TEdit* b) { return a->Key < b->Key; });
 
     // The line end that a new line takes: that of the line it goes beside, else the file's first one, else
     // CR LF.
@@ -121,7 +125,8 @@ std::string TLngDocument::Apply(const std::vector<TEdit>& edits) const
         std::vector<std::pair<std::string, std::string>> After;
     };
     std::map<size_t, TLineChange> changes;
-    for (const TEdit& edit : sorted) {
+    for (const TEdit* next : sorted) {
+        const TEdit& edit = *next;
         for (const char16_t unit : edit.Value)
             if (unit == kCR || unit == kLF)
                 throw std::invalid_argument("a line break in the text of " + EntryKeyText(edit.Key));
@@ -221,16 +226,30 @@ std::optional<char32_t> CharacterALngTextCannotCarry(std::u16string_view text)
 
 std::optional<char32_t> CharacterALngTextCannotCarry(std::string_view utf8)
 {
-    // Most texts are ASCII without control characters: only what may be otherwise is converted.
-    size_t k = 0;
-    while (k < utf8.size() && static_cast<unsigned char>(utf8[k]) >= 0x20 && static_cast<unsigned char>(utf8[k]) < 0x7F)
-        ++k;
-    if (k == utf8.size())
-        return std::nullopt;
-    const auto units = Utf8ToUtf16(utf8.substr(k));
-    if (!units)
-        return kNoUtf8;
-    return CharacterALngTextCannotCarry(std::u16string_view(*units));
+    // Read as UTF-8 where it stands: valid UTF-8 holds no surrogate, so only control characters, U+FFFE and
+    // U+FFFF remain to be found.
+    for (size_t k = 0; k < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[k]);
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != '\t')
+                return lead;
+            ++k;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(lead);
+        bool valid =
+            length > 1 && k + length <= utf8.size() && IsUtf8SecondByte(lead, static_cast<unsigned char>(utf8[k + 1]));
+        for (size_t n = 2; valid && n < length; ++n)
+            valid = (static_cast<unsigned char>(utf8[k + n]) & 0xC0) == 0x80;
+        if (!valid)
+            return kNoUtf8;
+        // U+FFFE and U+FFFF: EF BF BE, EF BF BF.
+        if (lead == 0xEF && static_cast<unsigned char>(utf8[k + 1]) == 0xBF &&
+            (static_cast<unsigned char>(utf8[k + 2]) & 0xFE) == 0xBE)
+            return static_cast<char32_t>(0xFFFE + (static_cast<unsigned char>(utf8[k + 2]) & 1));
+        k += length;
+    }
+    return std::nullopt;
 }
 
 std::string CodePointText(char32_t c)

@@ -103,9 +103,11 @@ void CheckLngEdits(const std::vector<TLngEdit>& edits)
         throw ELngEdit("two edits of " + EntryKeyText(*twice));
 }
 
-TLngEditResult ApplyLngEdits(const TLngDocument& document, const std::vector<TLngEdit>& edits, bool writeTheRest)
+namespace {
+
+// ApplyLngEdits for edits already checked.
+TLngEditResult ApplyChecked(const TLngDocument& document, const std::vector<TLngEdit>& edits, bool writeTheRest)
 {
-    CheckLngEdits(edits);
     TLngEditResult result;
     std::vector<TLngDocument::TEdit> made;
     for (const TLngEdit& edit : edits) {
@@ -134,6 +136,14 @@ TLngEditResult ApplyLngEdits(const TLngDocument& document, const std::vector<TLn
     return result;
 }
 
+}  // namespace
+
+TLngEditResult ApplyLngEdits(const TLngDocument& document, const std::vector<TLngEdit>& edits, bool writeTheRest)
+{
+    CheckLngEdits(edits);
+    return ApplyChecked(document, edits, writeTheRest);
+}
+
 TLngEditResult WriteLngEdits(const TAvailableLocalization& file, const std::vector<TLngEdit>& edits,
                              const TLngWriteOptions& options)
 {
@@ -141,7 +151,7 @@ TLngEditResult WriteLngEdits(const TAvailableLocalization& file, const std::vect
     for (int attempt = 1;; ++attempt) {
         const TFileSnapshot snapshot = ReadFileSnapshot(file.FileName);
         const TLoaded now = Load(file, snapshot.Bytes);
-        TLngEditResult result = ApplyLngEdits(*now.Document, edits, options.WriteTheRest);
+        TLngEditResult result = ApplyChecked(*now.Document, edits, options.WriteTheRest);
         if (result.Made == 0)
             return result;
         CheckNewContent(file, *now.Document, result, edits);

@@ -230,8 +230,8 @@ void TPoReader::Finish(TMessage& message, TTransferFile& file)
         message = TMessage{};
         return;
     }
-    const std::string definition = (message.Context ? *message.Context + '\x04' : std::string("\x05")) + *message.Id;
-    if (const auto [at, fresh] = FDefined.emplace(definition, line); !fresh)
+    std::string definition = (message.Context ? *message.Context + '\x04' : std::string("\x05")) + *message.Id;
+    if (const auto [at, fresh] = FDefined.try_emplace(std::move(definition), line); !fresh)
         Fail("a second definition of one message (msgfmt: duplicate message definition); the first is at line " +
                  std::to_string(at->second),
              line);
@@ -304,6 +304,7 @@ void TPoReader::Finish(TMessage& message, TTransferFile& file)
 TTransferFile TPoReader::Read()
 {
     TTransferFile file;
+    FDefined.reserve(FText.size() / 128);  // about the messages of an export
     TMessage message;
     std::string* last = nullptr;  // the string that a continuation line extends
     enum class TPart { None, Context, Id, Str } part = TPart::None;

@@ -205,6 +205,25 @@ void TXliffReader::CheckTree(const pugi::xml_node& root) const
 
 bool UnfinishedState(std::string_view state) { return state == "new" || state.starts_with("needs-"); }
 
+// Whether the text holds a tag of XLIFF's inline markup (<g>, <ph>, <mrk>, ...), where a blank between two
+// elements belongs to a translation. Anywhere, a comment or CDATA section included: to find one too many only
+// costs memory.
+bool HasInlineMarkup(std::string_view text)
+{
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        size_t end = at + 1;
+        while (end < text.size() && IsNameChar(text[end]))
+            ++end;
+        std::string_view name = text.substr(at + 1, end - at - 1);
+        if (const size_t colon = name.rfind(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        for (const std::string_view inline_ : {"g", "bpt", "ept", "ph", "it", "mrk", "sub", "x", "bx", "ex"})
+            if (name == inline_)
+                return true;
+    }
+    return false;
+}
+
 void TXliffReader::ReadUnit(const pugi::xml_node& node, TTransferFile& file) const
 {
     const uint32_t line = LineOf(node);
@@ -290,9 +309,12 @@ TTransferFile TXliffReader::Read()
         }
     }
     pugi::xml_document document;
-    // Blanks are text (xml:space="preserve"); references are decoded here; the document type is parsed only
-    // to be refused.
-    const unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata | pugi::parse_doctype;
+    // Blanks are text (xml:space="preserve"): an element's only text always, and between elements where inline
+    // markup may put them into a translation (without it, the blanks of the layout would double the nodes);
+    // references are decoded here; the document type is parsed only to be refused.
+    const unsigned options = (pugi::parse_default & ~pugi::parse_escapes) |
+                             (HasInlineMarkup(FText) ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single) |
+                             pugi::parse_doctype;
     const pugi::xml_parse_result result =
         document.load_buffer_inplace(FText.data(), FText.size(), options, pugi::encoding_utf8);
     if (!result)

@@ -216,6 +216,21 @@ TEST(ExchangeTest, XliffReaderTakesWhatOtherToolsWrite)
     EXPECT_EQ(read.Units[1].Base, BaseRecordOf({2, 0, 0}, std::nullopt));
 }
 
+TEST(ExchangeTest, BlanksOfATranslationStayAndThoseOfTheLayoutGo)
+{
+    const auto target = [](const std::string& inner) {
+        return ReadXliff("<xliff version=\"1.2\"><file><body>\n  <trans-unit id=\"0001-0000-0000\">\n    "
+                         "<source>a b</source>\n    <target>" +
+                             inner + "</target>\n  </trans-unit>\n</body></file></xliff>",
+                         "x.xlf")
+            .Units.at(0)
+            .Target;
+    };
+    EXPECT_EQ(target("  "), "  ");
+    EXPECT_EQ(target("<g id=\"1\">a</g> <g id=\"2\">b</g>"), "a b");  // inline markup: the blank between
+    EXPECT_EQ(target("<mrk mtype=\"protected\">a</mrk>\t<mrk mtype=\"x\">b</mrk>"), "a\tb");
+}
+
 struct TBadCase {
     const char* Name;
     std::string Text;

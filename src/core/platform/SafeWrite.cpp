@@ -167,7 +167,7 @@ TPath WriteTemporary(const std::string& shownPath, const TPath& besides, const T
             six += L"0123456789abcdefghijklmnopqrstuvwxyz"[seed % 36];
         temporary = directory + L"." + name + L"." + six + Wide(kTemporarySuffix);
         handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH, nullptr);
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             Fail(shownPath, "cannot create a temporary file beside it: " + ErrorText(GetLastError()));
     }
@@ -213,12 +213,6 @@ void MoveOver(const std::string& shownPath, const TPath& temporary, const TPath&
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
         Fail(shownPath, ErrorText(error));
-    }
-    if (replace) {
-        // ReplaceFileW gives the new file the old one's attributes; the hidden mark was the temporary's own.
-        const DWORD attributes = GetFileAttributesW(target.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0)
-            SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
     }
 }
 
