@@ -23,9 +23,9 @@ public:
     using EFileError::EFileError;
 };
 
-// The most an exchange file may hold: more than the export of every entry of a file of a million entries,
-// each translated, in either format. The readers keep about three times the file in memory. And how deep
-// its XML may nest.
+// The most an exchange file may hold: the export of 100,000 translated entries of 60 characters is 61 MB of
+// XLIFF, so a file of a million such entries exported whole fits. The readers keep about three times an
+// XLIFF file in memory. And how deep its XML may nest.
 inline constexpr size_t kMaxExchangeBytes = size_t{1} << 30;
 inline constexpr size_t kMaxXmlDepth = 32;
 

@@ -95,20 +95,23 @@ TImportPlan PlanImport(const TLngDocument& reference, const TLngDocument& compar
     std::map<TEntryKey, size_t> count;
     for (size_t k = 0; k < units.size(); ++k) {
         const TTransferUnit& unit = units[k];
-        std::set<TEntryKey> keys;
-        if (unit.Key.Module >= 0)
-            keys.insert(unit.Key);
-        if (unit.ReferenceKey)
-            keys.insert(*unit.ReferenceKey);
-        if (unit.Base)
-            keys.insert(unit.Base->Key);
-        if (keys.size() > 1) {
-            unplaced[k] = "the unit names two entries, " + EntryKeyText(*keys.begin()) + " and " +
-                          EntryKeyText(*std::next(keys.begin()));
-        } else if (keys.size() == 1) {
-            found[k] = reference.Find(*keys.begin());
+        // The keys it names: one, or two that differ.
+        std::optional<TEntryKey> first, second;
+        for (const std::optional<TEntryKey>& key :
+             {unit.Key.Module >= 0 ? std::optional<TEntryKey>(unit.Key) : std::nullopt, unit.ReferenceKey,
+              unit.Base ? std::optional<TEntryKey>(unit.Base->Key) : std::nullopt}) {
+            if (key && !first)
+                first = key;
+            else if (key && *key != *first && !second)
+                second = key;
+        }
+        if (second) {
+            unplaced[k] = "the unit names two entries, " + EntryKeyText(std::min(*first, *second)) + " and " +
+                          EntryKeyText(std::max(*first, *second));
+        } else if (first) {
+            found[k] = reference.Find(*first);
             if (found[k] == nullptr)
-                unplaced[k] = "the reference has no entry " + EntryKeyText(*keys.begin());
+                unplaced[k] = "the reference has no entry " + EntryKeyText(*first);
         } else if (const auto at = byLine.find(unit.ReferenceLine); at == byLine.end()) {
             unplaced[k] = "the unit names no key, and line " + std::to_string(unit.ReferenceLine) +
                           " of the reference holds no entry";

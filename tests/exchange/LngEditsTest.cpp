@@ -2,6 +2,7 @@
 // it does not, the newer content of a file that someone else changed kept, and nothing written on bad input,
 // a kill or a full disk.
 #include "exchange/LngEdits.h"
+#include "ChildProcess.h"
 #include "ExpectThrow.h"
 #include "TestDocument.h"
 #include "TestFiles.h"
@@ -262,18 +263,7 @@ TEST_F(LngEditsWrite, NothingIsWrittenOnBadInput)
 
 #ifndef _WIN32
 
-template <typename F>
-int InChild(F body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
+using test::InChild;
 
 const char* gKillAt = nullptr;
 

@@ -2,6 +2,7 @@
 // owner and group kept; a change made since the file was read refused; every failure leaves the file as it
 // was; the temporary files of a stopped writer removed by the next write, and a live writer's left alone.
 #include "core/platform/SafeWrite.h"
+#include "ChildProcess.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ TEST(SafeWriteTest, AFileChangedSinceItWasReadIsNotWritten)
 
 #ifndef _WIN32
 
+using test::InChild;
+
 TEST(SafeWriteTest, KeepsThePermissions)
 {
     TempDir dir;
@@ -109,20 +112,6 @@ TEST(SafeWriteTest, AReadOnlyDirectoryLeavesTheFileAsItWas)
     ::chmod(dir.Text().c_str(), 0755);
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(FilesIn(dir), 1u);
-}
-
-// Runs `body` in a child process and returns its wait status.
-template <typename F>
-int InChild(F body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
 }
 
 const char* gStopAt = nullptr;
