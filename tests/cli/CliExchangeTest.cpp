@@ -267,6 +267,7 @@ TEST_F(CliExchange, ExportTakesTheOutdatedItemsFromAnOlderCopy)
         << result.Out;
     result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "--since", since, "--items", "outdated"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_TRUE(IsValidXliff(result.Out));
     EXPECT_NE(result.Out.find("<trans-unit id=\"0001-0000-0000\""), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("state=\"needs-review-translation\""), std::string::npos) << result.Out;
     EXPECT_EQ(result.Out.find("0002-0000-0000"), std::string::npos) << "only the outdated item was asked for";

@@ -3,6 +3,7 @@
 // a colleague's edit since the export kept as a conflict; standard input and output as "-".
 #include "CliProcess.h"
 #include "TestFiles.h"
+#include "XliffSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,7 @@ TEST_F(CliImport, ADashIsStandardOutputAndStandardInput)
     EXPECT_FALSE(std::filesystem::exists(Dir.File("-")));
     exported = Cli({"export", Dir.Text(), "--cmp", "german.lng", "-o", "-"});
     EXPECT_TRUE(exported.Out.starts_with("<?xml")) << exported.Out;
+    EXPECT_TRUE(IsValidXliff(exported.Out));
 
     std::string text = exported.Out;
     const std::string empty = "<target state=\"new\" />";

@@ -3,6 +3,7 @@
 // that cannot be written.
 #include "ExpectThrow.h"
 #include "TestFiles.h"
+#include "XliffSchema.h"
 #include "exchange/ExportJob.h"
 #include "exchange/ImportJob.h"
 
@@ -144,6 +145,9 @@ TEST_P(ExportJobTest, GivesTheTextAndWritesItWhereItCan)
     ASSERT_EQ(result.File.Units.size(), 2u);  // the two missing items
     EXPECT_EQ(result.File.TargetLanguage, "de-DE");
     EXPECT_TRUE(result.Text.starts_with(c.Begins)) << result.Text.substr(0, 40);
+    if (c.Format == TExchangeFormat::Xliff) {
+        EXPECT_TRUE(test::IsValidXliff(result.Text));
+    }
     EXPECT_NE(result.Text.find("0002-0000-0000"), std::string::npos);
     EXPECT_EQ(result.WriteFailed, !c.Output.empty() && !c.Written);
     if (c.Written) {
