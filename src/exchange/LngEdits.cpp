@@ -65,6 +65,11 @@ void CheckNewContent(const TAvailableLocalization& file, const TLngDocument& old
 
 }  // namespace
 
+std::optional<TLngValue> LngValueOf(const TLngDocument& document, const TEntryKey& key)
+{
+    return ValueOf(document.Find(key));
+}
+
 bool SameLngValue(const std::optional<TLngValue>& a, const std::optional<TLngValue>& b)
 {
     if (!a || !b)

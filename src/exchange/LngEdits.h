@@ -14,7 +14,7 @@
 //         {other, std::nullopt, TLngValue{0, u"Neu"}},              // insert: the caller saw none
 //         {gone, TLngValue{0, u"Alt"}, std::nullopt},               // remove
 //     };
-//     const TLngEditResult result = WriteLngEdits(german, edits);
+//     const TLngEditResult result = WriteLngEdits(german, edits);  // Before from LngValueOf(document, key)
 //     if (!result.Conflicts.empty()) ... // nothing was written; show result.Conflicts
 #pragma once
 
@@ -38,6 +38,10 @@ struct TLngValue {
     std::u16string Text;
 };
 bool SameLngValue(const std::optional<TLngValue>& a, const std::optional<TLngValue>& b);
+
+// What a document holds at `key`, as an edit's Before takes it: none for an entry it lacks, or one written
+// in an unusual form (whose value the document does not read; an edit of it is a conflict).
+std::optional<TLngValue> LngValueOf(const TLngDocument& document, const TEntryKey& key);
 
 // One edit of one entry: what the caller read there (none: the entry was absent) and what it is to hold
 // (none: the entry is removed). Absent before and present after inserts the entry after the one with the

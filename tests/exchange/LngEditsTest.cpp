@@ -181,8 +181,11 @@ TEST_F(LngEditsWrite, AColleaguesEditIsKeptAndTheirEntryIsNotOverwritten)
 {
     // The caller read the file and means to change "&Datei" and add "Offnen"; meanwhile a colleague changed
     // "&Datei" and added an entry of their own.
-    const std::vector<TLngEdit> edits = {{kFile, Text("&Datei"), Text("&Ablage")},
-                                         {kOpen, std::nullopt, Text("Offnen")}};
+    const auto read = LoadDocument(ReadAll(File.FileName));
+    const std::vector<TLngEdit> edits = {{kFile, LngValueOf(*read.Document, kFile), Text("&Ablage")},
+                                         {kOpen, LngValueOf(*read.Document, kOpen), Text("Offnen")}};
+    ASSERT_TRUE(SameLngValue(edits[0].Before, Text("&Datei")));
+    ASSERT_FALSE(edits[1].Before);
     const std::string theirs =
         LngBytes(German({"0001-0000-0000-0:D&atei", "; keep", "0001-0005-0000-0:Neu", "0002-0000-0000-0:Hilfe"}));
     WriteBytes(File.FileName, theirs);
