@@ -33,6 +33,7 @@ case "$mode" in
     test)
         configure_and_build dev
         install_sarif_multitool build
+        install_xliff_schema
         ctest --preset dev -j "$JOBS"
         ;;
     run)

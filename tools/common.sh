@@ -31,7 +31,7 @@ QUORVALE_PACKAGES=(
     scdoc gzip man-db desktop-file-utils appstream shellcheck
     librsvg2-bin
     libpugixml-dev
-    gettext translate-toolkit qt6-l10n-tools
+    gettext translate-toolkit qt6-l10n-tools libxml2-utils
 )
 
 # What tools/check-package.sh checks the packages with: Debian's package checker, the AppStream and desktop
@@ -154,6 +154,35 @@ install_sarif_multitool() {
     touch "$dir/.version-$SARIF_MULTITOOL_VERSION"
 }
 
+
+# install_xliff_schema: the OASIS XLIFF 1.2 strict schema and the xml.xsd it imports, from Debian's
+# php-symfony-translation package (downloaded, not installed), in build-deps/xliff-schema, where the tests
+# validate every XLIFF they write against it with xmllint. The schema's import of xml.xsd names a web address;
+# it is pointed at the copy beside it, so that validating needs no network. Kept there for later runs.
+install_xliff_schema() {
+    local dir=$PWD/build-deps/xliff-schema
+    [ -f "$dir/xliff-core-1.2-strict.xsd" ] && [ -f "$dir/xml.xsd" ] && return 0
+    install_packages libxml2-utils
+    echo "Fetching the XLIFF 1.2 schema (php-symfony-translation) into $dir"
+    local work
+    work=$(mktemp -d)
+    chmod 755 "$work"  # apt's download user writes there
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    # A machine whose package lists are older than the archive fetches them once.
+    (cd "$work" && apt-get download -qq php-symfony-translation 2>/dev/null) || {
+        "${sudo[@]}" apt-get update -qq
+        (cd "$work" && apt-get download -qq php-symfony-translation)
+    }
+    dpkg-deb -x "$work"/php-symfony-translation_*.deb "$work/x"
+    local schemas
+    schemas=$(dirname "$(find "$work/x" -name xliff-core-1.2-strict.xsd | head -n 1)")
+    mkdir -p "$dir"
+    sed 's#schemaLocation="http://www.w3.org/2001/xml.xsd"#schemaLocation="xml.xsd"#' \
+        "$schemas/xliff-core-1.2-strict.xsd" >"$dir/xliff-core-1.2-strict.xsd"
+    cp "$schemas/xml.xsd" "$dir/xml.xsd"
+    rm -rf "$work"
+}
 
 # debian_source DEST PACKAGE/SUITE...: Debian source packages, downloaded and unpacked into DEST (one folder
 # per package, named as the package), without touching the system's apt setup: a sources file of our own

@@ -5,6 +5,7 @@
 #include "exchange/ImportJob.h"
 #include "history/OutdatedSource.h"
 #include "model/Application.h"
+#include "model/FormTable.h"
 #include "model/MainFormModel.h"
 
 namespace quorvale::model {
@@ -108,15 +109,21 @@ void TMainFormModel::ImportTranslationsClick()
             if (comparison == reference)
                 throw std::runtime_error("The file is for the reference language itself");
 
-            const TImportJob job(*reference, *comparison, file.Units, false);
+            const TImportJob job(*reference, *comparison, file, ExtractFileName(path), false);
             const TImportPlan& plan = job.Plan();
             const std::string fileName = ExtractFileName(comparison->FileName);
             const std::string summary = ImportSummary(fileName, plan);
+            // The refusals and conflicts, worded as the command line words them, before anything is written.
+            std::string details = RefusalsText(plan, ExtractFileName(path), fileName);
+            if (plan.Conflicts > 0)
+                details += kImportConflictsKept;
+            if (!details.empty())
+                details = "\n\n" + details;
             if (plan.Edits.empty()) {
-                FExchangeView->ShowInformation(summary + "\n\nNothing to write.");
+                FExchangeView->ShowInformation(summary + details + "\n\nNothing to write.");
                 return;
             }
-            if (!FExchangeView->ConfirmImport(ImportQuestion(fileName, summary)))
+            if (!FExchangeView->ConfirmImport(ImportQuestion(fileName, summary + details)))
                 return;
             job.Write();
             // Compared again as the files' change is followed: the reference picked, the file just written

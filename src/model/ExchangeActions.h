@@ -19,8 +19,8 @@ struct TImportQuestion {
     std::string Action;
     bool ActionIsDefault = false;
 };
-// The question for an import into the file `fileName` (its name as the lists show it) whose summary is
-// `summary`.
+// The question for an import into the file `fileName` (its name as the lists show it) whose summary, with
+// its refusals and conflicts, is `summary`.
 TImportQuestion ImportQuestion(const std::string& fileName, const std::string& summary);
 
 class IExchangeView {

@@ -38,6 +38,11 @@ std::vector<TPageMenuItem> PageMenuItems(int page);
 // The caption of an item; empty for the separator.
 const char* PageMenuCaption(TPageMenuItem item);
 
+// What the import's question adds below the list of conflicts (the window takes no translation over a
+// change made to the file since the export).
+inline constexpr char kImportConflictsKept[] =
+    "An entry in conflict keeps what the file holds now; your translation of it is not taken.";
+
 // The pages' captions before a comparison gives them a count, in the order of TItemPage, and what the
 // Outdated Items' caption ends in while they are counted.
 inline constexpr const char* kPageCaptions[] = {"Missing Items", "Unnecessary Items", "Suspicious Items",

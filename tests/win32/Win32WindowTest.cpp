@@ -1674,3 +1674,44 @@ TEST_F(Win32Window, ExportForTranslationThenImportAfterTheSummaryWasConfirmed)
     EXPECT_EQ(Missing(), TLines{"No missing items found."});
     EXPECT_NE(ReadFileBytes(dir.File("de.lng")), german);
 }
+
+// The import's job is the command line's: a colleague's translation since the export is shown as a conflict
+// in the question and kept; a file that the job refuses is shown with its line, and nothing is written.
+TEST_F(Win32Window, ImportShowsConflictsFirstAndRefusesAMalformedFileWithItsLine)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    const std::string po = dir.File("de.po");
+    SetFileDialogAnswer([&](bool, const std::string&) -> std::optional<std::string> { return po; });
+    Show(DirText(dir));
+    MenuClick(kExportMissingMenuItem);
+    std::string text = ReadFileBytes(po);
+    const std::string empty = "msgid \"Open\"\nmsgstr \"\"";
+    ASSERT_NE(text.find(empty), std::string::npos) << text;
+    text.replace(text.find(empty), empty.size(), "msgid \"Open\"\nmsgstr \"Mein Open\"");
+    test::WriteBytes(po, text);
+    // A colleague translates the same entry.
+    test::WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+                   {"0001-0001-0001-0:Auf", "0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
+    const std::string theirs = ReadFileBytes(dir.File("de.lng"));
+    MenuClick(kImportTranslationsMenuItem);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(
+        Boxes[0].rfind("other: de.lng: 0 added, 0 updated, 1 skipped (unfinished), 0 refused, 1 conflict\n\nde.po:", 0),
+        0u)
+        << Boxes[0];
+    EXPECT_NE(Boxes[0].find("conflict: 0001-0001-0001 \"Open\": someone translated it in de.lng after the export"),
+              std::string::npos)
+        << Boxes[0];
+    EXPECT_EQ(ReadFileBytes(dir.File("de.lng")), theirs);  // nothing to write: the conflict keeps theirs
+
+    Boxes.clear();
+    test::WriteBytes(po,
+                     "msgid \"\"\nmsgstr \"\"\n\"Language: de_DE\\n\"\n\nmsgctxt \"0002-0001-0001\"\nmsgid \"Help\"\n"
+                     "msgstr \"Hil\\afe\"\n");
+    MenuClick(kImportTranslationsMenuItem);
+    SetFileDialogAnswer({});
+    EXPECT_EQ(Boxes, TLines{"error: the translation of 0002-0001-0001 holds the control character U+0007, which a .lng "
+                            "text cannot carry.\nde.po, line 7"});
+    EXPECT_EQ(ReadFileBytes(dir.File("de.lng")), theirs);
+}
