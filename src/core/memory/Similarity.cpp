@@ -11,27 +11,10 @@ namespace quorvale {
 void AppendCodePoints(std::u32string& out, std::string_view utf8)
 {
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char32_t>(lead);
-            ++i;
-            continue;
-        }
-        const size_t length = Utf8SequenceLength(lead);
-        bool valid =
-            length > 0 && i + length <= utf8.size() && IsUtf8SecondByte(lead, static_cast<unsigned char>(utf8[i + 1]));
-        for (size_t k = 2; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
-            out += kReplacementCharacter;
-            ++i;
-            continue;
-        }
-        char32_t c = lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out += c;
-        i += length;
+        char32_t c = 0;
+        const size_t length = TakeUtf8Character(utf8, i, c);
+        out += length == 0 ? kReplacementCharacter : c;
+        i += length == 0 ? 1 : length;
     }
 }
 
