@@ -124,6 +124,7 @@ void TMainFormModel::Follow()
         else
             ShowKeptPage(which, kept->Pages[page]);
     }
+    ShowPaneItem();
 }
 
 void TMainFormModel::ShowKeptPage(TItemPage page, const TKeptPage& kept)
