@@ -45,57 +45,84 @@ long long LeastShared(size_t asked, size_t length, int minimum)
 }  // namespace
 
 TFuzzyIndex::TFuzzyIndex(std::span<const std::u32string_view> texts)
-{
-    const size_t count = texts.size();
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return texts[a].size() < texts[b].size(); });
-    FLengths.reserve(count);
-    FIds.reserve(count);
-    FStarts.reserve(count);
-    size_t characters = 0;
-    for (const auto& text : texts)
-        characters += text.size();
-    FCharacters.reserve(characters);
-    for (const uint32_t id : order) {
-        FIds.push_back(id);
-        FLengths.push_back(static_cast<uint32_t>(texts[id].size()));
-        FStarts.push_back(FCharacters.size());
-        FCharacters += texts[id];
-    }
+    : TFuzzyIndex(
+          [&] {
+              std::u32string characters;
+              for (const auto& text : texts)
+                  characters += text;
+              return characters;
+          }(),
+          [&] {
+              std::vector<size_t> ends;
+              size_t end = 0;
+              for (const auto& text : texts)
+                  ends.push_back(end += text.size());
+              return ends;
+          }())
+{}
 
-    // Each text's distinct pairs with their counts, in rank order; then the lists of each pair, filled in
-    // that order so that every list is sorted by rank, and so by length.
+TFuzzyIndex::TFuzzyIndex(std::u32string characters, std::span<const size_t> ends) : FCharacters(std::move(characters))
+{
+    // The texts by rank: in ascending order of length (a counting sort, which keeps the order of equal ones).
+    const size_t count = ends.size();
+    auto start = [&](size_t id) { return id == 0 ? size_t{0} : ends[id - 1]; };
+    auto length = [&](size_t id) { return ends[id] - start(id); };
+    size_t longest = 0;
+    for (size_t id = 0; id < count; ++id)
+        longest = std::max(longest, length(id));
+    std::vector<uint32_t> firstOfLength(longest + 2, 0);
+    for (size_t id = 0; id < count; ++id)
+        ++firstOfLength[length(id) + 1];
+    std::partial_sum(firstOfLength.begin(), firstOfLength.end(), firstOfLength.begin());
+    FIds.resize(count);
+    for (uint32_t id = 0; id < count; ++id)
+        FIds[firstOfLength[length(id)]++] = id;
+    FLengths.reserve(count);
+    FStarts.reserve(count);
+    for (const uint32_t id : FIds) {
+        FLengths.push_back(static_cast<uint32_t>(length(id)));
+        FStarts.push_back(start(id));
+    }
+    const size_t total = FCharacters.size();
+
+    // Each text's distinct pairs with their counts, in rank order (a pair met again in the same text counts
+    // up where it was first put); then the lists of each pair, filled in that order so that every list is
+    // sorted by rank, and so by length.
     std::vector<uint32_t> gramOf;
     std::vector<uint8_t> countOf;
-    std::vector<size_t> gramStart(count + 1, 0);
-    std::vector<uint32_t> grams;
+    gramOf.reserve(total);
+    countOf.reserve(total);
+    std::vector<uint32_t> gramStart(count + 1, 0);
+    std::vector<uint32_t> lastRank(kAsciiGrams, UINT32_MAX);  // per pair, the last text that held it
+    std::vector<uint32_t> lastAt(kAsciiGrams, 0);             // and where in gramOf
     uint32_t nextId = kAsciiGrams;
     for (uint32_t rank = 0; rank < count; ++rank) {
         const std::u32string_view text = Text(rank);
-        grams.clear();
         for (size_t i = 0; i + 1 < text.size(); ++i) {
             const char32_t a = text[i], b = text[i + 1];
+            uint32_t id;
             if (a < 128 && b < 128) {
-                grams.push_back(a * 128 + b);
+                id = a * 128 + b;
+            } else {
+                const auto [at, added] = FOtherGrams.try_emplace(PairKey(a, b), nextId);
+                if (added) {
+                    ++nextId;
+                    lastRank.push_back(UINT32_MAX);
+                    lastAt.push_back(0);
+                }
+                id = at->second;
+            }
+            if (lastRank[id] == rank) {
+                uint8_t& held = countOf[lastAt[id]];
+                held = static_cast<uint8_t>(std::min(held + 1, 255));
                 continue;
             }
-            const auto [at, added] = FOtherGrams.try_emplace(PairKey(a, b), nextId);
-            if (added)
-                ++nextId;
-            grams.push_back(at->second);
+            lastRank[id] = rank;
+            lastAt[id] = static_cast<uint32_t>(gramOf.size());
+            gramOf.push_back(id);
+            countOf.push_back(1);
         }
-        std::sort(grams.begin(), grams.end());
-        for (size_t i = 0; i < grams.size();) {
-            size_t j = i;
-            while (j < grams.size() && grams[j] == grams[i])
-                ++j;
-            gramOf.push_back(grams[i]);
-            countOf.push_back(static_cast<uint8_t>(std::min<size_t>(j - i, 255)));
-            i = j;
-        }
-        gramStart[rank + 1] = gramOf.size();
+        gramStart[rank + 1] = static_cast<uint32_t>(gramOf.size());
     }
     FPostingStarts.assign(static_cast<size_t>(nextId) + 1, 0);
     for (const uint32_t gram : gramOf)
@@ -103,9 +130,10 @@ TFuzzyIndex::TFuzzyIndex(std::span<const std::u32string_view> texts)
     std::partial_sum(FPostingStarts.begin(), FPostingStarts.end(), FPostingStarts.begin());
     FRanks.resize(gramOf.size());
     FCounts.resize(gramOf.size());
-    std::vector<uint32_t> fill(FPostingStarts.begin(), FPostingStarts.end() - 1);
+    std::vector<uint32_t>& fill = lastAt;  // reused: the next place in each pair's list
+    std::copy(FPostingStarts.begin(), FPostingStarts.end() - 1, fill.begin());
     for (uint32_t rank = 0; rank < count; ++rank)
-        for (size_t k = gramStart[rank]; k < gramStart[rank + 1]; ++k) {
+        for (uint32_t k = gramStart[rank]; k < gramStart[rank + 1]; ++k) {
             const uint32_t at = fill[gramOf[k]]++;
             FRanks[at] = rank;
             FCounts[at] = countOf[k];

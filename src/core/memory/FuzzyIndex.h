@@ -34,6 +34,8 @@ struct TFuzzyHit {
 class TFuzzyIndex {
 public:
     TFuzzyIndex() = default;
+    // The texts one after the other in `characters`, text i ending at ends[i]; the index keeps them.
+    TFuzzyIndex(std::u32string characters, std::span<const size_t> ends);
     explicit TFuzzyIndex(std::span<const std::u32string_view> texts);
 
     size_t Size() const { return FIds.size(); }
@@ -55,11 +57,11 @@ private:
     static constexpr uint32_t kAsciiGrams = 128 * 128;
     static constexpr uint32_t kNoGram = UINT32_MAX;
 
-    // By rank (the texts in ascending order of length): the length, the id, the characters' start.
+    // By rank (the texts in ascending order of length): the length, the id, the start in FCharacters.
     std::vector<uint32_t> FLengths;
     std::vector<uint32_t> FIds;
     std::vector<size_t> FStarts;
-    std::u32string FCharacters;
+    std::u32string FCharacters;  // the texts in the order of their ids
     // Per pair of characters, a range of FRanks and FCounts: the texts that hold it by rank, and how often
     // each holds it (at most 255 counted).
     std::vector<uint32_t> FPostingStarts;

@@ -1,11 +1,14 @@
 // The translation memory: its sets of pairs with their indexes, and the suggestions for a text.
 #include "core/memory/TranslationMemory.h"
 
+#include "core/checks/Accelerators.h"
 #include "core/checks/FormatArguments.h"
 #include "core/compare/PairWalk.h"
+#include "core/platform/Parallel.h"
 #include "core/text/CodePage.h"
 
 #include <algorithm>
+#include <exception>
 #include <tuple>
 #include <unordered_set>
 
@@ -56,39 +59,67 @@ struct TTranslationMemory::TSet {
     TFuzzyIndex Plain;
     std::vector<uint32_t> PlainIds;  // Plain's texts, as pairs of this set
 
+    // The chains of equal English, and both indexes: a large set on two processors where there are two.
     void Index()
     {
         const size_t count = English.size();
-        NextOfEnglish.assign(count, UINT32_MAX);
-        FirstOfEnglish.reserve(count);
-        for (size_t k = count; k-- > 0;) {
-            const auto [at, added] = FirstOfEnglish.try_emplace(English[k], static_cast<uint32_t>(k));
-            if (!added) {
-                NextOfEnglish[k] = at->second;
-                at->second = static_cast<uint32_t>(k);
+        auto chains = [&] {
+            NextOfEnglish.assign(count, UINT32_MAX);
+            FirstOfEnglish.reserve(count);
+            for (size_t k = count; k-- > 0;) {
+                const auto [at, added] = FirstOfEnglish.try_emplace(English[k], static_cast<uint32_t>(k));
+                if (!added) {
+                    NextOfEnglish[k] = at->second;
+                    at->second = static_cast<uint32_t>(k);
+                }
             }
-        }
-        std::u32string raw, plain;
-        std::vector<size_t> rawEnds, plainEnds;
-        for (size_t k = 0; k < count; ++k) {
-            const TComparableText text = TComparableText::Of(English[k]);
-            raw += text.Raw;
-            rawEnds.push_back(raw.size());
-            if (text.HasKeys) {
-                plain += text.WithoutKeys;
-                plainEnds.push_back(plain.size());
+        };
+        auto raw = [&] {
+            std::u32string characters;
+            std::vector<size_t> ends;
+            size_t bytes = 0;
+            for (const std::string& english : English)
+                bytes += english.size();
+            characters.reserve(bytes);
+            ends.reserve(count);
+            for (const std::string& english : English) {
+                AppendCodePoints(characters, english);
+                ends.push_back(characters.size());
+            }
+            Raw = TFuzzyIndex(std::move(characters), ends);
+        };
+        auto plain = [&] {
+            std::u32string characters;
+            std::vector<size_t> ends;
+            for (size_t k = 0; k < count; ++k) {
+                if (English[k].find('&') == std::string::npos)
+                    continue;
+                const std::string withoutKeys = RemoveAcceleratorMarkers(English[k]);
+                if (withoutKeys.size() == English[k].size())
+                    continue;
+                AppendCodePoints(characters, withoutKeys);
+                ends.push_back(characters.size());
                 PlainIds.push_back(static_cast<uint32_t>(k));
             }
-        }
-        auto views = [](const std::u32string& pool, const std::vector<size_t>& ends) {
-            std::vector<std::u32string_view> texts;
-            texts.reserve(ends.size());
-            for (size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++])
-                texts.emplace_back(pool.data() + begin, ends[k] - begin);
-            return texts;
+            Plain = TFuzzyIndex(std::move(characters), ends);
         };
-        Raw = TFuzzyIndex(views(raw, rawEnds));
-        Plain = TFuzzyIndex(views(plain, plainEnds));
+        if (count < 10000) {
+            raw();
+            chains();
+            plain();
+            return;
+        }
+        const std::vector<std::exception_ptr> failed = RunInParallel(2, [&](size_t part) {
+            if (part == 0) {
+                raw();
+            } else {
+                chains();
+                plain();
+            }
+        });
+        for (const std::exception_ptr& failure : failed)
+            if (failure)
+                std::rethrow_exception(failure);
     }
 
     size_t StorageBytes() const
@@ -101,11 +132,7 @@ struct TTranslationMemory::TSet {
     }
 };
 
-TTranslationMemory::TTranslationMemory() : FPairs(std::make_unique<TSet>()), FHistory(std::make_unique<TSet>())
-{
-    FPairs->Index();
-    FHistory->Index();
-}
+TTranslationMemory::TTranslationMemory() : FPairs(std::make_unique<TSet>()), FHistory(std::make_unique<TSet>()) {}
 
 TTranslationMemory::TTranslationMemory(std::vector<TPair> pairs) : TTranslationMemory()
 {

@@ -9,10 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quorvale {
+// Runs as GoogleTest prints them when a comparison fails: kind and text.
+void PrintTo(const TDiffRun& run, std::ostream* out)
+{
+    *out << (run.Kind == TDiffKind::Kept      ? "kept"
+             : run.Kind == TDiffKind::Removed ? "removed"
+                                              : "added")
+         << " \"" << run.Text << "\"";
+}
+
 namespace {
 
 TEntryKey Key(int32_t prop) { return TEntryKey{1, 0, prop}; }
