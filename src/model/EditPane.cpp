@@ -4,6 +4,7 @@
 #include "model/FormTable.h"
 
 #include "core/checks/TextChecks.h"
+#include "core/lng/Scanner.h"
 #include "core/platform/Parallel.h"
 
 #include <algorithm>
@@ -13,14 +14,8 @@ namespace quorvale::model {
 
 namespace {
 
-// As the loader reads a text: without the characters of code 0x20 and below at its end.
-std::string TrimRight(std::string_view text)
-{
-    size_t end = text.size();
-    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 0x20)
-        --end;
-    return std::string(text.substr(0, end));
-}
+// As the loader reads a text: without the blanks at its end.
+std::string TrimRight(std::string_view text) { return std::string(TrimBlankEnd(text)); }
 
 // The two endings beyond ASCII, in UTF-8: the checks here look at UTF-8 texts.
 const TEndingMarks& Utf8EndingMarks()
@@ -72,8 +67,11 @@ void TEditPane::Handle(Body&& body)
 void TEditPane::SetView(IEditPaneView* view)
 {
     FView = view;
-    if (FView != nullptr && FPaired)
-        ShowSecondLanguages();
+    if (FView == nullptr || !FPaired)
+        return;
+    ShowSecondLanguages();
+    if (FMemoryStale)
+        BuildMemory();
 }
 
 void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int reference, int comparison)
@@ -88,6 +86,7 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
         FMemory.reset();
         FMemoryStale = true;
         FHistory.clear();
+        FRemoved.clear();
         FSecond.reset();
         FOthers.clear();
         FDrafts.clear();
@@ -103,6 +102,7 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
         FMemoryJob.Cancel();
         FMemory.reset();
         FHistory.clear();
+        FRemoved.clear();
         FDrafts.clear();
     }
     FMemoryStale = true;
@@ -127,8 +127,7 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
     ShowSecondLanguages();
     if (secondThere)
         LoadSecondLanguage(false);
-    if (FItem)
-        BuildMemory();  // an item in the pane: its suggestions follow the files
+    BuildMemory();
 }
 
 void TEditPane::SetOutdatedItems(const std::vector<TOutdatedItem>& items)
@@ -140,10 +139,30 @@ void TEditPane::SetOutdatedItems(const std::vector<TOutdatedItem>& items)
                 FHistory.push_back({TEntryKey{item.Module, item.Submodule, item.Prop}, TrimRight(Utf8Text(item.Was)),
                                     TrimRight(Utf8Text(item.Translation)), false});
         if (FMemory) {
-            FMemory->SetHistory(FHistory);
+            ApplyHistory();
             ShowSuggestions();
         }
     });
+}
+
+void TEditPane::SetRemovedTranslations(std::vector<THistoryTranslation> removed)
+{
+    Handle([&] {
+        FRemoved = std::move(removed);
+        for (THistoryTranslation& translation : FRemoved)
+            translation.Removed = true;
+        if (FMemory) {
+            ApplyHistory();
+            ShowSuggestions();
+        }
+    });
+}
+
+void TEditPane::ApplyHistory()
+{
+    std::vector<THistoryTranslation> all = FHistory;
+    all.insert(all.end(), FRemoved.begin(), FRemoved.end());
+    FMemory->SetHistory(std::move(all));
 }
 
 void TEditPane::BuildMemory()
@@ -169,7 +188,7 @@ void TEditPane::BuildMemory()
                 FMemory = memory;
                 FMemoryError = error;
                 if (FMemory) {
-                    FMemory->SetHistory(FHistory);
+                    ApplyHistory();
                     FMemory->SetSecondLanguage(FSecond);
                 }
                 ShowSuggestions();

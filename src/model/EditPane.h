@@ -100,9 +100,9 @@ public:
 // The pane's logic. Its handlers run under the error report that the model gives it.
 class TEditPane {
 public:
-    static constexpr int kCheckPause = 150;        // milliseconds after the last key before the checks run
-    static constexpr int kMinimumSimilarity = 60;  // the suggestions the pane lists, in percent
-    static constexpr size_t kMostSuggestions = 9;  // Ctrl+1 to Ctrl+9
+    static constexpr int kCheckPause = 150;  // milliseconds after the last key before the checks run
+    static constexpr int kMinimumSimilarity = kDefaultSimilarity;  // the suggestions the pane lists, in percent
+    static constexpr size_t kMostSuggestions = 9;                  // Ctrl+1 to Ctrl+9
 
     using TReport = std::function<void(const std::string& text)>;
     // `post` hands work to the window's thread (the translation memory is built off it); empty: at once.
@@ -115,11 +115,15 @@ public:
     void SetView(IEditPaneView* view);
 
     // From the model. The pair compared, by its positions in the catalogue (-1 for none): a new pair of files
-    // drops the drafts and the memory; the same pair compared again keeps them, and the memory is built anew
-    // for the suggestions (the old one serves until then).
+    // drops the drafts and the memory; the same pair compared again keeps them. The memory is built anew
+    // after every comparison, at once, so that it is there by the time an item is selected (the old one
+    // serves until then).
     void SetPair(const TAvailableLocalizationList* catalogue, int reference, int comparison);
     // The outdated items of the pair once counted: their earlier translations join the memory.
     void SetOutdatedItems(const std::vector<TOutdatedItem>& items);
+    // The translations of entries that the comparison no longer holds, with the English they were made for,
+    // where a source of history knows them (Removed set): they join the memory as well, until the pair changes.
+    void SetRemovedTranslations(std::vector<THistoryTranslation> removed);
     // The item selected on the page in front, or none.
     void ShowItem(std::optional<TPaneItem> item);
 
@@ -167,7 +171,10 @@ private:
     std::shared_ptr<TTranslationMemory> FMemory;
     bool FMemoryStale = true;  // the memory is not that of the pair compared last
     std::string FMemoryError;
-    std::vector<THistoryTranslation> FHistory;
+    std::vector<THistoryTranslation> FHistory;  // the outdated items' earlier translations
+    std::vector<THistoryTranslation> FRemoved;
+    // Both of them, to the memory.
+    void ApplyHistory();
     std::string FSecondFile;  // the second language's file name; empty for none
     std::shared_ptr<const TSecondLanguage> FSecond;
     // The item and its text.

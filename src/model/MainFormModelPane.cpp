@@ -5,6 +5,7 @@
 #include "model/EditPane.h"
 #include "model/ItemPages.h"
 
+#include "core/lng/Scanner.h"
 #include "core/text/CodePage.h"
 
 namespace quorvale::model {
@@ -24,13 +25,8 @@ std::string_view ItemText(std::string_view line)
     return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
 }
 
-std::string TrimmedUtf8(std::u16string_view text)
-{
-    std::string utf8 = Utf8Text(text);
-    while (!utf8.empty() && static_cast<unsigned char>(utf8.back()) <= 0x20)
-        utf8.pop_back();
-    return utf8;
-}
+// A value as stored, as the loader reads it: without its blanks at the end, in UTF-8.
+std::string TrimmedUtf8(std::u16string_view text) { return Utf8Text(TrimBlankEnd(text)); }
 
 }  // namespace
 

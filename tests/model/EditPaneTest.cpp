@@ -9,9 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace quorvale {
+// Runs as GoogleTest prints them when a comparison fails: kind and text.
+void PrintTo(const TDiffRun& run, std::ostream* out)
+{
+    *out << (run.Kind == TDiffKind::Kept      ? "kept"
+             : run.Kind == TDiffKind::Removed ? "removed"
+                                              : "added")
+         << " \"" << run.Text << "\"";
+}
+
+}  // namespace quorvale
 
 namespace quorvale::model {
 namespace {
@@ -137,43 +151,35 @@ TEST(EditPane, SuggestionsOfEverySource)
 {
     TempDir dir, then;
     WriteFiles(dir);
-    WriteFiles(then, "Open the file");  // the older copy: entry 1's English was "Open the file"
+    WriteFiles(then, "Open files");  // the older copy: entry 1's English was "Open files"
     const struct {
         const char* Name;
         TItemPage Page;
         int Row;
         bool Baseline;  // counted against the older copy
+        bool Removed;   // a removed entry's translation known
         int Second;     // the second language picked (0 for none)
         std::vector<std::string> Expected;
     } cases[] = {
-        {"the same English", kMissing, 0, false, 0, {"Ctrl+1  100%  Datei öffnen  (same English, 0001-0000-0001)"}},
-        {"similar English",
-         kMissing,
-         1,
-         false,
-         0,
+        // clang-format off
+        {"the same English", kMissing, 0, false, false, 0,
+         {"Ctrl+1  100%  Datei öffnen  (same English, 0001-0000-0001)"}},
+        {"similar English", kMissing, 1, false, false, 0,
          {"Ctrl+1  81%  Datei öffnen  (similar English: Open file, 0001-0000-0001)"}},
-        {"none", kMissing, 2, false, 0, {}},
-        {"its own translation is no suggestion", kSuspicious, 0, false, 0, {}},
-        {"history: the entry's translation before its English changed",
-         kOutdated,
-         0,
-         true,
-         0,
-         {"Ctrl+1  69%  Datei öffnen  (earlier translation of this entry: Open the file, 0001-0000-0001)"}},
-        {"history: a translation made for other English is no longer the same English",
-         kMissing,
-         0,
-         true,
-         0,
-         {"Ctrl+1  69%  Datei öffnen  (similar English: Open the file, 0001-0000-0001)"}},
-        {"the second language, last",
-         kMissing,
-         0,
-         false,
-         1,
+        {"none", kMissing, 2, false, false, 0,
+         {}},
+        {"its own translation is no suggestion", kSuspicious, 0, false, false, 0,
+         {}},
+        {"history: the entry's translation before its English changed", kOutdated, 0, true, false, 0,
+         {"Ctrl+1  90%  Datei öffnen  (earlier translation of this entry: Open files, 0001-0000-0001)"}},
+        {"history: a translation made for other English is no longer the same English", kMissing, 0, true, false, 0,
+         {"Ctrl+1  90%  Datei öffnen  (similar English: Open files, 0001-0000-0001)"}},
+        {"history: a removed entry's translation", kMissing, 2, false, true, 0,
+         {"Ctrl+1  95%  Beenden ohne Speichern  (removed entry: Quit without saving!, 0001-0000-0009)"}},
+        {"the second language, last", kMissing, 0, false, false, 1,
          {"Ctrl+1  100%  Datei öffnen  (same English, 0001-0000-0001)",
           "Ctrl+2  100%  Abrir archivo  (Español (0x0C0A, spanish.lng), 0001-0000-0002)"}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         TWindow window(dir);
@@ -181,6 +187,10 @@ TEST(EditPane, SuggestionsOfEverySource)
             window.View.AnswerPicker(then.Text());
             window.Model.ChooseBaselineClick();
         }
+        // What a history that knows removed entries gives (none of the sources in this build does yet).
+        if (c.Removed)
+            window.Model.EditPane().SetRemovedTranslations(
+                {{TEntryKey{1, 0, 9}, "Quit without saving!", "Beenden ohne Speichern", true}});
         window.Pane.PickSecondLanguage(c.Second);
         window.View.Select(c.Page, {c.Row});
         ASSERT_TRUE(window.Pane.Shown) << c.Name;
@@ -192,7 +202,7 @@ TEST(EditPane, SuggestionsOfEverySource)
 TEST(EditPane, AnOutdatedItemShowsTheEnglishTranslatedAndWhatChangedSince)
 {
     TempDir dir, then;
-    WriteFiles(dir, "Open the files");
+    WriteFiles(dir, "Open files");
     WriteFiles(then, "Open file");
     TWindow window(dir);
     window.View.AnswerPicker(then.Text());
@@ -200,19 +210,19 @@ TEST(EditPane, AnOutdatedItemShowsTheEnglishTranslatedAndWhatChangedSince)
     window.View.Select(kOutdated, {0});
     ASSERT_TRUE(window.Pane.Shown);
     EXPECT_TRUE(window.Pane.Texts.Outdated);
-    EXPECT_EQ(window.Pane.Texts.English, "Open the files");
+    EXPECT_EQ(window.Pane.Texts.English, "Open files");
     EXPECT_EQ(window.Pane.Texts.Was, "Open file");
-    EXPECT_EQ(window.Pane.Texts.Changes,
-              (std::vector<TDiffRun>{
-                  {TDiffKind::Kept, "Open "}, {TDiffKind::Removed, "file"}, {TDiffKind::Added, "the files"}}));
+    EXPECT_EQ(
+        window.Pane.Texts.Changes,
+        (std::vector<TDiffRun>{{TDiffKind::Kept, "Open "}, {TDiffKind::Removed, "file"}, {TDiffKind::Added, "files"}}));
     EXPECT_EQ(window.Pane.Translation, "Datei öffnen");
     // A fuzzy suggestion marks where its English differs from the English asked for.
     ASSERT_FALSE(window.Pane.Suggestions.empty());
     EXPECT_EQ(window.Pane.Suggestions[0].Source, "earlier translation of this entry");
-    EXPECT_EQ(window.Pane.Suggestions[0].Percent, 64);
-    EXPECT_EQ(window.Pane.Suggestions[0].Difference,
-              (std::vector<TDiffRun>{
-                  {TDiffKind::Kept, "Open "}, {TDiffKind::Removed, "the files"}, {TDiffKind::Added, "file"}}));
+    EXPECT_EQ(window.Pane.Suggestions[0].Percent, 90);
+    EXPECT_EQ(
+        window.Pane.Suggestions[0].Difference,
+        (std::vector<TDiffRun>{{TDiffKind::Kept, "Open "}, {TDiffKind::Removed, "files"}, {TDiffKind::Added, "file"}}));
 }
 
 TEST(EditPane, CtrlAndANumberPutsThatSuggestionInTheField)
@@ -234,17 +244,18 @@ TEST(EditPane, CtrlAndANumberPutsThatSuggestionInTheField)
     EXPECT_EQ(window.Model.EditPane().CurrentEdit()->Translation, "Datei öffnen");
 }
 
-TEST(EditPane, TheMemoryIsBuiltOffTheWindowsThread)
+TEST(EditPane, TheMemoryIsBuiltOffTheWindowsThreadRightAfterTheComparison)
 {
     TempDir dir;
     WriteFiles(dir);
     TWindow window(dir, true);
-    window.View.RunPosted();  // the outdated items' count
+    EXPECT_TRUE(window.Model.EditPane().Building());
     window.View.Select(kMissing, {0});
     EXPECT_EQ(window.Pane.Texts.English, "Open file");  // the item at once
     EXPECT_TRUE(window.Pane.Suggestions.empty());
     EXPECT_EQ(window.Pane.Note, kLookingForSuggestions);
-    window.View.RunPosted();
+    while (window.Model.EditPane().Building())
+        window.View.RunPosted();
     EXPECT_EQ(window.Pane.SuggestionLines(),
               std::vector<std::string>{"Ctrl+1  100%  Datei öffnen  (same English, 0001-0000-0001)"});
     EXPECT_EQ(window.Pane.Note, "");
@@ -254,14 +265,21 @@ TEST(EditPane, AFileThatNoLongerLoadsSaysWhyThereAreNoSuggestions)
 {
     TempDir dir;
     WriteFiles(dir);
-    TWindow window(dir, true);
-    window.View.RunPosted();
-    // Broken behind the window's back: its keys out of order.
+    // Broken after the comparison: its keys out of order.
     WriteLng(dir.File("german.lng"), "Deutsch", 0x0407, {"0002-0000-0001-0:Zwei", "0001-0000-0001-0:Eins"});
-    window.View.Select(kMissing, {0});
-    window.View.RunPosted();
-    EXPECT_EQ(window.Pane.Note.rfind(kSuggestionsFailed, 0), 0u) << window.Pane.Note;
-    EXPECT_TRUE(window.View.Boxes.empty());
+    test::TFakeEditPaneView view;
+    std::vector<std::string> reports;
+    TEditPane pane({}, [&](const std::string& text) { reports.push_back(text); });
+    view.Pane = &pane;
+    pane.SetView(&view);
+    const std::unique_ptr<TAvailableLocalizationList> catalogue = GetAvailableLocalizations(dir.Text());
+    ASSERT_EQ(catalogue->size(), 3u);  // Deutsch, English, Español
+    pane.SetPair(catalogue.get(), 1, 0);
+    pane.ShowItem(TPaneItem{kMissing, TEntryKey{1, 0, 2}, "Open file", "", std::nullopt});
+    EXPECT_TRUE(view.Shown);
+    EXPECT_EQ(view.Note.rfind(kSuggestionsFailed, 0), 0u) << view.Note;
+    EXPECT_NE(view.Note.find("german.lng"), std::string::npos) << view.Note;
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace
