@@ -6,6 +6,7 @@
 #include "core/checks/TextChecks.h"
 #include "core/lng/Scanner.h"
 #include "core/platform/Parallel.h"
+#include "core/platform/Platform.h"
 
 #include <algorithm>
 #include <utility>
@@ -70,8 +71,6 @@ void TEditPane::SetView(IEditPaneView* view)
     if (FView == nullptr || !FPaired)
         return;
     ShowSecondLanguages();
-    if (FMemoryStale)
-        BuildMemory();
 }
 
 void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int reference, int comparison)
@@ -104,6 +103,7 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
         FHistory.clear();
         FRemoved.clear();
         FDrafts.clear();
+        FUsed = false;
     }
     FMemoryStale = true;
     FMemoryError.clear();
@@ -127,7 +127,12 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
     ShowSecondLanguages();
     if (secondThere)
         LoadSecondLanguage(false);
-    BuildMemory();
+    const auto size = [](const TAvailableLocalization& entry) {
+        const std::optional<TFileStamp> stamp = FileStamp(entry.FileName);
+        return stamp ? stamp->Size : 0;
+    };
+    if (FUsed || std::max(size(first), size(second)) <= kEagerBytes)
+        BuildMemory();
 }
 
 void TEditPane::SetOutdatedItems(const std::vector<TOutdatedItem>& items)
@@ -275,6 +280,7 @@ void TEditPane::ShowItem(std::optional<TPaneItem> item)
             texts.Was = *FItem->Was;
             texts.Changes = WordDifference(*FItem->Was, FItem->English);
         }
+        FUsed = true;
         FView->ShowEditPane(true);
         FView->SetPaneTexts(texts);
         if (!same || text != FText) {
@@ -318,6 +324,7 @@ void TEditPane::ShowSuggestions()
     query.Key = FItem->Key;
     query.MinimumSimilarity = kMinimumSimilarity;
     query.MaxSuggestions = kMostSuggestions;
+    query.LongestFuzzy = kLongestFuzzy;
     for (const TSuggestion& found : FMemory->Suggest(query)) {
         TPaneSuggestion suggestion;
         suggestion.Shortcut = "Ctrl+" + std::to_string(FSuggestions.size() + 1);

@@ -103,6 +103,10 @@ public:
     static constexpr int kCheckPause = 150;  // milliseconds after the last key before the checks run
     static constexpr int kMinimumSimilarity = kDefaultSimilarity;  // the suggestions the pane lists, in percent
     static constexpr size_t kMostSuggestions = 9;                  // Ctrl+1 to Ctrl+9
+    // The longest English, in characters, for which similar English is looked for: the suggestions come on
+    // the window's thread, and measuring long texts takes time (a longer one finds the same English only).
+    static constexpr size_t kLongestFuzzy = 2000;
+    static constexpr uint64_t kEagerBytes = 32 << 20;  // a file of about 270,000 entries
 
     using TReport = std::function<void(const std::string& text)>;
     // `post` hands work to the window's thread (the translation memory is built off it); empty: at once.
@@ -117,7 +121,8 @@ public:
     // From the model. The pair compared, by its positions in the catalogue (-1 for none): a new pair of files
     // drops the drafts and the memory; the same pair compared again keeps them. The memory is built anew
     // after every comparison, at once, so that it is there by the time an item is selected (the old one
-    // serves until then).
+    // serves until then); for files larger than kEagerBytes, only once the pane shows an item: the memory
+    // of such a pair takes hundreds of megabytes, which a comparison alone should not cost.
     void SetPair(const TAvailableLocalizationList* catalogue, int reference, int comparison);
     // The outdated items of the pair once counted: their earlier translations join the memory.
     void SetOutdatedItems(const std::vector<TOutdatedItem>& items);
@@ -170,6 +175,7 @@ private:
     TWindowJob FSecondJob;
     std::shared_ptr<TTranslationMemory> FMemory;
     bool FMemoryStale = true;  // the memory is not that of the pair compared last
+    bool FUsed = false;        // the pane has shown an item for this pair
     std::string FMemoryError;
     std::vector<THistoryTranslation> FHistory;  // the outdated items' earlier translations
     std::vector<THistoryTranslation> FRemoved;

@@ -39,7 +39,7 @@ double SimilarityPercent(size_t distance, size_t longer)
     return 100.0 * static_cast<double>(longer - std::min(distance, longer)) / static_cast<double>(longer);
 }
 
-TEditDistance::TEditDistance(std::u32string_view pattern) : FLength(pattern.size())
+TEditDistance::TEditDistance(std::u32string_view pattern) : FPattern(pattern), FLength(pattern.size())
 {
     FBlocks = (FLength + 63) / 64;
     FAscii.assign(128 * FBlocks, 0);
@@ -80,6 +80,17 @@ size_t TEditDistance::Distance(std::u32string_view text) const
 {
     if (FLength == 0)
         return text.size();
+    if (FBlocks > 1) {
+        const size_t shorter = std::min(FLength, text.size());
+        size_t head = 0, tail = 0;
+        while (head < shorter && FPattern[head] == text[head])
+            ++head;
+        while (tail < shorter - head && FPattern[FLength - 1 - tail] == text[text.size() - 1 - tail])
+            ++tail;
+        if (head + tail >= 64)
+            return TEditDistance(std::u32string_view(FPattern).substr(head, FLength - head - tail))
+                .Distance(text.substr(head, text.size() - head - tail));
+    }
     // Myers' blocks: each column of the distance matrix as vertical deltas, +1 (FPositive) and -1
     // (FNegative), a bit per row; the horizontal delta leaving a block's last row enters the next block.
     std::fill(FPositive.begin(), FPositive.end(), ~uint64_t{0});
@@ -132,11 +143,12 @@ TComparableText TComparableText::Of(std::string_view utf8)
     return text;
 }
 
-double TextSimilarity(const TComparableText& a, const TComparableText& b)
+double TextSimilarity(const TComparableText& a, const TComparableText& b, std::optional<size_t> rawDistance)
 {
     if (a.Raw == b.Raw)
         return 100.0;
-    double similarity = SimilarityPercent(EditDistance(a.Raw, b.Raw), std::max(a.Raw.size(), b.Raw.size()));
+    double similarity = SimilarityPercent(rawDistance ? *rawDistance : EditDistance(a.Raw, b.Raw),
+                                          std::max(a.Raw.size(), b.Raw.size()));
     if (a.HasKeys || b.HasKeys) {
         const std::u32string_view x = a.Plain(), y = b.Plain();
         const double plain = SimilarityPercent(EditDistance(x, y), std::max(x.size(), y.size()));

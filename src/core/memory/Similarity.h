@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ size_t AllowedDistance(size_t longer, int minimum);
 // texts.
 double SimilarityPercent(size_t distance, size_t longer);
 
-// The Levenshtein distance of texts to one pattern, bit-parallel (Myers' algorithm, 64 characters a step),
-// so that checking a candidate costs about its length in steps whatever the pattern's length.
+// The Levenshtein distance of texts to one pattern, bit-parallel (Myers' algorithm, 64 characters of the
+// pattern a step). A long pattern and a text that share a start or an end are measured between them only,
+// which gives the same distance: near-duplicates of long texts cost little.
 class TEditDistance {
 public:
     explicit TEditDistance(std::u32string_view pattern);
@@ -43,6 +45,7 @@ public:
 private:
     const uint64_t* Masks(char32_t c) const;
 
+    std::u32string FPattern;
     size_t FLength = 0;
     size_t FBlocks = 0;
     std::vector<uint64_t> FAscii;  // 128 characters x FBlocks masks
@@ -65,8 +68,10 @@ struct TComparableText {
     static TComparableText Of(std::string_view utf8);
 };
 
-// The similarity of two texts by the measure above, in percent.
-double TextSimilarity(const TComparableText& a, const TComparableText& b);
+// The similarity of two texts by the measure above, in percent; `rawDistance`, where known, is the edit
+// distance of the texts as written.
+double TextSimilarity(const TComparableText& a, const TComparableText& b,
+                      std::optional<size_t> rawDistance = std::nullopt);
 double TextSimilarity(std::string_view a, std::string_view b);
 
 }  // namespace quorvale

@@ -8,6 +8,7 @@
 #include "core/text/CodePage.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <tuple>
 #include <unordered_set>
@@ -248,16 +249,20 @@ bool TTranslationMemory::Excluded(uint32_t pair, const TMemoryQuery& query) cons
 void TTranslationMemory::Collect(const TSet& set, bool history, const TComparableText& asked, const TMemoryQuery& query,
                                  const TSearch& search, std::vector<TSuggestion>& out) const
 {
-    std::vector<uint32_t> ids = Exact(set, history, query);
-    if (search.Fuzzy) {
+    // The pairs found, each with its distance as written where a search measured it.
+    std::vector<std::pair<uint32_t, size_t>> found;
+    for (const uint32_t id : Exact(set, history, query))
+        found.emplace_back(id, 0);
+    if (history ? search.FuzzyHistory : search.Fuzzy) {
         // The text as written and without its markers, against the texts as written and (those with markers)
         // without them: between them every pair that either measure puts at the minimum. Where only the best
         // is wanted, each search starts at the best that the searches before it found.
         int& minimum = search.Minimum;
         std::vector<TFuzzyHit> hits;
-        auto take = [&](const std::vector<TFuzzyHit>& found, const std::vector<uint32_t>* ofPlain, size_t length) {
-            for (const TFuzzyHit& hit : found) {
-                ids.push_back(ofPlain != nullptr ? (*ofPlain)[hit.Id] : hit.Id);
+        auto take = [&](const std::vector<TFuzzyHit>& hitsOf, const std::vector<uint32_t>* ofPlain, size_t length,
+                        bool raw) {
+            for (const TFuzzyHit& hit : hitsOf) {
+                found.emplace_back(ofPlain != nullptr ? (*ofPlain)[hit.Id] : hit.Id, raw ? hit.Distance : SIZE_MAX);
                 if (search.Best > 0)
                     minimum = std::max(minimum,
                                        static_cast<int>(SimilarityPercent(hit.Distance, std::max(length, hit.Length))));
@@ -270,23 +275,29 @@ void TTranslationMemory::Collect(const TSet& set, bool history, const TComparabl
         if (!history)
             excludePlain = [&](uint32_t id) { return Excluded(set.PlainIds[id], query); };
         set.Raw.Search(asked.Raw, minimum, hits, search.Best, exclude);
-        take(hits, nullptr, asked.Raw.size());
+        take(hits, nullptr, asked.Raw.size(), true);
         if (asked.HasKeys) {
             hits.clear();
             set.Raw.Search(asked.Plain(), minimum, hits, search.Best, exclude);
-            take(hits, nullptr, asked.Plain().size());
+            take(hits, nullptr, asked.Plain().size(), false);
         }
         hits.clear();
         set.Plain.Search(asked.Plain(), minimum, hits, search.Best, excludePlain);
-        take(hits, &set.PlainIds, asked.Plain().size());
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        take(hits, &set.PlainIds, asked.Plain().size(), false);
     }
+    // Each pair once, with its distance where one was measured.
+    std::sort(found.begin(), found.end());
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        found.end());
 
-    for (const uint32_t id : ids) {
+    for (const auto& [id, distance] : found) {
         const bool own = query.Key && *query.Key == set.Keys[id];
         const bool same = set.English[id] == query.English;
-        const double similarity = same ? 100.0 : TextSimilarity(asked, TComparableText::Of(set.English[id]));
+        const double similarity =
+            same ? 100.0
+                 : TextSimilarity(asked, TComparableText::Of(set.English[id]),
+                                  distance == SIZE_MAX ? std::nullopt : std::optional<size_t>(distance));
         if (similarity < query.MinimumSimilarity)
             continue;
         TSuggestion suggestion;
@@ -319,6 +330,9 @@ std::vector<TSuggestion> TTranslationMemory::Suggest(const TMemoryQuery& query) 
         for (const uint32_t id : Exact(*FPairs, false, query))
             exact.insert(FPairs->Translation[id]);
         search.Fuzzy = exact.size() < room;
+        search.FuzzyHistory = search.Fuzzy;
+        if (query.LongestFuzzy > 0 && asked.Raw.size() > query.LongestFuzzy)
+            search.Fuzzy = false;
         Collect(*FPairs, false, asked, query, search, out);
         Collect(*FHistory, true, asked, query, search, out);
     }

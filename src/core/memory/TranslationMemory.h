@@ -60,6 +60,10 @@ struct TMemoryQuery {
     int MinimumSimilarity = kDefaultSimilarity;
     size_t MaxSuggestions = 9;
     bool Differences = true;  // compute TSuggestion::Difference
+    // The longest text, in characters, that the pairs are searched for by similarity; a longer one finds
+    // the same English only (and what history knows). 0 for no limit. Measuring two long texts takes time
+    // that grows with the product of their lengths: a window that must answer at once sets one.
+    size_t LongestFuzzy = 0;
 };
 
 // A translation that history knows: the English it was made for, and whether the entry was removed since
@@ -117,7 +121,8 @@ private:
     struct TSet;
     // How a query searches: fuzzily or for the same English only, for all or only the best, from what minimum.
     struct TSearch {
-        bool Fuzzy = true;
+        bool Fuzzy = true;         // the pairs searched by similarity
+        bool FuzzyHistory = true;  // the translations from history so
         size_t Best = 0;
         mutable int Minimum = 0;
     };

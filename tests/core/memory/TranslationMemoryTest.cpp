@@ -125,6 +125,11 @@ TEST(TranslationMemory, TheMinimumAndTheNumberAsked)
     query.MinimumSimilarity = 40;
     query.MaxSuggestions = 1;
     EXPECT_EQ(Lines(Memory().Suggest(query)), std::vector<std::string>{"81 similar English Datei öffnen"});
+    // A text longer than the longest looked for by similarity finds the same English alone.
+    query.LongestFuzzy = 10;
+    EXPECT_TRUE(Memory().Suggest(query).empty());
+    query.English = "Open a file or folder";
+    EXPECT_EQ(Lines(Memory().Suggest(query)), std::vector<std::string>{"100 same English Datei oder Ordner öffnen"});
 }
 
 TEST(TranslationMemory, HistoryGivesEarlierAndRemovedTranslations)
