@@ -47,7 +47,7 @@ struct TSuggestion {
     // same English and the second language.
     std::vector<TDiffRun> Difference;
 
-    // The similarity in whole percent, rounded down: 100 only for the same English.
+    // The similarity in whole percent, rounded down: 100 only for the same English and the second language.
     int Percent() const { return static_cast<int>(Similarity); }
 };
 
