@@ -32,6 +32,8 @@ QUORVALE_PACKAGES=(
     librsvg2-bin
     libpugixml-dev
     gettext translate-toolkit qt6-l10n-tools libxml2-utils
+    # pot2po's fast edit distance, for the translation memory's benchmark against it
+    python3-levenshtein
 )
 
 # What tools/check-package.sh checks the packages with: Debian's package checker, the AppStream and desktop

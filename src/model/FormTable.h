@@ -24,6 +24,27 @@ inline constexpr const char* kMainFormCaptions[] = {
     kDirectoryLabelCaption, kReferenceLabelCaption, kComparisonLabelCaption, kSelDirButtonCaption,
     kCloseButtonCaption,    kRefreshButtonCaption,  kAboutButtonCaption};
 
+// The edit pane under the pages of Missing, Outdated and Suspicious Items (EditPane.h): its labels, each
+// naming the control after it, with access keys that clash with none of the window's. "&Save" is left for
+// the pane's button to come.
+inline constexpr char kEnglishLabelCaption[] = "&English:";
+inline constexpr char kWasLabelCaption[] = "&Was:";          // an outdated item's English when it was translated
+inline constexpr char kChangesLabelCaption[] = "C&hanges:";  // from that English to the English now
+inline constexpr char kTranslationLabelCaption[] = "&Translation:";
+inline constexpr char kFindingsLabelCaption[] = "Chec&ks:";
+inline constexpr char kSuggestionsLabelCaption[] = "Su&ggestions:";
+inline constexpr char kSecondLanguageLabelCaption[] = "Second &language:";
+inline constexpr const char* kEditPaneCaptions[] = {
+    kEnglishLabelCaption,  kWasLabelCaption,         kChangesLabelCaption,       kTranslationLabelCaption,
+    kFindingsLabelCaption, kSuggestionsLabelCaption, kSecondLanguageLabelCaption};
+// The pane's lines: the second language's first entry, the checks that find nothing, and the suggestions
+// while they are looked for and when there are none.
+inline constexpr char kNoSecondLanguage[] = "(none)";
+inline constexpr char kNoFindings[] = "The checks find nothing.";
+inline constexpr char kLookingForSuggestions[] = "Looking for suggestions...";
+inline constexpr char kNoSuggestions[] = "No suggestions.";
+inline constexpr char kSuggestionsFailed[] = "No suggestions: ";  // then why
+
 // The popup menu of each page, top to bottom: the copy items; on the Outdated Items page the older copy of
 // the directory that they are counted against; then export (every page but the Unnecessary Items, which hold
 // nothing to translate) and import. No two items of a menu share an access key.

@@ -2,6 +2,7 @@
 
 #include "model/Application.h"
 #include "model/Clipboard.h"
+#include "model/EditPane.h"
 #include "model/OutdatedPage.h"
 
 #include "core/platform/Platform.h"
@@ -19,11 +20,14 @@ TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> user
     TOutdatedCounter::TPost post;
     if (FView.WindowThreadPosts())
         post = [this](std::function<void()> task) { FView.PostToWindowThread(std::move(task)); };
-    FOutdated = std::make_unique<TOutdatedCounter>(std::move(post));
+    FOutdated = std::make_unique<TOutdatedCounter>(post);
+    FEditPane =
+        std::make_unique<TEditPane>(std::move(post), [this](const std::string& text) { FView.ShowError(text); });
 }
 
 TMainFormModel::~TMainFormModel()
 {
+    FEditPane.reset();
     FOutdated.reset();
     FreeAvailableLocalizations(FAvailable);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/lng/Localization.h"
+#include "core/outdated/OutdatedResult.h"
 #include "core/platform/Platform.h"
 #include "model/FileFollowing.h"
 #include "model/ItemPages.h"
@@ -24,6 +25,8 @@ namespace quorvale::model {
 
 class TOutdatedCounter;
 class IExchangeView;
+class IEditPaneView;
+class TEditPane;
 
 // The status line while a file that changed is read once more (it was caught half-written).
 inline constexpr char kFollowReadingAgain[] = "A file changed while it was read: reading it again...";
@@ -206,6 +209,14 @@ public:
     // summary of what would change was shown and confirmed; then the directory is scanned again.
     void ImportTranslationsClick();
 
+    // The edit pane (EditPane.h): the window's pane, whose events go to EditPane(); without one the pane
+    // does nothing. The window reports ItemSelectionChange when the selection of a page changes and when a
+    // page comes to the front: the pane then edits the item selected there, if that page is Missing,
+    // Outdated or Suspicious Items and one line is selected.
+    void SetEditPaneView(IEditPaneView* view);
+    TEditPane& EditPane() { return *FEditPane; }
+    void ItemSelectionChange(TItemPage page);
+
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
     uint16_t RefLangID() const { return FRefLangID; }
@@ -258,6 +269,9 @@ private:
     // Forgets a change being followed: the user's own action comes first.
     void StopFollowing();
 
+    // Tells the edit pane the item selected on the page in front (MainFormModelPane.cpp).
+    void ShowPaneItem();
+
     std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
     // What Copy takes of a page's lines: the lines themselves, for the Suspicious Items the item line before
     // the check, or for the Outdated Items "KEY=English now".
@@ -305,8 +319,12 @@ private:
         THandlingScope(const THandlingScope&) = delete;
         THandlingScope& operator=(const THandlingScope&) = delete;
     };
-    std::unique_ptr<TKeptView> FKept;           // what the window showed before the files changed
-    std::optional<TKeptPage> FOutdatedPending;  // the Outdated Items page's, until its count arrives
+    std::unique_ptr<TEditPane> FEditPane;
+    TItemPage FPanePage = TItemPage::Missing;       // the page in front, as the last selection change said
+    std::vector<TSuspiciousItem> FSuspiciousItems;  // per line of the Suspicious Items page
+    std::vector<TOutdatedItem> FOutdatedItems;      // per line of the Outdated Items page, from the first
+    std::unique_ptr<TKeptView> FKept;               // what the window showed before the files changed
+    std::optional<TKeptPage> FOutdatedPending;      // the Outdated Items page's, until its count arrives
 };
 
 }  // namespace quorvale::model

@@ -129,6 +129,7 @@ void TMainFormModel::ShowKeptView(const TKeptView& kept)
         else
             ShowKeptPage(which, kept.Pages[page]);
     }
+    ShowPaneItem();
 }
 
 void TMainFormModel::ShowKeptPage(TItemPage page, const TKeptPage& kept)

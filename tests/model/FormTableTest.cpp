@@ -22,6 +22,13 @@ TEST(FormTable, NoTwoControlsShareAnAccessKey)
         }
     }
     EXPECT_EQ(keys, (std::set<char>{'D', 'R', 'O', 'F', 'A'}));
+    // The edit pane's labels share the window, and leave S for its Save.
+    for (const char* caption : kEditPaneCaptions) {
+        EXPECT_NE(AccessKey(caption), 0) << caption;
+        EXPECT_TRUE(keys.insert(AccessKey(caption)).second) << caption;
+    }
+    EXPECT_EQ(keys.count('S'), 0u);
+    EXPECT_NE(AccessKey(kCopyItemCaption), AccessKey(kCopyAllCaption));
 }
 
 // Every item of a page's menu has an access key, and no two items of one menu share theirs.
