@@ -158,8 +158,9 @@ bool TMainFormModel::WriteStep(bool undo)
     std::string text = undo ? "Not undone: " + step.What + " in " + shown + ", since the file changed there:"
                             : "Not written: " + shown + " changed since the window read it:";
     for (const TLngConflict& conflict : result.Conflicts) {
-        text += "\n" + EntryKeyText(conflict.Key) + (conflict.Line > 0 ? " (line " + std::to_string(conflict.Line) + ")" : "") +
-                " now holds " + ValueText(conflict.Found) + " where the window read " + ValueText(conflict.Expected);
+        text += "\n" + EntryKeyText(conflict.Key) +
+                (conflict.Line > 0 ? " (line " + std::to_string(conflict.Line) + ")" : "") + " now holds " +
+                ValueText(conflict.Found) + " where the window read " + ValueText(conflict.Expected);
     }
     text += undo ? "\n\nThe file keeps what it holds now, and Undo no longer offers this step."
                  : "\n\nThe window shows the file as it is now; nothing was written.";
@@ -172,9 +173,8 @@ void TMainFormModel::CompareAfterEdit(std::string fileName, TItemPage page, cons
 {
     const std::unique_ptr<TKeptView> kept = KeepView();
     // The file written stays (or becomes) the comparison where it is one of the directory's.
-    if (FAvailable && std::any_of(FAvailable->begin(), FAvailable->end(), [&](const TAvailableLocalization& entry) {
-            return entry.FileName == fileName;
-        }))
+    if (FAvailable && std::any_of(FAvailable->begin(), FAvailable->end(),
+                                  [&](const TAvailableLocalization& entry) { return entry.FileName == fileName; }))
         kept->Files[static_cast<int>(TLanguageBox::Comparison)] = ExtractFileName(fileName);
     if (next != nullptr)
         kept->Pages[static_cast<int>(page)].Next = *next;
@@ -200,8 +200,8 @@ void TMainFormModel::ShowEditStates()
     for (const int row : FView.SelectedItems(TItemPage::Unnecessary))
         states.Remove = states.Remove || (row >= 0 && static_cast<size_t>(row) < keys.size() &&
                                           EntryOfKey(keys[static_cast<size_t>(row)]).has_value());
-    states.RemoveAll = std::any_of(keys.begin(), keys.end(),
-                                   [](const std::string& key) { return EntryOfKey(key).has_value(); });
+    states.RemoveAll =
+        std::any_of(keys.begin(), keys.end(), [](const std::string& key) { return EntryOfKey(key).has_value(); });
     if (FEdits->Shown && *FEdits->Shown == states)
         return;
     FEdits->Shown = states;
@@ -231,11 +231,11 @@ void TMainFormModel::SaveTranslationClick()
             RefuseChangedFile(edit->Page);
             return;
         }
-        const std::vector<std::string> next = NextEntries(FKeys[static_cast<int>(edit->Page)],
-                                                          edit->Page == FPanePage ? FView.SelectedItems(edit->Page)
-                                                                                  : std::vector<int>{});
-        FEdits->Undo.push_back({file, edit->Page, {TLngEdit{edit->Key, StoredValue(edit->Key), std::move(after)}},
-                                "Save of " + key});
+        const std::vector<std::string> next =
+            NextEntries(FKeys[static_cast<int>(edit->Page)],
+                        edit->Page == FPanePage ? FView.SelectedItems(edit->Page) : std::vector<int>{});
+        FEdits->Undo.push_back(
+            {file, edit->Page, {TLngEdit{edit->Key, StoredValue(edit->Key), std::move(after)}}, "Save of " + key});
         if (!WriteStep(false)) {
             CompareAfterEdit(file.FileName, edit->Page, nullptr);
             ShowEditStates();

@@ -20,10 +20,10 @@ struct TQuestion {
 
 // The states of the edit items of the pages' menus (FormTable.h: PageEditMenuItems), the same on every page.
 struct TEditMenuStates {
-    bool Undo = false;                 // a save or removal of this session can be taken back (and Ctrl+Z does)
-    std::string UndoCaption;           // "&Undo Save of 0001-0000-0004 in german.lng", or kUndoCaption
-    bool Remove = false;               // the Unnecessary Items page has a selected item line
-    bool RemoveAll = false;            // the Unnecessary Items page holds an item
+    bool Undo = false;        // a save or removal of this session can be taken back (and Ctrl+Z does)
+    std::string UndoCaption;  // "&Undo Save of 0001-0000-0004 in german.lng", or kUndoCaption
+    bool Remove = false;      // the Unnecessary Items page has a selected item line
+    bool RemoveAll = false;   // the Unnecessary Items page holds an item
     bool operator==(const TEditMenuStates&) const = default;
 };
 
