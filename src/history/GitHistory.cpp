@@ -30,6 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The delta-base cache of a pack file: a 20,000-entry file is 1.5 MB, and a chain of 50 deltas of two such
+// files is about 150 MB.
+constexpr size_t kPackCacheObject = size_t{64} << 20;
+constexpr size_t kPackCacheMemory = size_t{256} << 20;
+
 void EnsureLibrary()
 {
     struct TLibrary {
@@ -39,6 +44,10 @@ void EnsureLibrary()
             // Objects are read as git's own readers read them: a damaged object still fails to inflate, but
             // each version of a file of megabytes is not hashed again on every read.
             git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
+            // Each pack file keeps the delta bases it rebuilt, so that the next version of a file starts
+            // from the nearest one instead of its chain's root: up to kPackCacheMemory for each pack file,
+            // each base up to kPackCacheObject (tools/patches/libgit2-pack-cache.patch).
+            git_libgit2_opts(GIT_OPT_SET_PACK_CACHE_LIMITS, kPackCacheObject, kPackCacheMemory);
         }
         ~TLibrary() { git_libgit2_shutdown(); }
     };
