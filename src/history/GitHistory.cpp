@@ -256,7 +256,10 @@ public:
         const std::string_view bytes(static_cast<const char*>(git_blob_rawcontent(raw)),
                                      static_cast<size_t>(git_blob_rawsize(raw)));
         try {
-            FEntries = std::make_shared<const TStoredEntries>(TStoredEntries::Parse(bytes, FName));
+            // Consecutive versions differ in a few lines: only those are parsed again.
+            FEntries = std::make_shared<const TStoredEntries>(
+                FLoaded ? TStoredEntries::ParseAfter(*FLoaded, bytes, FName) : TStoredEntries::Parse(bytes, FName));
+            FLoaded = FEntries;
             FLoads = true;
         } catch (const EFileError& error) {
             FNotes.push_back(FName + " at " + DescribeCommit(origin) +
@@ -272,6 +275,7 @@ private:
     std::vector<std::string>& FNotes;
     std::optional<git_oid> FLast;
     std::shared_ptr<const TStoredEntries> FEntries;
+    std::shared_ptr<const TStoredEntries> FLoaded;  // the last version that loaded
     bool FLoads = false;
 };
 

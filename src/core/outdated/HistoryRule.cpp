@@ -16,6 +16,7 @@ void TOutdatedRule::Record(int64_t key, const TOutdatedState& state, size_t orig
         if (const auto* entry = state.Reference->Find(key)) {
             base.Value = std::u16string(state.Reference->Value(*entry));
             base.Type = entry->Type;
+            base.Integer = entry->Integer;
         }
     }
     FPending.emplace_back(key, std::move(base));
@@ -89,7 +90,9 @@ TOutdatedResult TOutdatedRule::Finish(const TOutdatedState& now)
             result.HistoryEnds = true;
             result.HistoryEnd = FOrigins[base.Origin];
         }
-        if (!base.Value || (base.Type == reference.Type && *base.Value == referenceNow.Value(reference)))
+        if (!base.Value ||
+            (base.Type == reference.Type &&
+             (base.Type == 1 ? base.Integer == reference.Integer : *base.Value == referenceNow.Value(reference))))
             return;
         TOutdatedItem item = OutdatedItemNow(referenceNow, reference, comparisonNow, comparison);
         item.Was = *base.Value;

@@ -45,6 +45,7 @@ private:
     struct TBase {
         std::optional<std::u16string> Value;  // R's value at t(K); none where R lacked K then
         uint8_t Type = 0;
+        int32_t Integer = 0;
         size_t Origin = 0;  // into FOrigins
         size_t State = 0;   // t(K)
     };

@@ -117,10 +117,10 @@ const THistoryCase kHistoryCases[] = {
      {{TValues{}, TValues{{1, "Datei öffnen"}}},
       {TValues{{1, "Open file"}}, TValues{{1, "Datei öffnen"}}}},
      {}},
-    {"IntegerEntriesAsStored",
+    {"IntegerEntriesByTheirNumber",
      {{TValues{{1, "#16"}, {2, "#1"}, {3, "#7"}}, TValues{{1, "#16"}, {2, "#1"}, {3, "#7"}}},
       {TValues{{1, "#0x10"}, {2, "1"}, {3, "#7"}}, TValues{{1, "#16"}, {2, "#1"}, {3, "#7"}}}},
-     {{1, "16"}, {2, "1"}}},
+     {{2, "1"}}},
     {"UncommittedEditOfTheTranslation",
      {{TValues{{1, "Open file"}}, TValues{{1, "Datei öffnen"}}},
       {TValues{{1, "Open a file"}}, TValues{{1, "Datei öffnen"}}},
@@ -130,9 +130,18 @@ const THistoryCase kHistoryCases[] = {
      {{TValues{{1, "Open file"}}, TValues{{1, "Datei öffnen"}}},
       {TValues{{1, "Open a file"}}, TValues{{1, "Datei öffnen"}}}},
      {{1, "Open file"}}},
-    {"WhitespaceCountsAsStored",
+    {"BlanksAddedToTheEnglishOnly",
      {{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
-      {TValues{{1, "Open "}}, TValues{{1, "Öffnen"}}}},
+      {TValues{{1, "Open  "}}, TValues{{1, "Öffnen"}}}},
+     {}},
+    {"BlanksTakenFromTheTranslationOnly",
+     {{TValues{{1, "Open"}}, TValues{{1, "Öffnen "}}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Öffnen "}}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Öffnen"}}}},
+     {{1, "Open"}}},
+    {"LeadingBlanksCount",
+     {{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
+      {TValues{{1, " Open"}}, TValues{{1, "Öffnen"}}}},
      {{1, "Open"}}},
     {"TranslationRemovedAndAddedAgainLater",
      {{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
@@ -262,7 +271,7 @@ TEST(OutdatedBaseline, DirectoryFoundByLanguageNotByName)
 // ---------------------------------------------------------------------------------------------------------
 // Values as stored
 
-TEST(StoredEntries, KeepTheWholeValueAndRefuseWhatTheLoaderRefuses)
+TEST(StoredEntries, KeepTheValueAsTheLoaderReadsItAndRefuseWhatTheLoaderRefuses)
 {
     const std::string bytes = test::LngBytes(
         test::LngLines("Deutsch", 0x0407,
@@ -271,12 +280,13 @@ TEST(StoredEntries, KeepTheWholeValueAndRefuseWhatTheLoaderRefuses)
     ASSERT_EQ(entries.Entries().size(), 4u);  // header entry 0002 and three more
     const auto* yes = entries.Find(ItemKey(1, 0, 1));
     ASSERT_NE(yes, nullptr);
-    EXPECT_EQ(entries.Value(*yes), u"  Ja  ");
+    EXPECT_EQ(entries.Value(*yes), u"  Ja");
     EXPECT_EQ(yes->Line, 7u);
     const auto* number = entries.Find(ItemKey(1, 0, 2));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->Type, 1);
     EXPECT_EQ(entries.Value(*number), u"0x10");
+    EXPECT_EQ(number->Integer, 16);
     EXPECT_EQ(entries.Value(*entries.Find(ItemKey(2, 1, 0))), u"AB");
 
     struct TBad {
