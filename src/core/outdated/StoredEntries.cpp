@@ -7,6 +7,7 @@
 #include "core/platform/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -53,6 +54,9 @@ size_t CommonPrefix(const char16_t* a, const char16_t* b, size_t count)
         ++k;
     return k;
 }
+
+// Each read its own number, so that a version read after another knows which one it took up.
+std::atomic<uint64_t> gReads{0};
 
 TEntryFields FieldsOf(int64_t key)
 {
@@ -155,6 +159,7 @@ TStoredEntries TStoredEntries::Parse(std::string_view bytes, const std::string& 
     CheckByteOrderMark(bytes, fileName, fileName);
 
     TStoredEntries result;
+    result.FSerial = ++gReads;
     const size_t end = TextEnd(bytes);
     result.FUnits = end / 2;
     result.FText.resize(result.FUnits);
@@ -188,6 +193,8 @@ TStoredEntries TStoredEntries::ParseAfter(const TStoredEntries& before, std::str
         return Parse(bytes, fileName);
 
     TStoredEntries result;
+    result.FSerial = ++gReads;
+    result.FReadAfter = before.FSerial;
     const size_t end = TextEnd(bytes);
     result.FUnits = end / 2;
     result.FText.resize(result.FUnits);
@@ -252,16 +259,20 @@ TStoredEntries TStoredEntries::ParseAfter(const TStoredEntries& before, std::str
                 if (!hasA && !entryB)
                     break;
                 if (hasA && (!entryB || entriesA[nextA].Key < entryB->Entry.Key)) {
-                    lineA = nextLineA(lineA);  // removed
+                    result.FChanged.push_back(entriesA[nextA].Key);  // removed
+                    lineA = nextLineA(lineA);
                     ++nextA;
                     continue;
                 }
                 reader.Add(entryB->Entry);
                 if (!hasA || entryB->Entry.Key < entriesA[nextA].Key) {
-                    lineB = afterB;  // added
+                    result.FChanged.push_back(entryB->Entry.Key);  // added
+                    lineB = afterB;
                     entryB.reset();
                     continue;
                 }
+                if (!result.SameValue(result.FEntries.back(), before, entriesA[nextA]))
+                    result.FChanged.push_back(entryB->Entry.Key);
                 // The same key: its line unchanged (to its end) brings both texts in step again.
                 const size_t afterA = nextLineA(lineA);
                 resynced = afterA - lineA == afterB - lineB &&
@@ -303,6 +314,7 @@ TStoredEntries TStoredEntries::Read(const std::string& fileName)
 TStoredEntries TStoredEntries::FromValues(std::span<const TValue> values)
 {
     TStoredEntries result;
+    result.FSerial = ++gReads;
     uint32_t line = 4;
     for (const TValue& value : values) {
         const std::u16string_view trimmed = TrimBlankEnd(std::u16string_view(value.Value));

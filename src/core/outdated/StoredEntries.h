@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,16 @@ public:
     // How many lines the read of this version parsed: every line for Parse, those that differ for ParseAfter.
     size_t ParsedLines() const { return FParsedLines; }
 
+    // Where this version was read after `before` (ParseAfter, not falling back to a whole read): the keys
+    // whose value differs between the two or that only one of them holds, in ascending order. None where it
+    // was read otherwise.
+    std::optional<std::span<const int64_t>> ChangedSince(const TStoredEntries& before) const
+    {
+        if (FReadAfter == 0 || FReadAfter != before.FSerial)
+            return std::nullopt;
+        return std::span<const int64_t>(FChanged);
+    }
+
     size_t StorageBytes() const
     {
         return (FText.capacity() + FCleaned.capacity()) * sizeof(char16_t) + FEntries.capacity() * sizeof(TEntry);
@@ -82,6 +93,9 @@ private:
                               // are passed over, as the loader passes them over
     std::vector<TEntry> FEntries;
     size_t FParsedLines = 0;
+    uint64_t FSerial = 0;     // which read this is
+    uint64_t FReadAfter = 0;  // the read that ParseAfter took up, or 0
+    std::vector<int64_t> FChanged;
 };
 
 // Calls `both` for each key that both files hold, in key order.
