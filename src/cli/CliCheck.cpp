@@ -6,8 +6,8 @@
 #include "cli/CliText.h"
 #include "core/checks/Lint.h"
 #include "core/compare/Comparison.h"
-#include "core/platform/Parallel.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -60,14 +60,23 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             row.Warning = kComparisonEmptyWarning;
         failures[i] = counted.Failure;
     }
-    // The outdated count of each language that loaded, where there is a source.
+    // The outdated count of each language that loaded, where there is a source: the reference's history read
+    // once for all of them.
     const TOutdatedSource since = SinceSource(options, true);
     std::vector<TOutdatedLookup> lookups(result.Rows.size());
-    if (since.Kind != TOutdatedSource::TKind::None)
-        RunInParallel(result.Rows.size(), [&](size_t i) {
-            if (!failures[i] && result.Rows[i].Warning.empty() && !referenceEmpty)
-                lookups[i] = LookUpOutdated(*result.Reference, *result.Rows[i].Entry, since);
-        });
+    if (since.Kind != TOutdatedSource::TKind::None && !referenceEmpty) {
+        std::vector<const TAvailableLocalization*> languages;
+        std::vector<size_t> rows;
+        for (size_t i = 0; i < result.Rows.size(); ++i) {
+            if (!failures[i] && result.Rows[i].Warning.empty()) {
+                languages.push_back(result.Rows[i].Entry);
+                rows.push_back(i);
+            }
+        }
+        std::vector<TOutdatedLookup> found = LookUpOutdated(*result.Reference, languages, since);
+        for (size_t k = 0; k < rows.size(); ++k)
+            lookups[rows[k]] = std::move(found[k]);
+    }
     for (const TOutdatedLookup& lookup : lookups)
         if (lookup.Report) {
             result.HasOutdated = true;
@@ -77,9 +86,18 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
         if (lookups[i].Report)
             result.Rows[i].Outdated = lookups[i].Report->Result.Items.size();
     const bool badRevision = ReportSourceErrors(console, lookups);
+    // A source that cannot be read is a warning of the whole check; asked for with --since, it counts.
+    bool unreadable = false;
+    for (const TOutdatedLookup& lookup : lookups) {
+        if (lookup.Error.empty() || lookup.UnknownRevision)
+            continue;
+        unreadable = true;
+        if (std::find(result.Warnings.begin(), result.Warnings.end(), lookup.Error) == result.Warnings.end())
+            result.Warnings.push_back(lookup.Error);
+    }
 
     bool failed = false;
-    bool found = referenceEmpty;
+    bool found = referenceEmpty || (options.Since && unreadable);
     for (size_t i = 0; i < result.Rows.size(); ++i) {
         TCheckRow& row = result.Rows[i];
         std::string located;  // the error as standard error says it

@@ -61,8 +61,12 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
     bool badRevision = false;
     if (const TOutdatedSource since = SinceSource(options, false); since.Kind != TOutdatedSource::TKind::None) {
         TOutdatedLookup lookup = LookUpOutdated(*result.Reference, *result.Comparison, since);
-        if (!lookup.Error.empty())
+        if (!lookup.Error.empty()) {
             Report(console, lookup.UnknownRevision ? "error" : "warning", lookup.Error);
+            // A source that cannot be read is a warning of the output too, and counts as one.
+            if (!lookup.UnknownRevision)
+                result.Warnings.push_back(lookup.Error);
+        }
         badRevision = lookup.UnknownRevision;
         outdated = std::move(lookup.Report);
         result.Outdated = outdated ? &*outdated : nullptr;
