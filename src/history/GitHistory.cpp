@@ -68,6 +68,17 @@ std::optional<std::vector<TOutdatedOutcome>> FromHistory(const TAvailableLocaliz
         }
     }
 
+    uint64_t filesBytes = 0;
+    auto add = [&](const std::string& file) {
+        std::error_code unknown;
+        const uintmax_t size = fs::file_size(file, unknown);
+        if (!unknown)
+            filesBytes += size;
+    };
+    add(reference.FileName);
+    for (const size_t k : walked)
+        add(comparisons[k]->FileName);
+    SizePackCache(filesBytes);
     TCommitHistory history(opened->Repository.get(), files, cancel);
     const auto results = FindOutdatedInHistory(history, walked.size());
     for (size_t w = 0; w < walked.size(); ++w) {

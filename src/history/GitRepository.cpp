@@ -3,17 +3,22 @@
 
 #include "core/platform/Platform.h"
 
+#include <algorithm>
+
 namespace quorvale::git {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The delta-base cache of each pack file (tools/patches/libgit2-pack-cache.patch): a 20,000-entry file is
-// 1.5 MB, and a chain of 50 deltas of two such files about 150 MB. libgit2 keeps at most this much for each
-// pack file it reads from, besides the pack itself, which it maps.
+// The delta-base cache of each pack file (tools/patches/libgit2-pack-cache.patch), which keeps the bases used
+// last: a 20,000-entry file is 1.5 MB, and a chain of 50 deltas of two such files about 150 MB. libgit2
+// keeps no base larger than kPackCacheObject, and for each pack file it reads from 64 times the size of the
+// files read (their versions now), at least kPackCacheLeast and at most kPackCacheMost, besides the pack
+// itself, which it maps.
 constexpr size_t kPackCacheObject = size_t{64} << 20;
-constexpr size_t kPackCacheMemory = size_t{256} << 20;
+constexpr size_t kPackCacheLeast = size_t{32} << 20;
+constexpr size_t kPackCacheMost = size_t{256} << 20;
 
 }  // namespace
 
@@ -28,11 +33,19 @@ void EnsureLibrary()
             git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
             // Each pack file keeps the delta bases it rebuilt, so that the next version of a file starts from
             // the nearest one instead of its chain's root.
-            git_libgit2_opts(GIT_OPT_SET_PACK_CACHE_LIMITS, kPackCacheObject, kPackCacheMemory);
+            git_libgit2_opts(GIT_OPT_SET_PACK_CACHE_LIMITS, kPackCacheObject, kPackCacheMost);
         }
         ~TLibrary() { git_libgit2_shutdown(); }
     };
     static const TLibrary library;
+}
+
+void SizePackCache(uint64_t filesBytes)
+{
+    EnsureLibrary();
+    const uint64_t memory = std::clamp<uint64_t>(64 * filesBytes, kPackCacheLeast, kPackCacheMost);
+    git_libgit2_opts(GIT_OPT_SET_PACK_CACHE_LIMITS, std::min<size_t>(kPackCacheObject, memory),
+                     static_cast<size_t>(memory));
 }
 
 std::string LastError()

@@ -8,6 +8,7 @@
 
 #include <git2.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,10 @@ namespace quorvale::git {
 // libgit2, initialised once for the process: objects read without hashing them again, and a delta-base cache
 // that holds a localization file's versions.
 void EnsureLibrary();
+
+// The delta-base cache sized for reading the versions of files whose versions now take `filesBytes`: for the
+// pack files opened from now on, 64 times as much, 32 MiB to 256 MiB for each pack file.
+void SizePackCache(uint64_t filesBytes);
 
 template <typename T, void (*Free)(T*)>
 struct TFree {
