@@ -13,7 +13,7 @@ namespace {
 
 // The delta-base cache of each pack file (tools/patches/libgit2-pack-cache.patch), which keeps the bases used
 // last: a 20,000-entry file is 1.5 MB, and a chain of 50 deltas of two such files about 150 MB. libgit2
-// keeps no base larger than kPackCacheObject, and for each pack file it reads from 64 times the size of the
+// keeps no base larger than kPackCacheObject, and for each pack file it reads from 32 times the size of the
 // files read (their versions now), at least kPackCacheLeast and at most kPackCacheMost, besides the pack
 // itself, which it maps.
 constexpr size_t kPackCacheObject = size_t{64} << 20;
@@ -43,7 +43,7 @@ void EnsureLibrary()
 void SizePackCache(uint64_t filesBytes)
 {
     EnsureLibrary();
-    const uint64_t memory = std::clamp<uint64_t>(64 * filesBytes, kPackCacheLeast, kPackCacheMost);
+    const uint64_t memory = std::clamp<uint64_t>(32 * filesBytes, kPackCacheLeast, kPackCacheMost);
     git_libgit2_opts(GIT_OPT_SET_PACK_CACHE_LIMITS, std::min<size_t>(kPackCacheObject, memory),
                      static_cast<size_t>(memory));
 }

@@ -21,7 +21,7 @@ namespace quorvale::git {
 void EnsureLibrary();
 
 // The delta-base cache sized for reading the versions of files whose versions now take `filesBytes`: for the
-// pack files opened from now on, 64 times as much, 32 MiB to 256 MiB for each pack file.
+// pack files opened from now on, 32 times as much, 32 MiB to 256 MiB for each pack file.
 void SizePackCache(uint64_t filesBytes);
 
 template <typename T, void (*Free)(T*)>
