@@ -3,7 +3,8 @@
 # presets of CMakePresets.json (cmake --list-presets shows them):
 #   ./build.sh run [DIR]       install what is missing, build (dev), start the program on DIR (default examples/)
 #   ./build.sh test            install what is missing, build (dev), run every test
-#   ./build.sh bench           build (bench), run the benchmark, then the whole-process comparisons
+#   ./build.sh bench           build (bench), run the benchmarks, then the whole-process comparisons (the
+#                              translation memory's against Translate Toolkit's pot2po takes about 15 minutes)
 #   ./build.sh asan            the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (asan)
 #   ./build.sh fuzz [SECONDS]  build the libFuzzer targets (fuzz) and run each for SECONDS (default 60)
 #   ./build.sh test-windows    cross-build for Windows (windows-x64) and run the tests under Wine
@@ -33,6 +34,7 @@ case "$mode" in
     test)
         configure_and_build dev
         install_sarif_multitool build
+        install_xliff_schema
         ctest --preset dev -j "$JOBS"
         ;;
     run)
@@ -43,6 +45,9 @@ case "$mode" in
         configure_and_build bench
         build-bench/bench/quorvale_bench "$@"
         python3 bench/process_bench.py build-bench
+        build-bench/bench/quorvale_memory_bench
+        # Translate Toolkit is Debian's: its Python, not another one on PATH.
+        /usr/bin/python3 bench/memory_pot2po.py build-bench
         ;;
     asan | fuzz | test-windows | package)
         exec "tools/$mode.sh" "$@"

@@ -3,7 +3,11 @@
 //     lacking about 2% of the reference's keys and holding about 1% more;
 //   - a set of 40 languages of 50,000 entries each, every one but the reference lacking and adding keys in
 //     the same way;
-//   - a directory of 2,000 small files for the scan.
+//   - a directory of 2,000 small files for the scan;
+//   - a pair of 100,000 entries for the translation memory: English user-interface texts, many of them
+//     repeated or near-duplicates of others (a word changed, added or dropped, another ending, an access key
+//     or a conversion), the German made word by word so that similar English has similar German, and 20,000
+//     of the entries missing from the German.
 // The same seed gives the same bytes on every run.
 #pragma once
 
@@ -25,5 +29,9 @@ void WriteLintSet(const std::filesystem::path& dir, int languages = 40);
 
 // Writes `files` small files of 50 entries each into `dir`.
 void WriteScanDirectory(const std::filesystem::path& dir, int files = 2000);
+
+// Writes english.lng and german.lng for the translation memory into `dir`: `modules` x 100 x 100 entries (10
+// give 100,000), `missing` of them left out of german.lng.
+void WriteMemoryPair(const std::filesystem::path& dir, int modules = 10, int missing = 20000);
 
 }  // namespace quorvale::bench

@@ -6,11 +6,13 @@
 BUILD_DIR holds quorvale-cli (src/cli), quorvale_benchtool (bench) and, where the window is built,
 quorvale_refresh_bench (bench); --cli and --refresh time other builds of those two. The data is generated
 into a temporary directory (or DIR, kept for the next run): a pair of 1,000,000 entries, 40 languages of
-50,000 entries, a directory of 2,000 files, and the git repositories of bench/history_repo.py (2,000 commits
-of English and German, and of English and 10 translations; each as git fast-import writes it and as a
-server sends it, repacked and cloned). Each floor and its command are timed side by side: the two
-run in turn, N times after a warm-up (warm page cache), and each line gives the median times and the median
-of the pairs' ratios, next to its goal. --single-core runs every command on processor 0 only.
+50,000 entries, a directory of 2,000 files, the git repositories of bench/history_repo.py (2,000 commits of
+English and German, and of English and 10 translations; each as git fast-import writes it and as a server
+sends it, repacked and cloned), and an English file of 100,000 entries whose translation quorvale-cli exports
+as XLIFF and as PO, each then filled. Each floor and its command are timed side by side: the two run in turn,
+N times after a warm-up (warm page cache), and each line gives the median times and the median of the pairs'
+ratios, next to its goal; the import of the XLIFF file has the import of the same units from PO as its floor.
+--single-core runs every command on processor 0 only.
 """
 
 import argparse
@@ -51,6 +53,43 @@ def peak_memory_kib(command):
     result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
     return int(result.stderr.strip().splitlines()[-1])
+
+
+def lng_bytes(name, lang_id, entries):
+    """A .lng file: the header and the entries, UTF-16LE behind its mark, CR LF."""
+    lines = ["Localization[V1.0]", "0000-0000-0000-0:" + name, "0000-0000-0001-1:" + lang_id, "0000-0000-0002-1:1"]
+    lines += entries
+    return b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le")
+
+
+def write_import_data(cli, directory, units):
+    """An English file of `units` text entries, a German file without them, and the export of them as XLIFF and
+    as PO with every target filled (the translation is the English behind a word of German)."""
+    os.makedirs(directory)
+    entries = ["%04d-%04d-%04d-0:Entry %d: open the file &%d of the project, \"%%s\" and %%d more"
+               % (1 + k // 10000, (k // 100) % 100, k % 100, k, k % 10) for k in range(units)]
+    with open(os.path.join(directory, "english.lng"), "wb") as f:
+        f.write(lng_bytes("English", "0x0409", entries))
+    with open(os.path.join(directory, "german.orig"), "wb") as f:
+        f.write(lng_bytes("Deutsch", "0x0407", []))
+    shutil.copy(os.path.join(directory, "german.orig"), os.path.join(directory, "german.lng"))
+    for name in ("work.xlf", "work.po"):
+        path = os.path.join(directory, name)
+        subprocess.run([cli, "export", directory, "--cmp", "german.lng", "-o", path], check=True,
+                       stderr=subprocess.DEVNULL)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        if name.endswith(".po"):
+            parts = text.split('\nmsgstr ""\n')
+            text = "".join(part + ('\nmsgstr "Deutsch: %s"\n' % part[part.rindex('msgid "') + 7:-1]
+                                   if k + 1 < len(parts) else "") for k, part in enumerate(parts))
+        else:
+            parts = text.split('<target state="new" />')
+            text = "".join(part + ('<target state="translated">Deutsch: %s</target>'
+                                   % part[part.rindex("<source>") + 8:part.rindex("</source>")]
+                                   if k + 1 < len(parts) else "") for k, part in enumerate(parts))
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
 
 
 def main():
@@ -129,6 +168,17 @@ def main():
                                   sum(os.path.getsize(os.path.join(repo, "lang", n))
                                       for n in os.listdir(os.path.join(repo, "lang")))))
 
+        # Import of 100,000 units: from XLIFF, with the same units from PO as the floor. Each run imports into the
+        # same German file as it was before (a copy of it is put back first, on both sides).
+        imports = os.path.join(data, "import-100000")
+        if not os.path.isdir(imports):
+            print("Exporting 100,000 units as XLIFF and PO in", imports, flush=True)
+            write_import_data(cli, imports, 100000)
+        reset = ['cp "$0/german.orig" "$0/german.lng" && exec "$1" import "$0" "$2" >/dev/null']
+        import_po = ["sh", "-c"] + reset + [imports, cli, os.path.join(imports, "work.po")]
+        import_xliff = ["sh", "-c"] + reset + [imports, cli, os.path.join(imports, "work.xlf")]
+        rows.append(("import, 100,000 units from XLIFF", "the same units from PO", *run(import_po, import_xliff), 2.0))
+
         print()
         print("Whole processes, medians of %d runs%s, warm page cache:" %
               (options.runs, ", on processor 0 only" if options.single_core else ""))
@@ -168,6 +218,12 @@ def main():
         for what, peak, git_peak, files in peaks:
             print("peak memory of %s: %.1f MB (git cat-file: %.1f MB), the files now %.1f MB" %
                   (what, peak / 1e6, git_peak / 1e6, files / 1e6))
+
+        xliff_bytes = os.path.getsize(os.path.join(imports, "work.xlf"))
+        peak = peak_memory_kib(pin + import_xliff) * 1024
+        print("peak memory of the XLIFF import: %.1f MB for an XLIFF file of %.1f MB and a reference of %.1f MB "
+              "(%.2fx the XLIFF)" % (peak / 1e6, xliff_bytes / 1e6,
+                                     os.path.getsize(os.path.join(imports, "english.lng")) / 1e6, peak / xliff_bytes))
 
         peak = peak_memory_kib(pin + compare) * 1024
         print("peak memory of compare: %.1f MB for %.1f MB of files (%.2fx): %s" %

@@ -39,9 +39,14 @@ endif()
 
 # What the programs and the packages say about the project.
 # Where a person learns about the program, for the SARIF log's informationUri and its rules' helpUri (through
-# QuorvaleVersion.h): the README that the Debian package installs, until the project has a web address.
-set(QUORVALE_INFORMATION_URI "file:///usr/share/doc/quorvale/README.md" CACHE STRING
-    "An absolute URI where the program's checks are described")
+# QuorvaleVersion.h). Empty, until the project has a web address: the README installed with the program,
+# which quorvale-cli finds from its own place when it runs (src/cli/CMakeLists.txt).
+set(QUORVALE_INFORMATION_URI "" CACHE STRING
+    "An absolute URI where the program's checks are described; empty: the README installed with the program")
+# A build tree configured before kept the former default, a Linux path, on every system: it goes.
+if(QUORVALE_INFORMATION_URI STREQUAL "file:///usr/share/doc/quorvale/README.md")
+    set_property(CACHE QUORVALE_INFORMATION_URI PROPERTY VALUE "")
+endif()
 if(UNIX)
     # Who answers for the Debian package: its Maintainer field and the signature of its changelog.
     set(QUORVALE_MAINTAINER "Quorvale developers <maintainers@users.noreply.c-seed-d075e4f2.example>" CACHE STRING

@@ -54,6 +54,9 @@ function(quorvale_add_test name)
     endforeach()
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common" "${PROJECT_SOURCE_DIR}/tests")
+    # Where tools/common.sh puts the XLIFF 1.2 schema that the tests validate the XLIFF they write against.
+    target_compile_definitions(${name} PRIVATE
+        QUORVALE_XLIFF_SCHEMA="${PROJECT_SOURCE_DIR}/build-deps/xliff-schema/xliff-core-1.2-strict.xsd")
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
     if(arg_HISTORY)
         target_link_libraries(${name} PRIVATE quorvale_test_history)

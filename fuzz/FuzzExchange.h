@@ -1,6 +1,7 @@
 // What the XLIFF and PO targets share: a unit read from arbitrary bytes, written and read again, keeps its
-// key and texts; and the import's plan for any units against two fixed files gives bytes that load and,
-// without edits, are the comparison file's own.
+// key, texts and base record; and the import's plan for any units against two fixed files, made by the one
+// write path's edits, gives bytes that load, hold what the edits asked and, without edits, are the
+// comparison file's own.
 #pragma once
 
 #include "FuzzCommon.h"
@@ -8,6 +9,7 @@
 #include "exchange/ExportUnits.h"
 #include "exchange/ImportPlan.h"
 #include "exchange/LngDocument.h"
+#include "exchange/LngEdits.h"
 
 #include <memory>
 
@@ -35,16 +37,20 @@ public:
     {
         const TImportPlan plan = PlanImport(*FReferenceDocument, *FComparisonDocument, units, force);
         FUZZ_CHECK(plan.Added + plan.Updated == plan.Edits.size());
+        FUZZ_CHECK(plan.Conflicts <= plan.Refused.size());
+        // The plan's edits are what the file held when it was read: none conflicts.
+        const TLngEditResult result = ApplyLngEdits(*FComparisonDocument, plan.Edits);  // throws: a fault
+        FUZZ_CHECK(result.Conflicts.empty() && result.Made == plan.Edits.size());
         if (plan.Edits.empty()) {
-            FUZZ_CHECK(plan.NewBytes == FComparison);
+            FUZZ_CHECK(result.Bytes == FComparison);
             return;
         }
-        TMemorySource source(plan.NewBytes.data(), plan.NewBytes.size());
-        const auto tree = LoadLocalization(FEntry, source, plan.NewBytes.size());  // throws: a fault
+        TMemorySource source(result.Bytes.data(), result.Bytes.size());
+        const auto tree = LoadLocalization(FEntry, source, result.Bytes.size());  // throws: a fault
         // Every entry stays, the added ones come in, and the header line and the comment are kept.
         FUZZ_CHECK(Count(*tree) == Count(*FComparisonTree) + plan.Added);
-        FUZZ_CHECK(plan.NewBytes.compare(0, 40, FComparison, 0, 40) == 0);
-        FUZZ_CHECK(plan.NewBytes.find(std::string(";\0 \0c\0\r\0\n\0", 10)) != std::string::npos);
+        FUZZ_CHECK(result.Bytes.compare(0, 40, FComparison, 0, 40) == 0);
+        FUZZ_CHECK(result.Bytes.find(std::string(";\0 \0c\0\r\0\n\0", 10)) != std::string::npos);
     }
 
 private:
@@ -99,6 +105,7 @@ inline void CheckSameUnits(const std::vector<TTransferUnit>& read, const std::ve
         FUZZ_CHECK(read[k].Key == written[k].Key);
         FUZZ_CHECK(read[k].Source == written[k].Source);
         FUZZ_CHECK(read[k].Target == written[k].Target);
+        FUZZ_CHECK(read[k].Base == written[k].Base);
     }
 }
 

@@ -165,9 +165,25 @@ def main():
         '<trans-unit id="2"><source>Help</source><target>Hilfe</target><context-group name="po-reference">'
         '<context context-type="linenumber">7</context></context-group></trans-unit></body></file></xliff>',
         '<!DOCTYPE x [<!ENTITY a "b">]><xliff>&a;</xliff>',
+        # As Quorvale writes it now: the note from the developer with the base record.
+        '<?xml version="1.0" encoding="UTF-8"?>\n<xliff version="1.2" xmlns="urn:oasis:names:tc:xliff:document:1.2">'
+        '<file original="german.lng" source-language="en-US" target-language="de-DE" datatype="plaintext"><body>'
+        '<trans-unit id="0001-0000-0002" resname="0001-0000-0002" xml:space="preserve"><source>Open</source>'
+        '<target state="translated">Auf</target><context-group purpose="location"><context context-type='
+        '"linenumber">6</context></context-group><note from="developer">Missing.\n'
+        '[quorvale-base 0001-0000-0002 none]</note></trans-unit></body></file></xliff>',
+        # As lconvert writes it from a PO file: the key as a gettext context, the language apart.
+        '<xliff version="1.2" xmlns="urn:oasis:names:tc:xliff:document:1.2" xmlns:trolltech="urn:trolltech:names:ts:'
+        'document:1.0"><trolltech:po-header-language>de_DE</trolltech:po-header-language><file original="e" '
+        'datatype="plaintext" source-language="en" target-language=""><body><trans-unit id="_msg1"><source>Help'
+        '</source><target>Hilfe</target><context-group><context context-type="x-gettext-msgctxt">0002-0000-0000'
+        '</context></context-group></trans-unit></body></file></xliff>',
     ]
     for k, text in enumerate(xliff_seeds):
         write(os.path.join(xliff, "xliff%d" % k), text.encode("utf-8"))
+    # The first again in UTF-16, both byte orders.
+    write(os.path.join(xliff, "xliff-utf16le"), b"\xff\xfe" + xliff_seeds[0].encode("utf-16-le"))
+    write(os.path.join(xliff, "xliff-utf16be"), xliff_seeds[0].encode("utf-16-be"))
     po = os.path.join(out, "po")
     os.makedirs(po, exist_ok=True)
     po_seeds = [
@@ -177,15 +193,21 @@ def main():
         '#~ msgctxt "0009-0000-0000"\n#~ msgid "gone"\n#~ msgstr "weg"\n',
         '#: 0001-0000-0000\nmsgid "&File"\nmsgstr "&Ablage"\n\n#: english.lng:8\nmsgid "Help"\nmsgid_plural "Helps"\n'
         'msgstr[0] "Hilfe"\nmsgstr[1] "Hilfen"\n',
+        # lconvert's PO: X-Language, the key as a ts-id, the base record joined to the note.
+        'msgid ""\nmsgstr ""\n"X-Language: de_DE\\n"\n\n# Missing.[quorvale-base 0001-0000-0002 none]\n'
+        '#. ts-id 0001-0000-0002\nmsgid "Open"\nmsgstr "Auf"\n',
     ]
     for k, text in enumerate(po_seeds):
         write(os.path.join(po, "po%d" % k), text.encode("utf-8"))
     with open(os.path.join(out, "xliff.dict"), "w") as f:
         f.write('"<trans-unit"\n"</trans-unit>"\n"<source>"\n"<target"\n"state=\\"new\\""\n"id=\\""\n'
-                '"<group>"\n"<file"\n"<body>"\n"<!DOCTYPE"\n"<!ENTITY"\n"&#x"\n"<![CDATA["\n"0001-0000-0000"\n')
+                '"<group>"\n"<file"\n"<body>"\n"<!DOCTYPE"\n"<!ENTITY"\n"&#x"\n"<![CDATA["\n"0001-0000-0000"\n'
+                '"&amp;"\n"&nbsp;"\n"&#0;"\n"<note from=\\"developer\\">"\n"[quorvale-base "\n" none]"\n'
+                '"x-gettext-msgctxt"\n"version=\\"1.2\\""\n"target-language=\\""\n"<x/>"\n')
     with open(os.path.join(out, "po.dict"), "w") as f:
         f.write('"msgctxt \\""\n"msgid \\""\n"msgstr \\""\n"msgstr[0] \\""\n"#, fuzzy"\n"#: "\n"#~ "\n'
-                '"\\\\n"\n"\\\\x"\n"0001-0000-0000"\n"Language: "\n"charset="\n')
+                '"\\\\n"\n"\\\\x"\n"0001-0000-0000"\n"Language: "\n"charset="\n'
+                '"X-Language: "\n"#. "\n"ts-id "\n"[quorvale-base "\n" none]"\n"msgid_plural \\""\n')
 
     # Dictionaries: the tokens of the format, in UTF-16LE for the file targets.
     tokens = ["Localization[V1.0]", "0000-0000-0000-0:", "0000-0000-0001-1:", "0000-0000-0002-1:",

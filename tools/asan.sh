@@ -11,5 +11,6 @@ install_packages "${QUORVALE_PACKAGES[@]}"
 install_npm_if_missing
 cmake --preset asan
 cmake --build --preset asan -j "${JOBS:-$(nproc)}"
+install_xliff_schema
 # The asan test preset sets ASAN_OPTIONS and UBSAN_OPTIONS: halt on the first report, leaks included.
 ctest --preset asan -j "${JOBS:-$(nproc)}"

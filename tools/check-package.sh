@@ -104,7 +104,7 @@ echo "$listing"
 top=${zip##*/}
 top=${top%.zip}
 expected=(quorvale-cli.exe README.md COPYRIGHT.txt licenses/gcc-runtime.txt licenses/mingw-w64-runtime.txt
-          examples/english.lng)
+          licenses/pugixml.txt examples/english.lng)
 # The Windows window, where the MinGW build makes one.
 if [ -n "$(find build-windows/src -name quorvale.exe -print -quit)" ]; then
     expected+=(quorvale.exe)

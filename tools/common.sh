@@ -33,7 +33,9 @@ QUORVALE_PACKAGES=(
     libpugixml-dev
     # libgit2 is built from Debian's source package (build_libgit2, below) on what these bring.
     dpkg-dev libhttp-parser-dev libpcre2-dev zlib1g-dev
-    gettext translate-toolkit qt6-l10n-tools
+    gettext translate-toolkit qt6-l10n-tools libxml2-utils
+    # pot2po's fast edit distance, for the translation memory's benchmark against it
+    python3-levenshtein
 )
 
 # What tools/check-package.sh checks the packages with: Debian's package checker, the AppStream and desktop
@@ -62,22 +64,32 @@ build_gtest_for_windows() {
 }
 
 # pugixml from Debian's source package, built as a static library with the MinGW cross compilers into
-# build-pugixml-mingw/<arch>/install, where the Windows presets look for it. Built once and reused while
-# the folder stands. Run from the source root.
+# build-pugixml-mingw/<arch>/install, where the Windows presets look for it, with its licence in
+# share/licenses/pugixml.txt there (packaging/CMakeLists.txt puts it into the Windows zip). Built once and
+# reused while the folder stands; the licence is added to a folder built without it. Run from the source
+# root.
 build_pugixml_for_windows() {
     local arch toolchain build
     for arch in x86_64 i686; do
         build=$PWD/build-pugixml-mingw/$arch
-        [ -f "$build/install/lib/cmake/pugixml/pugixml-config.cmake" ] && continue
-        echo "== Building pugixml for Windows ($arch)"
-        install_packages dpkg-dev
-        debian_source "$PWD/build-deps" pugixml/bookworm
-        toolchain=$PWD/cmake/toolchains/mingw-w64-$arch.cmake
-        cmake -S build-deps/pugixml -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF \
-            -DCMAKE_INSTALL_PREFIX="$build/install" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
-        cmake --build "$build" -j "${JOBS:-2}"
-        cmake --install "$build" >/dev/null
+        if [ ! -f "$build/install/lib/cmake/pugixml/pugixml-config.cmake" ]; then
+            echo "== Building pugixml for Windows ($arch)"
+            install_packages dpkg-dev
+            debian_source "$PWD/build-deps" pugixml/bookworm
+            toolchain=$PWD/cmake/toolchains/mingw-w64-$arch.cmake
+            cmake -S build-deps/pugixml -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+                -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF \
+                -DCMAKE_INSTALL_PREFIX="$build/install" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+            cmake --build "$build" -j "${JOBS:-2}"
+            cmake --install "$build" >/dev/null
+        fi
+        # Its licence travels with the programs that link it.
+        if [ ! -f "$build/install/share/licenses/pugixml.txt" ]; then
+            install_packages dpkg-dev
+            debian_source "$PWD/build-deps" pugixml/bookworm
+            mkdir -p "$build/install/share/licenses"
+            cp build-deps/pugixml/LICENSE.md "$build/install/share/licenses/pugixml.txt"
+        fi
     done
 }
 
@@ -182,6 +194,35 @@ install_sarif_multitool() {
     touch "$dir/.version-$SARIF_MULTITOOL_VERSION"
 }
 
+
+# install_xliff_schema: the OASIS XLIFF 1.2 strict schema and the xml.xsd it imports, from Debian's
+# php-symfony-translation package (downloaded, not installed), in build-deps/xliff-schema, where the tests
+# validate every XLIFF they write against it with xmllint. The schema's import of xml.xsd names a web address;
+# it is pointed at the copy beside it, so that validating needs no network. Kept there for later runs.
+install_xliff_schema() {
+    local dir=$PWD/build-deps/xliff-schema
+    [ -f "$dir/xliff-core-1.2-strict.xsd" ] && [ -f "$dir/xml.xsd" ] && return 0
+    install_packages libxml2-utils
+    echo "Fetching the XLIFF 1.2 schema (php-symfony-translation) into $dir"
+    local work
+    work=$(mktemp -d)
+    chmod 755 "$work"  # apt's download user writes there
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    # A machine whose package lists are older than the archive fetches them once.
+    (cd "$work" && apt-get download -qq php-symfony-translation 2>/dev/null) || {
+        "${sudo[@]}" apt-get update -qq
+        (cd "$work" && apt-get download -qq php-symfony-translation)
+    }
+    dpkg-deb -x "$work"/php-symfony-translation_*.deb "$work/x"
+    local schemas
+    schemas=$(dirname "$(find "$work/x" -name xliff-core-1.2-strict.xsd | head -n 1)")
+    mkdir -p "$dir"
+    sed 's#schemaLocation="http://www.w3.org/2001/xml.xsd"#schemaLocation="xml.xsd"#' \
+        "$schemas/xliff-core-1.2-strict.xsd" >"$dir/xliff-core-1.2-strict.xsd"
+    cp "$schemas/xml.xsd" "$dir/xml.xsd"
+    rm -rf "$work"
+}
 
 # debian_source [--patched] DEST PACKAGE/SUITE...: Debian source packages, downloaded and unpacked into DEST
 # (one folder per package, named as the package), without touching the system's apt setup: a sources file

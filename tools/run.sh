@@ -16,10 +16,10 @@ fi
 if [ -x "$gui" ]; then
     echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): showing the comparison on the command line." >&2
 fi
-# Exit status 1 only says that items were found: the run itself went well.
+# Exit status 1 only says that items were found: the run itself went well. Where your language is the
+# reference's (English), compare says that it has nothing to compare and the lint below still runs; trouble
+# with the directory itself ends that too.
 "$cli" compare "$dir"
-status=$?
-[ "$status" -le 1 ] || exit "$status"
 echo
 # Then the lint of every language, findings shown but none failing the run (the examples hold a file that
 # fails to load on purpose, which lint reports as a finding).

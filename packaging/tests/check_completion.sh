@@ -7,6 +7,8 @@ cli=$1
 completion=$2
 man_source=$3
 
+# Sourced on its own, as a script or a shell without the bash-completion package does: no extglob.
+shopt -u extglob
 # shellcheck source=/dev/null
 source "$completion" || { echo "cannot load $completion"; exit 1; }
 
@@ -105,6 +107,19 @@ actual=$(complete_words quorvale-cli lint "\"$spaced\"" --lang "my\\ ")
 [[ $actual == "my lang.lng " ]] || fail "lint DIR --lang my\\ : the completion offers '$actual'"
 actual=$(complete_words quorvale-cli lint --checks "+placeholder,-bl")
 [[ $actual == "+placeholder,-blank " ]] || fail "lint --checks +placeholder,-bl: the completion offers '$actual'"
+
+# import [DIR] FILE: the exchange files and the directories, with extglob off and on.
+exchange="$dir/exchange"
+mkdir -p "$exchange/sub"
+touch "$exchange/de.po" "$exchange/fr.xlf" "$exchange/it.xliff" "$exchange/notes.txt" "$exchange/de.lng"
+for extglob in -u -s; do
+    shopt "$extglob" extglob
+    actual=$(cd "$exchange" && complete_words quorvale-cli import "")
+    [[ $actual == "de.po fr.xlf it.xliff sub " ]] || fail "import (shopt $extglob extglob): the completion offers '$actual'"
+    actual=$(cd "$exchange" && complete_words quorvale-cli import . f)
+    [[ $actual == "fr.xlf " ]] || fail "import . f (shopt $extglob extglob): the completion offers '$actual'"
+done
+shopt -u extglob
 
 [ "$failures" -eq 0 ] && echo "completion and man page follow --help: ${commands[*]}"
 [ "$failures" -eq 0 ]

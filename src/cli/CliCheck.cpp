@@ -6,6 +6,7 @@
 #include "cli/CliText.h"
 #include "core/checks/Lint.h"
 #include "core/compare/Comparison.h"
+#include "core/platform/Platform.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,9 +24,10 @@ constexpr TCommandSpec kCheckCommand{"check", TCommand::Check, kCheckOptions};
 
 int RunCheck(const TCliOptions& options, const TConsole& console)
 {
-    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Others);
+    TReporter reporter(console);
+    const auto chosen = ChooseLanguages(reporter, options, TLanguageChoice::Others);
     if (!chosen)
-        return kExitTrouble;
+        return FinishTrouble(reporter, options.Format, "check");
     const auto& list = chosen->List;
     const int referenceIndex = chosen->Reference;
 
@@ -36,18 +38,16 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     try {
         counts = CountCatalogue(*list, static_cast<size_t>(referenceIndex), others);
     } catch (const std::exception& error) {
-        Report(console, "error", LocatedErrorText(error));
-        return kExitTrouble;
+        reporter.Fail(LoadFailure(error));
+        return FinishTrouble(reporter, options.Format, "check");
     }
 
     TCheckResult result;
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
     result.ReferenceTextEntries = counts.ReferenceTextEntries;
     const bool referenceEmpty = counts.ReferenceEmpty;
-    if (referenceEmpty) {
-        result.Warnings.emplace_back(kReferenceEmptyWarning);
-        Report(console, "warning", kReferenceEmptyWarning);
-    }
+    if (referenceEmpty)
+        reporter.Warn({kEmptyFile, kReferenceEmptyWarning, PathForDisplay(result.Reference->FileName)});
     result.Rows.resize(others.size());
     std::vector<std::exception_ptr> failures(others.size());
     for (size_t i = 0; i < others.size(); ++i) {
@@ -60,8 +60,8 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             row.Warning = kComparisonEmptyWarning;
         failures[i] = counted.Failure;
     }
-    // The outdated count of each language that loaded, where there is a source: the reference's history read
-    // once for all of them.
+    // The outdated count of each language that loaded, where there is a source, the reference's history read
+    // once for all of them, and what the sources say of themselves, each once.
     const TOutdatedSource since = SinceSource(options, true);
     std::vector<TOutdatedLookup> lookups(result.Rows.size());
     if (since.Kind != TOutdatedSource::TKind::None && !referenceEmpty) {
@@ -77,55 +77,42 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
         for (size_t k = 0; k < rows.size(); ++k)
             lookups[rows[k]] = std::move(found[k]);
     }
-    for (const TOutdatedLookup& lookup : lookups)
-        if (lookup.Report) {
+    for (size_t i = 0; i < lookups.size(); ++i) {
+        if (lookups[i].Report) {
             result.HasOutdated = true;
-            break;
-        }
-    for (size_t i = 0; i < lookups.size(); ++i)
-        if (lookups[i].Report)
             result.Rows[i].Outdated = lookups[i].Report->Result.Items.size();
-    const bool badRevision = ReportSourceErrors(console, lookups);
-    // A source that cannot be read is a warning of the whole check; asked for with --since, it counts.
-    bool unreadable = false;
-    for (const TOutdatedLookup& lookup : lookups) {
-        if (lookup.Error.empty() || lookup.UnknownRevision)
-            continue;
-        unreadable = true;
-        if (std::find(result.Warnings.begin(), result.Warnings.end(), lookup.Error) == result.Warnings.end())
-            result.Warnings.push_back(lookup.Error);
+        }
     }
+    ReportSourceErrors(reporter, lookups);
+    ReportOutdatedNotes(reporter, options, lookups);
+    // A source that cannot be read counts where --since asked for it.
+    const bool unreadable = std::any_of(lookups.begin(), lookups.end(), [](const TOutdatedLookup& lookup) {
+        return !lookup.Error.empty() && !lookup.UnknownRevision;
+    });
 
-    bool failed = false;
     bool found = referenceEmpty || (options.Since && unreadable);
     for (size_t i = 0; i < result.Rows.size(); ++i) {
         TCheckRow& row = result.Rows[i];
-        std::string located;  // the error as standard error says it
         if (failures[i]) {
             try {
                 std::rethrow_exception(failures[i]);
             } catch (const std::exception& error) {
                 row.Error = ErrorReportText(error.what());
-                located = LocatedErrorText(error, row.Entry->FileName);
+                reporter.Fail(LoadFailure(error, row.Entry->FileName));
             }
-        }
-        if (!row.Error.empty()) {
-            failed = true;
-            Report(console, "error", located);
         } else if (!row.Warning.empty()) {
             found = true;
-            Report(console, "warning", CatalogueDisplayText(*row.Entry) + ": " + row.Warning);
+            reporter.Warn({kEmptyFile, row.Warning, PathForDisplay(row.Entry->FileName)});
         } else if (row.Missing > 0 || row.Unnecessary > 0) {
             found = true;
         } else if (options.Since && row.Outdated.value_or(0) > 0) {
             found = true;
         }
     }
-    failed |= badRevision;
 
-    const std::string output =
-        options.Format == TFormat::Json ? FormatCheckJson(result) : FormatCheckText(result, console.OutIsTerminal);
-    return Finish(console, output, failed ? kExitTrouble : found ? kExitFound : kExitNothingFound);
+    const std::string output = options.Format == TFormat::Json ? FormatCheckJson(result, reporter.Messages())
+                                                               : FormatCheckText(result, console.OutIsTerminal);
+    return Finish(console, output, reporter.Failed() ? kExitTrouble : found ? kExitFound : kExitNothingFound);
 }
 
 }  // namespace quorvale::cli

@@ -1,9 +1,14 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliFormatGithub.h"
+#include "cli/CliFormatJson.h"
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
 #include "core/platform/Platform.h"
 #include "core/text/CodePage.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace quorvale::cli {
 
@@ -33,17 +38,51 @@ int Finish(const TConsole& console, const std::string& output, int status)
     return status;
 }
 
-std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
+void TReporter::Warn(TRunMessage message)
 {
-    const std::string message = ErrorReportText(error.what());
+    Report(FConsole, "warning", LocatedText(message));
+    FMessages.Warnings.push_back(std::move(message));
+}
+
+void TReporter::KeepWarning(TRunMessage message) { FMessages.Warnings.push_back(std::move(message)); }
+
+void TReporter::Fail(TRunMessage message, std::string_view suffix, const std::vector<std::string>& lines)
+{
+    Report(FConsole, "error", LocatedText(message) + std::string(suffix));
+    for (const std::string& line : lines)
+        FConsole.Err << "  " << ForStream(line, FConsole.ErrIsTerminal) << '\n';
+    FMessages.Errors.push_back(std::move(message));
+}
+
+TRunMessage LoadFailure(const std::exception& error, const std::string& fileName)
+{
+    TRunMessage message{kLoadFailed, ErrorReportText(error.what()), {}, 0};
     const auto* located = dynamic_cast<const EFileError*>(&error);
     const std::string& file = located != nullptr && !located->FileName.empty() ? located->FileName : fileName;
-    if (file.empty())
-        return message;
-    std::string place = PathForDisplay(file);
-    if (located != nullptr && located->Line != 0)
-        place += ':' + std::to_string(located->Line);
-    return place + ": " + message;
+    if (!file.empty())
+        message.File = PathForDisplay(file);
+    if (located != nullptr && !message.File.empty())
+        message.Line = static_cast<uint32_t>(std::min<uint64_t>(located->Line, UINT32_MAX));
+    return message;
+}
+
+std::string LocatedErrorText(const std::exception& error, const std::string& fileName)
+{
+    return LocatedText(LoadFailure(error, fileName));
+}
+
+int FinishTrouble(const TReporter& reporter, TFormat format, std::string_view command)
+{
+    const TConsole& console = reporter.Console();
+    switch (format) {
+    case TFormat::Json: return Finish(console, FormatTroubleJson(command, reporter.Messages()), kExitTrouble);
+    case TFormat::Github:
+        return Finish(console, FormatGithubMessages(reporter.Messages(), console.OutIsTerminal), kExitTrouble);
+    // A SARIF log without results would tell a code-scanning service that every finding it holds is gone.
+    case TFormat::Sarif:
+    case TFormat::Text: break;
+    }
+    return kExitTrouble;
 }
 
 std::span<const TCommandSpec* const> CommandSpecs()

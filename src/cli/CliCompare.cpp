@@ -4,6 +4,7 @@
 #include "cli/CliOutdated.h"
 #include "cli/CliRun.h"
 #include "core/compare/Comparison.h"
+#include "core/platform/Platform.h"
 
 #include <exception>
 #include <optional>
@@ -34,9 +35,10 @@ constexpr TCommandSpec kCompareCommand{"compare", TCommand::Compare, kCompareOpt
 
 int RunCompare(const TCliOptions& options, const TConsole& console)
 {
-    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Comparison);
-    if (!chosen)
-        return kExitTrouble;
+    TReporter reporter(console);
+    const auto chosen = ChooseLanguages(reporter, options, TLanguageChoice::Comparison);
+    if (!chosen || RefuseSameFile(reporter, *chosen))
+        return FinishTrouble(reporter, options.Format, "compare");
     const auto& list = chosen->List;
     const int referenceIndex = chosen->Reference;
     const int comparisonIndex = chosen->Comparison;
@@ -44,40 +46,46 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
     TCompareResult result;
     result.Reference = &(*list)[static_cast<size_t>(referenceIndex)];
     result.Comparison = &(*list)[static_cast<size_t>(comparisonIndex)];
+    bool emptyFile = false;
     TComparisonHooks hooks;
-    hooks.Warning = [&](const std::string& message) { Report(console, "warning", message); };
+    hooks.Warning = [&](const std::string& message) {
+        const TAvailableLocalization* file = message == kReferenceEmptyWarning ? result.Reference : result.Comparison;
+        reporter.Warn({kEmptyFile, message, PathForDisplay(file->FileName)});
+        emptyFile = true;
+    };
     try {
         TComparisonResult compared = *CompareLanguages(*list, referenceIndex, comparisonIndex, hooks);
         result.Missing = std::move(compared.Missing);
         result.Unnecessary = std::move(compared.Unnecessary);
-        result.Warnings = std::move(compared.Warnings);
+        result.MissingLines = std::move(compared.MissingLines);
+        result.UnnecessaryLines = std::move(compared.UnnecessaryLines);
     } catch (const std::exception& error) {
-        Report(console, "error", LocatedErrorText(error));
-        return kExitTrouble;
+        reporter.Fail(LoadFailure(error));
+        return FinishTrouble(reporter, options.Format, "compare");
     }
 
-    // With --since, the Outdated Items follow; a source that cannot be read leaves the rest as it is.
+    // With --since, the Outdated Items follow; a source that cannot be read leaves the rest as it is. Their
+    // notes stand in the text under the Outdated Items, and among the warnings in JSON.
     std::optional<TOutdatedReport> outdated;
-    bool badRevision = false;
+    bool unreadable = false;
     if (const TOutdatedSource since = SinceSource(options, false); since.Kind != TOutdatedSource::TKind::None) {
         TOutdatedLookup lookup = LookUpOutdated(*result.Reference, *result.Comparison, since);
-        if (!lookup.Error.empty()) {
-            Report(console, lookup.UnknownRevision ? "error" : "warning", lookup.Error);
-            // A source that cannot be read is a warning of the output too, and counts as one.
-            if (!lookup.UnknownRevision)
-                result.Warnings.push_back(lookup.Error);
-        }
-        badRevision = lookup.UnknownRevision;
+        ReportSourceErrors(reporter, {lookup});
+        // A source that cannot be read counts as a finding.
+        unreadable = !lookup.Error.empty() && !lookup.UnknownRevision;
         outdated = std::move(lookup.Report);
         result.Outdated = outdated ? &*outdated : nullptr;
+        if (outdated)
+            for (const std::string& note : outdated->Result.Notes)
+                reporter.KeepWarning({kOutdatedNote, note});
     }
 
-    const bool found = !result.Warnings.empty() || !result.Missing.empty() || !result.Unnecessary.empty() ||
+    const bool found = emptyFile || unreadable || !result.Missing.empty() || !result.Unnecessary.empty() ||
                        (outdated && !outdated->Result.Items.empty());
     const std::string output = options.Format == TFormat::Json
-                                   ? FormatCompareJson(result, options.Only)
+                                   ? FormatCompareJson(result, options.Only, reporter.Messages())
                                    : FormatCompareText(result, options.Only, console.OutIsTerminal);
-    return Finish(console, output, badRevision ? kExitTrouble : found ? kExitFound : kExitNothingFound);
+    return Finish(console, output, reporter.Failed() ? kExitTrouble : found ? kExitFound : kExitNothingFound);
 }
 
 }  // namespace quorvale::cli

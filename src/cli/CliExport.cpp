@@ -15,7 +15,7 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     TExchangeFormat format = TExchangeFormat::Xliff;
     if (!exchange.Format.empty()) {
         format = exchange.Format == "po" ? TExchangeFormat::Po : TExchangeFormat::Xliff;
-    } else if (!exchange.OutputFile.empty()) {
+    } else if (!exchange.OutputFile.empty() && exchange.OutputFile != "-") {
         const auto byName = ExchangeFormatFromFileName(exchange.OutputFile);
         if (!byName) {
             Report(console, "error",
@@ -28,14 +28,16 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     }
 
     const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Comparison);
-    if (!chosen)
+    if (!chosen || RefuseSameFile(console, *chosen))
         return kExitTrouble;
     const auto& list = chosen->List;
     const int referenceIndex = chosen->Reference;
     const int comparisonIndex = chosen->Comparison;
     const TAvailableLocalization& referenceEntry = (*list)[static_cast<size_t>(referenceIndex)];
     const TAvailableLocalization& comparisonEntry = (*list)[static_cast<size_t>(comparisonIndex)];
-    if (!exchange.OutputFile.empty() && IsLocalizationFile(exchange.OutputFile, *list)) {
+    // "-o -" is standard output, as the gettext tools take it.
+    const bool toStandardOutput = exchange.OutputFile.empty() || exchange.OutputFile == "-";
+    if (!toStandardOutput && IsLocalizationFile(exchange.OutputFile, *list)) {
         Report(console, "error", "export does not write a localization file: " + PathForDisplay(exchange.OutputFile));
         return kExitTrouble;
     }
@@ -43,21 +45,19 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     bool incomplete = false;
     TExportJob job;
     job.Format = format;
-    job.OutputFile = exchange.OutputFile;
+    job.OutputFile = toStandardOutput ? std::string() : exchange.OutputFile;
     job.Items.Missing = exchange.Missing;
     job.Items.Suspicious = exchange.Suspicious;
     job.Items.Integers = exchange.Integers;
     // The outdated items come from the source that --since names, else from history where DIR lies in a
     // git work tree. Without a source the export holds the other items; asked for outdated items by name, it
-    // says why there are none.
+    // says why there are none (a warning, not a failure: no item was left out).
     if (exchange.Outdated) {
         const bool asked = exchange.ItemsGiven || options.Since;
         const TOutdatedSource since = SinceSource(options, true);
         if (since.Kind == TOutdatedSource::TKind::None) {
-            if (asked) {
+            if (asked)
                 Report(console, "warning", "outdated items need a history source (--since); none exported");
-                incomplete = true;
-            }
         } else {
             const TOutdatedLookup lookup = LookUpOutdated(referenceEntry, comparisonEntry, since);
             if (ReportSourceErrors(console, {lookup}))
@@ -65,12 +65,12 @@ int RunExport(const TCliOptions& options, const TConsole& console)
             if (lookup.Report) {
                 job.Items.Outdated = true;
                 job.Items.OutdatedItems = OutdatedExportItems(lookup.Report->Result.Items);
+            } else if (!lookup.Error.empty()) {
+                incomplete = asked;  // the history could not be read (said above): items asked for may be missing
             } else if (asked) {
-                if (lookup.Error.empty())
-                    Report(console, "warning",
-                           "outdated items need a history source: the directory lies in no git work tree and "
-                           "--since names none; none exported");
-                incomplete = true;
+                Report(console, "warning",
+                       "outdated items need a history source: the directory lies in no git work tree and "
+                       "--since names none; none exported");
             }
         }
     }
@@ -87,8 +87,9 @@ int RunExport(const TCliOptions& options, const TConsole& console)
         incomplete = true;
     }
 
+    // 1 only where an item found was left out.
     const int status = incomplete ? kExitFound : kExitNothingFound;
-    if (exchange.OutputFile.empty())
+    if (toStandardOutput)
         return Finish(console, result.Text, status);
     if (result.WriteFailed) {
         Report(console, "error", "cannot write " + PathForDisplay(exchange.OutputFile));
@@ -133,7 +134,7 @@ void ApplyExchangeFormat(const std::string& value, TCliOptions& options)
 void ApplyOutputFile(const std::string& value, TCliOptions& options)
 {
     if (value.empty())
-        throw EUsage("-o needs a file name");
+        throw EUsage("-o needs a file name (or - for standard output)");
     options.Exchange.OutputFile = value;
 }
 

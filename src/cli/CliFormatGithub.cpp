@@ -42,9 +42,31 @@ std::string GithubEscape(std::string_view text, bool property)
 
 }  // namespace
 
-std::string FormatLintGithub(const std::vector<TLintRecord>& records, bool terminal)
+std::string FormatGithubMessages(const TRunMessages& messages, bool terminal)
 {
     std::string out;
+    for (const auto& [command, list] : {std::pair{"error", &messages.Errors}, {"warning", &messages.Warnings}}) {
+        for (const TRunMessage& message : *list) {
+            std::string line = "::" + std::string(command);
+            if (!message.File.empty()) {
+                line += " file=" + GithubEscape(message.File, true);
+                if (message.Line > 0)
+                    line += ",line=" + std::to_string(message.Line);
+                line += ",";
+            } else {
+                line += " ";
+            }
+            line += "title=" + GithubEscape("quorvale-cli " + message.Code, true) +
+                    "::" + GithubEscape(message.Message, false);
+            out += ForStream(line, terminal) + '\n';
+        }
+    }
+    return out;
+}
+
+std::string FormatLintGithub(const std::vector<TLintRecord>& records, const TRunMessages& messages, bool terminal)
+{
+    std::string out = FormatGithubMessages(messages, terminal);
     for (const TLintRecord& record : records) {
         std::string line = "::" + std::string(GithubCommand(record.Severity));
         line += " file=" + GithubEscape(record.File, true);

@@ -48,7 +48,8 @@ std::vector<std::string> Fingerprints(const std::vector<TLintRecord>& records)
 
 }  // namespace
 
-std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool)
+std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool,
+                            const TRunMessages& messages)
 {
     // The rules: every check, then the ignore file's own; a result names its rule by id and position.
     std::vector<std::string> ruleIds;
@@ -64,10 +65,10 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSari
         .Key("driver")
         .BeginObject()
         .Member("name", "quorvale-cli")
-        .Member("version", tool.Version)
-        .Member("informationUri", tool.InformationUri)
-        .Key("rules")
-        .BeginArray();
+        .Member("version", tool.Version);
+    if (!tool.InformationUri.empty())
+        json.Member("informationUri", tool.InformationUri);
+    json.Key("rules").BeginArray();
     auto rule = [&](std::string_view id, std::string_view name, std::string_view summary, std::string_view description,
                     TSeverity severity) {
         ruleIds.emplace_back(id);
@@ -85,13 +86,10 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSari
             .Key("help")
             .BeginObject()
             .Member("text", description)
-            .EndObject()
-            .Member("helpUri", tool.InformationUri)
-            .Key("defaultConfiguration")
-            .BeginObject()
-            .Member("level", SarifLevel(severity))
-            .EndObject()
             .EndObject();
+        if (!tool.InformationUri.empty())
+            json.Member("helpUri", tool.InformationUri);
+        json.Key("defaultConfiguration").BeginObject().Member("level", SarifLevel(severity)).EndObject().EndObject();
     };
     for (const TCheckInfo& info : CheckTable())
         rule(info.Name, info.RuleName, info.Summary, CheckDescription(info), info.Severity);
@@ -109,6 +107,25 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSari
             .EndObject()
             .EndObject();
     }
+    // The file of a result or a notification, under %SRCROOT% where it lies in the working directory.
+    auto location = [&](const std::string& file, uint32_t line) {
+        json.Key("locations")
+            .BeginArray()
+            .BeginObject()
+            .Key("physicalLocation")
+            .BeginObject()
+            .Key("artifactLocation")
+            .BeginObject();
+        if (const auto relative = RelativePath(file, tool.WorkingDirectory))
+            json.Member("uri", FileUri(*relative)).Member("uriBaseId", kSourceRoot);
+        else
+            json.Member("uri", FileUri(file));
+        json.EndObject();
+        // A finding about a whole file (one that cannot be read or has no usable header) points at its first
+        // line, where a viewer opens the file and code scanning shows it; the message says what is wrong.
+        json.Key("region").BeginObject().Member("startLine", int64_t{line > 0 ? line : 1}).EndObject();
+        json.EndObject().EndObject().EndArray();
+    };
     json.Key("results").BeginArray();
     const std::vector<std::string> fingerprints = Fingerprints(records);
     for (size_t i = 0; i < records.size(); ++i) {
@@ -121,26 +138,38 @@ std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSari
             .Key("message")
             .BeginObject()
             .Member("text", KeyedMessage(record))
-            .EndObject()
-            .Key("locations")
-            .BeginArray()
-            .BeginObject()
-            .Key("physicalLocation")
-            .BeginObject()
-            .Key("artifactLocation")
-            .BeginObject();
-        if (const auto relative = RelativePath(record.File, tool.WorkingDirectory))
-            json.Member("uri", FileUri(*relative)).Member("uriBaseId", kSourceRoot);
-        else
-            json.Member("uri", FileUri(record.File));
-        json.EndObject();
-        if (record.Line > 0)
-            json.Key("region").BeginObject().Member("startLine", int64_t{record.Line}).EndObject();
-        json.EndObject().EndObject().EndArray();
+            .EndObject();
+        location(record.File, record.Line);
         json.Key("partialFingerprints").BeginObject().Member("quorvaleFinding/v1", fingerprints[i]).EndObject();
         json.EndObject();
     }
-    json.EndArray().EndObject().EndArray().EndObject();
+    json.EndArray();
+    // The run's own errors and warnings (a language taken by a fallback, a source of outdated items that
+    // cannot be read), each by its code.
+    json.Key("invocations").BeginArray().BeginObject().Key("executionSuccessful").Bool(messages.Errors.empty());
+    if (!messages.Errors.empty() || !messages.Warnings.empty()) {
+        json.Key("toolExecutionNotifications").BeginArray();
+        for (const auto& [level, list] : {std::pair{"error", &messages.Errors}, {"warning", &messages.Warnings}}) {
+            for (const TRunMessage& message : *list) {
+                json.BeginObject()
+                    .Member("level", level)
+                    .Key("message")
+                    .BeginObject()
+                    .Member("text", message.Message)
+                    .EndObject()
+                    .Key("descriptor")
+                    .BeginObject()
+                    .Member("id", message.Code)
+                    .EndObject();
+                if (!message.File.empty())
+                    location(message.File, message.Line);
+                json.EndObject();
+            }
+        }
+        json.EndArray();
+    }
+    json.EndObject().EndArray();
+    json.EndObject().EndArray().EndObject();
     return json.Text() + '\n';
 }
 

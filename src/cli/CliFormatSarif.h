@@ -11,8 +11,8 @@ namespace quorvale::cli {
 
 // What a SARIF log says of the program and of where its paths start.
 struct TSarifTool {
-    std::string_view Version;         // "1.1.0"
-    std::string_view InformationUri;  // absolute; also each rule's helpUri
+    std::string_view Version;    // "1.1.0"
+    std::string InformationUri;  // absolute; also each rule's helpUri; empty: none
     // The working directory (UTF-8, absolute), which relative paths start from: the log names it as the
     // base %SRCROOT%, and files inside it by their path relative to it. Empty: relative paths are still
     // given under %SRCROOT%, which the log does not then resolve.
@@ -25,6 +25,9 @@ inline constexpr char kUnusedIgnoreRuleName[] = "UnusedIgnoreLine";
 inline constexpr char kUnusedIgnoreDescription[] =
     "A line of the --ignore file matches no finding: what it was written for is gone, and the line can go too.";
 
-std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool);
+// The log: the rules, a result per record, and the run's invocation, whose notifications carry the run's
+// errors and warnings (executionSuccessful is false after trouble).
+std::string FormatLintSarif(const std::vector<TLintRecord>& records, const TSarifTool& tool,
+                            const TRunMessages& messages);
 
 }  // namespace quorvale::cli

@@ -82,9 +82,7 @@ std::vector<TIgnoreRule> ParseIgnoreRules(std::string_view text, const std::stri
         const std::vector<std::string_view> fields = Fields(line);
         if (fields.empty() || fields[0].starts_with('#'))
             continue;
-        auto fail = [&](const std::string& message) {
-            throw EIgnoreFile(fileName + ":" + std::to_string(lineNumber) + ": " + message);
-        };
+        auto fail = [&](const std::string& message) { throw EIgnoreFile(message, fileName, lineNumber); };
         if (fields.size() != 3)
             fail("expected CHECK LANG KEY");
         const std::string_view check = fields[0];
@@ -150,7 +148,7 @@ std::vector<TIgnoreRule> ReadIgnoreFile(const std::string& path)
 {
     std::string text;
     if (!ReadWholeFile(path, text))
-        throw EIgnoreFile("cannot read the ignore file " + PathForDisplay(path));
+        throw EIgnoreFile("cannot read the ignore file " + PathForDisplay(path), PathForDisplay(path));
     return ParseIgnoreRules(text, PathForDisplay(path));
 }
 

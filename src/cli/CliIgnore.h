@@ -8,15 +8,23 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvale::cli {
 
-// An ignore file that cannot be read or holds a line that is not CHECK LANG KEY; the message names the
-// file and the line.
+// An ignore file that cannot be read or holds a line that is not CHECK LANG KEY; what() names the file and
+// the line before the message ("lint-ignore.txt:2: expected CHECK LANG KEY").
 class EIgnoreFile : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EIgnoreFile(const std::string& message, std::string fileName, uint32_t line = 0)
+        : std::runtime_error((line != 0 ? fileName + ":" + std::to_string(line) + ": " : std::string()) + message),
+          Message(message), FileName(std::move(fileName)), Line(line)
+    {}
+
+    std::string Message;   // without the file and the line
+    std::string FileName;  // UTF-8, for messages
+    uint32_t Line = 0;     // 0: the file as a whole
 };
 
 struct TIgnoreRule {

@@ -1,6 +1,6 @@
 // The languages a command works on: the catalogue of DIR, and the files in it that --ref, --cmp and --lang
-// name. Every command finds its languages here, so the messages for a directory or a language that is not
-// there read alike everywhere.
+// name. Every command finds its languages here, through one look-up, so a language is found alike, and a
+// directory or a language that is not there is said alike, everywhere.
 #pragma once
 
 #include "cli/CliArguments.h"
@@ -8,6 +8,7 @@
 #include "core/lng/Localization.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,20 +17,35 @@
 
 namespace quorvale::cli {
 
+class TReporter;
+
 // The name of an entry's file without its directory.
 std::string EntryFileName(const TAvailableLocalization& entry);
 
-// The position in `list` of the language that `language` names, or -1: an identifier is looked up with
-// FindLocalizationByLangID, a file name must equal an entry's file name exactly.
+// How a language argument found its file.
+enum class TLanguageMatch {
+    None,         // no file
+    Exact,        // the file of that name, or of that identifier
+    SamePrimary,  // no file of the identifier: the first of the same primary language
+    English,      // neither: English (United States), the catalogue's last resort
+};
+
+struct TLanguageFound {
+    int Index = -1;  // the position in the list; -1 with TLanguageMatch::None
+    TLanguageMatch Match = TLanguageMatch::None;
+    uint16_t LangID = 0;  // the identifier looked up (0 taken as the user's language); 0 for a file name
+};
+
+// The one look-up of a language: an identifier as FindLocalizationByLangID takes it (the first file of it,
+// else of its primary language, else English (United States)); a file name must equal an entry's file name
+// exactly.
+TLanguageFound LookUpLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language);
+
+// The position in `list` of the language that `language` names, or -1.
 int FindLanguage(const TAvailableLocalizationList& list, const TLanguageArgument& language);
 
-// The position of the language that an option names; when none matches, -1 after saying so and listing
-// what the directory has.
-int FindOrReport(const TConsole& console, const std::string& directory, std::string_view option,
-                 const TLanguageArgument& language, const TAvailableLocalizationList& list);
-
 // The catalogue of `directory`; none after saying so when there is no such directory.
-std::unique_ptr<TAvailableLocalizationList> Catalogue(const TConsole& console, const std::string& directory);
+std::unique_ptr<TAvailableLocalizationList> Catalogue(TReporter& reporter, const std::string& directory);
 
 // Which languages a command takes besides the reference.
 enum class TLanguageChoice {
@@ -46,9 +62,19 @@ struct TChosenLanguages {
     std::vector<size_t> Others;  // with TLanguageChoice::Others: in the order given, each once
 };
 
-// Reads the catalogue of options.Directory and looks up --ref, then what `choice` asks for; none after
-// saying on standard error what is not there (the run then ends with kExitTrouble).
+// Reads the catalogue of options.Directory and looks up --ref, then what `choice` asks for. A language
+// found by a fallback is a warning; none after an error (the run then ends with kExitTrouble): the directory
+// or a language is not there, a --lang would take English (United States) for want of its own language, or
+// names the reference.
+std::optional<TChosenLanguages> ChooseLanguages(TReporter& reporter, const TCliOptions& options,
+                                                TLanguageChoice choice);
+// The same, for a command whose messages go to standard error only.
 std::optional<TChosenLanguages> ChooseLanguages(const TConsole& console, const TCliOptions& options,
                                                 TLanguageChoice choice);
+
+// When --ref and --cmp took one file, says that a file compared with itself shows nothing, and returns
+// true (the run then ends with kExitTrouble).
+bool RefuseSameFile(TReporter& reporter, const TChosenLanguages& chosen);
+bool RefuseSameFile(const TConsole& console, const TChosenLanguages& chosen);
 
 }  // namespace quorvale::cli

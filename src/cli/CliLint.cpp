@@ -8,6 +8,7 @@
 #include "cli/CliOutdated.h"
 #include "cli/CliOverwriteGuard.h"
 #include "cli/CliRun.h"
+#include "cli/CliSarifSupport.h"
 #include "core/checks/Lint.h"
 #include "core/platform/Platform.h"
 
@@ -156,7 +157,11 @@ TSarifTool SarifTool()
 {
     TSarifTool tool;
     tool.Version = QUORVALE_VERSION;
-    tool.InformationUri = QUORVALE_INFORMATION_URI;
+    // A web address where the build names one; else the README installed beside the program, which a
+    // person reading the log on this machine can open (in the Windows zip, the one beside the .exe).
+    tool.InformationUri = std::string_view(QUORVALE_INFORMATION_URI).empty()
+                              ? InstalledReadmeUri(ProgramFile(), QUORVALE_DOCS_FROM_PROGRAMS)
+                              : std::string(QUORVALE_INFORMATION_URI);
     // Without a working directory that can be named, the log does not resolve %SRCROOT%.
     try {
         std::error_code error;
@@ -169,13 +174,14 @@ TSarifTool SarifTool()
     return tool;
 }
 
-std::string FormatLint(const std::vector<TLintRecord>& records, TFormat format, bool terminal)
+std::string FormatLint(const std::vector<TLintRecord>& records, const TRunMessages& messages, TFormat format,
+                       bool terminal)
 {
     switch (format) {
     case TFormat::Text: return FormatLintText(records, terminal);
-    case TFormat::Json: return FormatLintJson(records);
-    case TFormat::Sarif: return FormatLintSarif(records, SarifTool());
-    case TFormat::Github: return FormatLintGithub(records, terminal);
+    case TFormat::Json: return FormatLintJson(records, messages);
+    case TFormat::Sarif: return FormatLintSarif(records, SarifTool(), messages);
+    case TFormat::Github: return FormatLintGithub(records, messages, terminal);
     }
     return {};
 }
@@ -186,9 +192,11 @@ constexpr TCommandSpec kLintCommand{"lint", TCommand::Lint, kLintOptions};
 
 int RunLint(const TCliOptions& options, const TConsole& console)
 {
-    const auto chosen = ChooseLanguages(console, options, TLanguageChoice::Others);
+    TReporter reporter(console);
+    auto trouble = [&] { return FinishTrouble(reporter, options.Format, "lint"); };
+    const auto chosen = ChooseLanguages(reporter, options, TLanguageChoice::Others);
     if (!chosen)
-        return kExitTrouble;
+        return trouble();
     const auto& list = chosen->List;
     const int referenceIndex = chosen->Reference;
     const std::vector<size_t>& comparisons = chosen->Others;
@@ -197,14 +205,15 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         try {
             rules = ReadIgnoreFile(options.IgnoreFile);
         } catch (const EIgnoreFile& error) {
-            Report(console, "error", error.what());
-            return kExitTrouble;
+            // A line is named with the file; the file that cannot be read, in the message.
+            reporter.Fail({kIgnoreFile, error.Message, error.Line != 0 ? error.FileName : std::string(), error.Line});
+            return trouble();
         }
     }
     if (!options.WriteIgnoreFile.empty() && IsLocalizationFile(options.WriteIgnoreFile, *list)) {
-        Report(console, "error",
-               "--write-ignore does not write a localization file: " + PathForDisplay(options.WriteIgnoreFile));
-        return kExitTrouble;
+        reporter.Fail({kWriteFailed, "--write-ignore does not write a localization file",
+                       PathForDisplay(options.WriteIgnoreFile)});
+        return trouble();
     }
 
     TLintOptions lintOptions;
@@ -213,8 +222,8 @@ int RunLint(const TCliOptions& options, const TConsole& console)
     try {
         findings = LintCatalogue(*list, static_cast<size_t>(referenceIndex), comparisons, lintOptions);
     } catch (const std::exception& error) {
-        Report(console, "error", ErrorReportText(error.what()));
-        return kExitTrouble;
+        reporter.Fail(LoadFailure(error));
+        return trouble();
     }
     // Checking the whole directory, the files that its catalogue leaves out are format findings.
     std::vector<std::string> uncatalogued;
@@ -224,7 +233,6 @@ int RunLint(const TCliOptions& options, const TConsole& console)
     // The outdated check, where history is there or --since names a source: the reference's history read
     // once for every language. A language that failed to load is a format finding already; a source that
     // cannot be read is a finding too.
-    bool badRevision = false;
     if (const TOutdatedSource since = SinceSource(options, true);
         options.Checks.Has(TCheck::Outdated) && since.Kind != TOutdatedSource::TKind::None) {
         std::vector<const TAvailableLocalization*> languages;
@@ -241,23 +249,25 @@ int RunLint(const TCliOptions& options, const TConsole& console)
         auto unreadable = UnreadableSourceFindings(lookups, comparisons, reference);
         findings.insert(findings.end(), std::make_move_iterator(unreadable.begin()),
                         std::make_move_iterator(unreadable.end()));
-        badRevision = ReportSourceErrors(console, lookups);
+        ReportSourceErrors(reporter, lookups);
+        ReportOutdatedNotes(reporter, options, lookups);
     }
 
     std::vector<std::string> ignoreLines;
     const std::vector<TLintRecord> records =
         LintRecords(*list, findings, uncatalogued, rules, options.IgnoreFile, ignoreLines);
-    if (!options.WriteIgnoreFile.empty() && !WriteIgnoreFile(options.WriteIgnoreFile, std::move(ignoreLines))) {
-        Report(console, "error", "cannot write the ignore file " + PathForDisplay(options.WriteIgnoreFile));
-        return kExitTrouble;
-    }
+    if (!options.WriteIgnoreFile.empty() && !WriteIgnoreFile(options.WriteIgnoreFile, std::move(ignoreLines)))
+        reporter.Fail({kWriteFailed, "cannot write the ignore file", PathForDisplay(options.WriteIgnoreFile)});
 
     bool failed = false;
     if (options.FailOn)
         for (const TLintRecord& record : records)
             failed |= record.Severity >= *options.FailOn;
-    const std::string output = FormatLint(records, options.Format, console.OutIsTerminal);
-    const int status = Finish(console, output, badRevision ? kExitTrouble : failed ? kExitFound : kExitNothingFound);
+    const std::string output = FormatLint(records, reporter.Messages(), options.Format, console.OutIsTerminal);
+    const int status = Finish(console, output,
+                              reporter.Failed() ? kExitTrouble
+                              : failed          ? kExitFound
+                                                : kExitNothingFound);
     if (options.Format == TFormat::Text && status != kExitTrouble)
         console.Err << FormatLintSummary(SummarizeLint(records)) << '\n';
     return status;

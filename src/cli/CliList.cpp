@@ -1,16 +1,26 @@
 // quorvale-cli list: the catalogue of DIR, one language a line.
+#include "cli/CliFormatJson.h"
 #include "cli/CliRun.h"
 #include "cli/CliText.h"
 
 namespace quorvale::cli {
 
-constexpr TCommandSpec kListCommand{"list", TCommand::List, {}};
+namespace {
+
+constexpr TOptionSpec kListOptions[] = {kTextOrJsonFormatOption};
+
+}  // namespace
+
+constexpr TCommandSpec kListCommand{"list", TCommand::List, kListOptions};
 
 int RunList(const TCliOptions& options, const TConsole& console)
 {
-    const auto list = Catalogue(console, options.Directory);
+    TReporter reporter(console);
+    const auto list = Catalogue(reporter, options.Directory);
     if (!list)
-        return kExitTrouble;
+        return FinishTrouble(reporter, options.Format, "list");
+    if (options.Format == TFormat::Json)
+        return Finish(console, FormatListJson(*list, reporter.Messages()), kExitNothingFound);
     std::string output;
     for (const TAvailableLocalization& entry : *list)
         output += ForStream(CatalogueDisplayText(entry), console.OutIsTerminal) + '\n';

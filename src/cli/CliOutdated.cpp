@@ -40,7 +40,7 @@ TOutdatedSource SinceSource(const TCliOptions& options, bool automatic)
     return {automatic ? TOutdatedSource::TKind::Automatic : TOutdatedSource::TKind::None, {}};
 }
 
-bool ReportSourceErrors(const TConsole& console, const std::vector<TOutdatedLookup>& lookups)
+bool ReportSourceErrors(TReporter& reporter, const std::vector<TOutdatedLookup>& lookups)
 {
     bool badRevision = false;
     std::vector<std::string> said;
@@ -49,9 +49,36 @@ bool ReportSourceErrors(const TConsole& console, const std::vector<TOutdatedLook
         if (lookup.Error.empty() || std::find(said.begin(), said.end(), lookup.Error) != said.end())
             continue;
         said.push_back(lookup.Error);
-        Report(console, lookup.UnknownRevision ? "error" : "warning", lookup.Error);
+        if (lookup.UnknownRevision)
+            reporter.Fail({kUnknownRevision, lookup.Error});
+        else
+            reporter.Warn({kOutdatedSource, lookup.Error});
     }
     return badRevision;
+}
+
+bool ReportSourceErrors(const TConsole& console, const std::vector<TOutdatedLookup>& lookups)
+{
+    TReporter reporter(console);
+    return ReportSourceErrors(reporter, lookups);
+}
+
+void ReportOutdatedNotes(TReporter& reporter, const TCliOptions& options, const std::vector<TOutdatedLookup>& lookups)
+{
+    std::vector<std::string> said;
+    for (const TOutdatedLookup& lookup : lookups) {
+        if (!lookup.Report)
+            continue;
+        for (const std::string& note : lookup.Report->Result.Notes) {
+            if (std::find(said.begin(), said.end(), note) != said.end())
+                continue;
+            said.push_back(note);
+            if (options.Since)
+                reporter.Warn({kOutdatedNote, note});
+            else
+                reporter.KeepWarning({kOutdatedNote, note});
+        }
+    }
 }
 
 std::vector<TOutdatedLookup> LookUpOutdated(const TAvailableLocalization& reference,
@@ -129,7 +156,7 @@ void WriteOutdatedJson(TJsonWriter& json, const TOutdatedReport& report)
         }
         json.EndObject();
     }
-    json.EndArray().Member("outdatedSource", report.SourceText).Key("outdatedNotes").Strings(report.Result.Notes);
+    json.EndArray().Member("outdatedSource", report.SourceText);
 }
 
 std::vector<TLintFinding> OutdatedFindings(const TOutdatedReport& report, size_t comparisonIndex)

@@ -15,6 +15,8 @@
 
 namespace quorvale::cli {
 
+class TReporter;
+
 // The source that --since names; without --since, history where there is one (`automatic`, lint and
 // check) or nothing (compare).
 TOutdatedSource SinceSource(const TCliOptions& options, bool automatic);
@@ -34,9 +36,15 @@ std::vector<TOutdatedLookup> LookUpOutdated(const TAvailableLocalization& refere
                                             std::span<const TAvailableLocalization* const> comparisons,
                                             const TOutdatedSource& source);
 
-// Says each distinct reason of the look-ups that found no source once, on standard error; true when one
-// of them named an unknown revision (bad usage).
+// Says each distinct reason of the look-ups that found no source once, an unknown revision as an error and
+// any other as a warning; true when one of them named an unknown revision (bad usage).
+bool ReportSourceErrors(TReporter& reporter, const std::vector<TOutdatedLookup>& lookups);
 bool ReportSourceErrors(const TConsole& console, const std::vector<TOutdatedLookup>& lookups);
+
+// Keeps each distinct note of the reports of the look-ups once among the warnings (lint and check, whose
+// outputs have no place of their own for them); says it on standard error too where --since named the
+// source, not where the command read history by itself.
+void ReportOutdatedNotes(TReporter& reporter, const TCliOptions& options, const std::vector<TOutdatedLookup>& lookups);
 
 inline constexpr char kNoOutdatedItems[] = "No outdated items found.";
 
@@ -44,8 +52,8 @@ inline constexpr char kNoOutdatedItems[] = "No outdated items found.";
 // item: its item line with the English now, and what was translated, the translation and where.
 std::string FormatOutdatedText(const TOutdatedReport& report, bool terminal);
 
-// compare's JSON: the members "outdated" (the items), "outdatedSource" and "outdatedNotes", written into
-// the object that is open.
+// compare's JSON: the members "outdated" (the items) and "outdatedSource", written into the object that is
+// open (the notes go with the run's warnings).
 void WriteOutdatedJson(TJsonWriter& json, const TOutdatedReport& report);
 
 // lint's findings for one language: one warning per outdated item, at the translation's line.

@@ -7,6 +7,25 @@
 
 namespace quorvale::cli {
 
+std::string LocatedText(const TRunMessage& message)
+{
+    if (message.File.empty())
+        return message.Message;
+    std::string place = message.File;
+    if (message.Line != 0)
+        place += ':' + std::to_string(message.Line);
+    return place + ": " + message.Message;
+}
+
+TItemParts SplitItemLine(std::string_view itemLine)
+{
+    // The key's three numbers have four digits each (ItemLine), then "-T:" and the text.
+    constexpr size_t kKeyLength = 14, kTextStart = 17;
+    if (itemLine.size() < kTextStart)
+        return {itemLine.substr(0, kKeyLength), {}};
+    return {itemLine.substr(0, kKeyLength), itemLine.substr(kTextStart)};
+}
+
 long CheckRowShare(const TCheckResult& result, const TCheckRow& row)
 {
     const size_t present = row.Missing < result.ReferenceTextEntries ? result.ReferenceTextEntries - row.Missing : 0;

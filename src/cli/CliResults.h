@@ -12,23 +12,70 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvale::cli {
 
-// The outcome of one comparison: the item lines of both pages (no placeholder lines) and the warnings
-// given, in UTF-8.
+// A warning or an error of a run, as every output carries it: a code that programs may test (it never
+// changes for a kind of message), the message as a person reads it, and the file and line it concerns.
+struct TRunMessage {
+    TRunMessage() = default;
+    TRunMessage(std::string code, std::string message, std::string file = {}, uint32_t line = 0)
+        : Code(std::move(code)), Message(std::move(message)), File(std::move(file)), Line(line)
+    {}
+
+    std::string Code;
+    std::string Message;  // UTF-8
+    std::string File;     // UTF-8, the path as DIR names it; empty: it concerns no one file
+    uint32_t Line = 0;    // 0: no line
+};
+
+// What a run warned of and the trouble it met, each in the order met.
+struct TRunMessages {
+    std::vector<TRunMessage> Warnings;
+    std::vector<TRunMessage> Errors;  // trouble: the run ends with exit status 2
+};
+
+// The codes of the messages. Errors:
+inline constexpr char kNoDirectory[] = "no-directory";          // DIR is no directory
+inline constexpr char kNoLanguage[] = "no-language";            // --ref, --cmp or --lang matches no file
+inline constexpr char kSameFile[] = "same-file";                // a file would be compared with itself
+inline constexpr char kLoadFailed[] = "load-failed";            // a file fails to load (with its line)
+inline constexpr char kUnknownRevision[] = "unknown-revision";  // --since names no revision or directory
+inline constexpr char kIgnoreFile[] = "ignore-file";            // the --ignore file cannot be read or has a bad line
+inline constexpr char kWriteFailed[] = "write-failed";          // a file that the run writes cannot be written
+// Warnings:
+inline constexpr char kLanguageFallback[] = "language-fallback";  // no file of the language asked for
+inline constexpr char kEmptyFile[] = "empty-file";                // a file of the comparison has no entries
+inline constexpr char kOutdatedSource[] = "outdated-source";      // the source of outdated items cannot be read
+inline constexpr char kOutdatedNote[] = "outdated-note";          // what the source of outdated items says of itself
+
+// "FILE:LINE: message", as compilers put it (without the line, or the file, where it has none).
+std::string LocatedText(const TRunMessage& message);
+
+// The outcome of one comparison: the item lines of both pages (no placeholder lines), each with its entry's
+// line in its file.
 struct TCompareResult {
     const TAvailableLocalization* Reference = nullptr;
     const TAvailableLocalization* Comparison = nullptr;
     TStringList Missing;
     TStringList Unnecessary;
-    std::vector<std::string> Warnings;
+    std::vector<uint32_t> MissingLines;         // beside Missing
+    std::vector<uint32_t> UnnecessaryLines;     // beside Unnecessary
     const TOutdatedReport* Outdated = nullptr;  // with --since: the Outdated Items after the Unnecessary Items
 };
 
+// The key and the text of an item line ("MMMM-SSSS-PPPP-T:text"), the text in the program's code page.
+struct TItemParts {
+    std::string_view Key;
+    std::string_view Text;
+};
+TItemParts SplitItemLine(std::string_view itemLine);
+
 // One row of the check table: the counts, or the error of a file that failed to load, or the warning for
-// an empty file.
+// an empty file (which the run's messages carry too).
 struct TCheckRow {
     const TAvailableLocalization* Entry = nullptr;
     size_t Missing = 0;
@@ -42,8 +89,7 @@ struct TCheckResult {
     const TAvailableLocalization* Reference = nullptr;
     size_t ReferenceTextEntries = 0;
     std::vector<TCheckRow> Rows;
-    std::vector<std::string> Warnings;  // those that concern the whole check
-    bool HasOutdated = false;           // some row has an outdated count: the table shows the column
+    bool HasOutdated = false;  // some row has an outdated count: the table shows the column
 };
 
 // The share of the reference's text entries that a row's language has, in per mille (SharePerMille).

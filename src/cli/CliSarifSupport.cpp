@@ -1,7 +1,15 @@
 #include "cli/CliSarifSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <filesystem>
+#include <system_error>
+#endif
 
 namespace quorvale::cli {
 
@@ -31,10 +39,13 @@ std::string FileUri(std::string_view path)
             c = '/';
     std::string out;
     const bool drive = HasDriveLetter(slashed);
-    if (drive)
+    if (drive) {
         out = "file:///";
-    else if (slashed.starts_with('/'))
+    } else if (slashed.starts_with("//") && path.starts_with("\\\\")) {
+        out = "file:";  // \\host\share: the host is the URI's authority
+    } else if (slashed.starts_with('/')) {
         out = "file://";
+    }
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < slashed.size(); ++i) {
         const auto c = static_cast<unsigned char>(slashed[i]);
@@ -68,6 +79,68 @@ std::optional<std::string> RelativePath(std::string_view path, std::string_view 
     while (relative.starts_with("./"))
         relative.erase(0, 2);
     return relative;
+}
+
+std::string ProgramFile()
+{
+#ifdef _WIN32
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() >= 32768)
+            return {};
+        path.resize(path.size() * 2);
+    }
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), size, nullptr,
+                            nullptr);
+    return utf8;
+#elif defined(__linux__)
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+#else
+    return {};
+#endif
+}
+
+std::string InstalledReadmeUri(std::string_view programFile, std::string_view docsFromPrograms)
+{
+    size_t end = programFile.size();
+    while (end > 0 && !IsSeparator(programFile[end - 1]))
+        --end;
+    if (end == 0)
+        return {};
+    // The program's folder, then each part of the way to the documents: ".." goes up one folder.
+    std::string folder(programFile.substr(0, end - 1));
+    size_t begin = 0;
+    while (begin <= docsFromPrograms.size()) {
+        const size_t stop = std::min(docsFromPrograms.find_first_of("/\\", begin), docsFromPrograms.size());
+        const std::string_view part = docsFromPrograms.substr(begin, stop - begin);
+        begin = stop + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            const size_t cut = folder.find_last_of("/\\");
+            if (cut != std::string::npos && folder.substr(cut + 1) != "..")
+                folder.erase(cut);
+            else
+                folder += "/..";
+            continue;
+        }
+        folder += '/';
+        folder += part;
+    }
+    return FileUri(folder + "/README.md");
 }
 
 std::string TextHash(std::string_view text)

@@ -33,6 +33,7 @@ int main(int argc, char* argv[])
     // The output is UTF-8 with LF line ends whatever the stream is; a console is told so.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);  // import - reads an exchange file's bytes as they are
     if (IsTerminal(stdout))
         SetConsoleOutputCP(CP_UTF8);
 #endif

@@ -1,5 +1,7 @@
 #include "exchange/Exchange.h"
 
+#include "exchange/ExchangeText.h"
+
 namespace quorvale {
 
 std::optional<TExchangeFormat> ExchangeFormatFromFileName(std::string_view name)
@@ -15,17 +17,42 @@ std::optional<TExchangeFormat> ExchangeFormatFromFileName(std::string_view name)
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::string_view kAdvice = " (an exchange file is read in UTF-8 or UTF-16)";
+constexpr std::string_view kPoAdvice = " (PO files are read in UTF-8; msgconv -t UTF-8 converts them)";
+
+}  // namespace
+
 TTransferFile ReadExchangeFile(std::string_view bytes, const std::string& fileName)
 {
-    if (bytes.size() > kMaxExchangeBytes)
-        throw EExchangeFormat("the file is larger than " + std::to_string(kMaxExchangeBytes >> 20) + " MiB", fileName);
-    std::string_view rest = bytes;
-    if (rest.starts_with("\xEF\xBB\xBF"))
-        rest.remove_prefix(3);
-    const size_t first = rest.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && rest[first] == '<')
-        return ReadXliff(bytes, fileName);
-    return ReadPo(bytes, fileName);
+    return ReadExchangeBytes(std::string(bytes), fileName);
+}
+
+TTransferFile ReadExchangeBytes(std::string bytes, const std::string& fileName)
+{
+    CheckExchangeSize(bytes.size(), fileName);
+    // The advice for bytes that are no UTF-8 follows what the file looks like: a PO file is 8-bit text.
+    const size_t firstByte = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    const bool looksLikePo = firstByte != std::string_view::npos && bytes[firstByte] != '<' &&
+                             bytes[firstByte] != '\0' && static_cast<unsigned char>(bytes[firstByte]) < 0x80;
+    std::string text = DecodeExchangeBytes(std::move(bytes), fileName, looksLikePo ? kPoAdvice : kAdvice);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && text[first] == '<')
+        return ReadXliffText(std::move(text), fileName);
+    return ReadPoText(text, fileName);
+}
+
+TTransferFile ReadXliff(std::string_view bytes, const std::string& fileName)
+{
+    CheckExchangeSize(bytes.size(), fileName);
+    return ReadXliffText(DecodeExchangeBytes(std::string(bytes), fileName, kAdvice), fileName);
+}
+
+TTransferFile ReadPo(std::string_view bytes, const std::string& fileName)
+{
+    CheckExchangeSize(bytes.size(), fileName);
+    return ReadPoText(DecodeExchangeBytes(std::string(bytes), fileName, kPoAdvice), fileName);
 }
 
 }  // namespace quorvale

@@ -1,14 +1,16 @@
 #include "exchange/ExchangeSide.h"
 
+#include "core/platform/SafeWrite.h"
+
 namespace quorvale {
 
 TExchangeSide LoadExchangeSide(const TAvailableLocalization& entry)
 {
     TExchangeSide side;
-    side.Snapshot = ReadFileSnapshot(entry.FileName);
-    TMemorySource source(side.Snapshot.Bytes.data(), side.Snapshot.Bytes.size());
-    side.Tree = LoadLocalization(entry, source, side.Snapshot.Bytes.size());
-    side.Document.emplace(side.Snapshot.Bytes, *side.Tree, entry.FileName);
+    TFileSnapshot snapshot = ReadFileSnapshot(entry.FileName);
+    TMemorySource source(snapshot.Bytes.data(), snapshot.Bytes.size());
+    side.Tree = LoadLocalization(entry, source, snapshot.Bytes.size());
+    side.Document.emplace(std::move(snapshot.Bytes), *side.Tree, entry.FileName);
     return side;
 }
 

@@ -1,9 +1,8 @@
-// A catalogued file read once for export and import: its bytes as read, the tree the loader builds from
-// them, and the document that finds the tree's entries among the bytes.
+// A catalogued file read once for export and import: the tree the loader builds from its bytes, and the
+// document that finds the tree's entries among the bytes (and keeps them).
 #pragma once
 
 #include "core/lng/Localization.h"
-#include "core/platform/SafeWrite.h"
 #include "exchange/LngDocument.h"
 
 #include <memory>
@@ -12,7 +11,6 @@
 namespace quorvale {
 
 struct TExchangeSide {
-    TFileSnapshot Snapshot;
     std::unique_ptr<TLocalization> Tree;
     std::optional<TLngDocument> Document;
 };

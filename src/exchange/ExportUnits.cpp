@@ -53,6 +53,10 @@ TTransferFile CollectExportUnits(const TLngDocument& reference, const TAvailable
         }
         TTransferUnit& unit = units[entry.Key];
         unit.Key = entry.Key;
+        // What the comparison holds there now, for the import to tell a later change from the translator's.
+        const TLngDocument::TEntry* held = comparison.Find(entry.Key);
+        unit.Base = BaseRecordOf(
+            entry.Key, held != nullptr ? std::optional<TLngValue>(TLngValue{held->Type, held->Value}) : std::nullopt);
         unit.Kind = kind;
         unit.Integer = entry.Type == 1;
         unit.Source = *source;

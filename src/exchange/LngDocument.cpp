@@ -3,6 +3,7 @@
 #include "core/lng/Scanner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace quorvale {
@@ -79,78 +80,183 @@ std::optional<std::string> TLngDocument::ValueUtf8(const TEntry& entry) const
 
 std::string TLngDocument::Apply(const std::vector<TEdit>& edits) const
 {
-    struct TChange {
-        size_t Begin;
-        size_t End;
-        bool Insert;
-        std::string Bytes;
-    };
-    std::vector<TEdit> sorted = edits;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TEdit& a, const TEdit& b) { return a.Key < b.Key; });
+    if (edits.empty())
+        return FBytes;
+    // The edits in key order, without copying their texts.
+    std::vector<const TEdit*> sorted;
+    sorted.reserve(edits.size());
+    for (const TEdit& edit : edits)
+        sorted.push_back(&edit);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TEdit* a, const TEdit* b) { return a->Key < b->Key; });
 
-    // The line end that a new line takes: that of the line it follows, else the file's first one, else CR LF.
-    const auto lineEnd = [&](const TLine& line) {
-        const TLine* model = line.Next > line.End ? &line : nullptr;
+    // The line end that a new line takes: that of the line it goes beside, else the file's first one, else
+    // CR LF.
+    const auto lineEnd = [&](size_t index) {
+        const TLine* model = FLines[index].Next > FLines[index].End ? &FLines[index] : nullptr;
         if (model == nullptr && FLines.size() > 1)
             model = &FLines[0];
-        std::u16string units = u"\r\n";
-        if (model != nullptr && model->Next - model->End == 2)
-            units = u"\r";
         std::string out;
-        AppendUnits(out, units);
+        AppendUnits(out, model != nullptr && model->Next - model->End == 2 ? std::u16string_view(u"\r")
+                                                                           : std::u16string_view(u"\r\n"));
         return out;
     };
-
-    std::vector<TChange> changes;
-    for (const TEdit& edit : sorted) {
-        for (const char16_t unit : edit.Value)
-            if (unit == kCR || unit == kLF)
-                throw std::invalid_argument("a line break in the text of " + EntryKeyText(edit.Key));
-        if (const TEntry* entry = Find(edit.Key)) {
-            if (!entry->Regular)
-                throw std::invalid_argument("the entry " + EntryKeyText(edit.Key) +
-                                            " is not written in the usual form");
-            std::string value;
-            AppendUnits(value, edit.Value);
-            changes.push_back({entry->ValueBegin, entry->ValueEnd, false, std::move(value)});
-            continue;
-        }
+    const auto entryBytes = [](const TEdit& edit) {
         std::u16string units = Utf8ToUtf16(EntryKeyText(edit.Key)).value_or(u"");
         units += u'-';
         units += static_cast<char16_t>(u'0' + edit.Type);
         units += u':';
         units += edit.Value;
-        std::string entryBytes;
-        AppendUnits(entryBytes, units);
+        std::string bytes;
+        AppendUnits(bytes, units);
+        return bytes;
+    };
+    const auto indexOf = [&](uint32_t line) {
+        return std::min<size_t>(std::max<uint32_t>(line, 1), FLines.size()) - 1;
+    };
+
+    // What becomes of each line: kept, kept with a part replaced, or removed; and the new lines before and
+    // after it, each with the line end it takes.
+    struct TLineChange {
+        bool Removed = false;
+        size_t ReplaceBegin = 0;  // a byte range of the line and what stands there instead
+        size_t ReplaceEnd = 0;
+        std::optional<std::string> Replacement;
+        std::vector<std::pair<std::string, std::string>> Before;  // (content, line end)
+        std::vector<std::pair<std::string, std::string>> After;
+    };
+    std::map<size_t, TLineChange> changes;
+    for (const TEdit* next : sorted) {
+        const TEdit& edit = *next;
+        for (const char16_t unit : edit.Value)
+            if (unit == kCR || unit == kLF)
+                throw std::invalid_argument("a line break in the text of " + EntryKeyText(edit.Key));
+        const TEntry* entry = Find(edit.Key);
+        if (edit.Remove) {
+            if (entry == nullptr)
+                throw std::invalid_argument("the file holds no entry " + EntryKeyText(edit.Key) + " to remove");
+            changes[indexOf(entry->Line)].Removed = true;
+            continue;
+        }
+        if (entry != nullptr) {
+            if (!entry->Regular)
+                throw std::invalid_argument("the entry " + EntryKeyText(edit.Key) +
+                                            " is not written in the usual form");
+            TLineChange& change = changes[indexOf(entry->Line)];
+            if (entry->Type == edit.Type) {
+                change.ReplaceBegin = entry->ValueBegin;
+                change.Replacement.emplace();
+                AppendUnits(*change.Replacement, edit.Value);
+            } else {
+                // Another type: the whole entry is written anew, in the usual form.
+                change.ReplaceBegin = FLines[indexOf(entry->Line)].Begin;
+                change.Replacement = entryBytes(edit);
+            }
+            change.ReplaceEnd = entry->ValueEnd;
+            continue;
+        }
         const auto after = std::lower_bound(FEntries.begin(), FEntries.end(), edit.Key,
                                             [](const TEntry& e, const TEntryKey& k) { return e.Key < k; });
         if (after == FEntries.begin()) {
-            // Before the first entry: the new line, then the line end of the line it goes before.
-            const TLine& line = FLines[std::min<size_t>(after != FEntries.end() ? after->Line : 1, FLines.size()) - 1];
-            changes.push_back({line.Begin, line.Begin, true, entryBytes + lineEnd(line)});
+            // Before the first entry (or before the first line of a file without entries).
+            const size_t index = indexOf(after != FEntries.end() ? after->Line : 1);
+            changes[index].Before.emplace_back(entryBytes(edit), lineEnd(index));
+        } else {
+            const size_t index = indexOf(std::prev(after)->Line);
+            changes[index].After.emplace_back(entryBytes(edit), lineEnd(index));
+        }
+    }
+
+    // The lines joined: each by its own line end, a line that had none (the last) by the one a new line
+    // beside it takes; the last line of the result without one, as the file's last line is.
+    std::string out;
+    out.reserve(FBytes.size() + 64 * sorted.size());
+    out.append(FBytes, 0, std::min<size_t>(2, FBytes.size()));
+    std::string pendingEnd;  // the line end owed to the line before, written once another line follows
+    bool first = true;
+    const auto emit = [&](std::string_view content, std::string_view end) {
+        if (!first)
+            out += pendingEnd;
+        first = false;
+        out += content;
+        pendingEnd = end;
+    };
+    for (size_t index = 0; index < FLines.size(); ++index) {
+        const TLine& line = FLines[index];
+        const auto found = changes.find(index);
+        const std::string_view ownEnd = std::string_view(FBytes).substr(line.End, line.Next - line.End);
+        if (found == changes.end()) {
+            emit(std::string_view(FBytes).substr(line.Begin, line.End - line.Begin),
+                 ownEnd.empty() ? std::string_view(lineEnd(index)) : ownEnd);
             continue;
         }
-        const TEntry& previous = *std::prev(after);
-        const TLine& line = FLines[std::min<size_t>(std::max<uint32_t>(previous.Line, 1), FLines.size()) - 1];
-        if (line.Next > line.End)
-            changes.push_back({line.Next, line.Next, true, entryBytes + lineEnd(line)});
-        else
-            changes.push_back({line.End, line.End, true, lineEnd(line) + entryBytes});
+        const TLineChange& change = found->second;
+        for (const auto& [content, end] : change.Before)
+            emit(content, end);
+        if (!change.Removed) {
+            std::string content;
+            if (change.Replacement) {
+                content.append(FBytes, line.Begin, change.ReplaceBegin - line.Begin);
+                content += *change.Replacement;
+                content.append(FBytes, change.ReplaceEnd, line.End - change.ReplaceEnd);
+            } else {
+                content.assign(FBytes, line.Begin, line.End - line.Begin);
+            }
+            const std::string end = ownEnd.empty() ? lineEnd(index) : std::string(ownEnd);
+            emit(content, end);
+        }
+        for (const auto& [content, end] : change.After)
+            emit(content, end);
     }
-    std::stable_sort(changes.begin(), changes.end(), [](const TChange& a, const TChange& b) {
-        return a.Begin != b.Begin ? a.Begin < b.Begin : (!a.Insert && b.Insert);
-    });
-
-    std::string out;
-    out.reserve(FBytes.size() + 64 * changes.size());
-    size_t position = 0;
-    for (const TChange& change : changes) {
-        out.append(FBytes, position, change.Begin - position);
-        out += change.Bytes;
-        position = std::max(position, change.End);
-    }
-    out.append(FBytes, position, std::string::npos);
+    // An odd byte at the end belongs to no line and stays.
+    out.append(FBytes, FLines.back().Next, std::string::npos);
     return out;
+}
+
+std::optional<char32_t> CharacterALngTextCannotCarry(std::u16string_view text)
+{
+    for (size_t k = 0; k < text.size();) {
+        char32_t c = 0;
+        bool lone = false;
+        k += TakeCharacter(text, k, c, lone);
+        if (lone || (c < 0x20 && c != '\t') || c == 0xFFFE || c == 0xFFFF)
+            return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<char32_t> CharacterALngTextCannotCarry(std::string_view utf8)
+{
+    // Read as UTF-8 where it stands: valid UTF-8 holds no surrogate, so only control characters, U+FFFE and
+    // U+FFFF remain to be found.
+    for (size_t k = 0; k < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[k]);
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != '\t')
+                return lead;
+            ++k;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(lead);
+        bool valid =
+            length > 1 && k + length <= utf8.size() && IsUtf8SecondByte(lead, static_cast<unsigned char>(utf8[k + 1]));
+        for (size_t n = 2; valid && n < length; ++n)
+            valid = (static_cast<unsigned char>(utf8[k + n]) & 0xC0) == 0x80;
+        if (!valid)
+            return kNoUtf8;
+        // U+FFFE and U+FFFF: EF BF BE, EF BF BF.
+        if (lead == 0xEF && static_cast<unsigned char>(utf8[k + 1]) == 0xBF &&
+            (static_cast<unsigned char>(utf8[k + 2]) & 0xFE) == 0xBE)
+            return static_cast<char32_t>(0xFFFE + (static_cast<unsigned char>(utf8[k + 2]) & 1));
+        k += length;
+    }
+    return std::nullopt;
+}
+
+std::string CodePointText(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
 }
 
 }  // namespace quorvale

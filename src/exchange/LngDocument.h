@@ -1,6 +1,7 @@
 // A localization file as the bytes it is made of, for changing it in place: its lines with their byte
-// positions, the Unicode text of each entry, and edits that replace an entry's text or insert a new entry
-// while every other byte (the mark, the line ends, comments, blank lines, the order) stays as it was.
+// positions, the Unicode text of each entry, and edits that replace an entry's text, insert a new entry or
+// remove one while every other byte (the mark, the line ends, comments, blank lines, the order) stays as it
+// was. Files are changed through LngEdits.h, which makes these edits on the file as it is when it is written.
 //
 // The loaded tree (Localization.h) decides which entries a file has; the document only finds them among
 // its lines by the line numbers that the loader recorded, and reads their values as UTF-16, without the
@@ -47,17 +48,19 @@ public:
     // The value of an entry as UTF-8; none when it holds a lone surrogate or the entry is not Regular.
     std::optional<std::string> ValueUtf8(const TEntry& entry) const;
 
-    // An edit: the text of an existing entry replaced, or a new text entry inserted (after the entry with
-    // the nearest smaller key; before the first entry when there is none). `value` is UTF-16 and holds no
-    // CR or LF.
+    // An edit: the text of an existing entry replaced (with its type, where that changes), a new entry
+    // inserted (after the entry with the nearest smaller key; before the first entry when there is none), or
+    // an existing entry removed with its line. `value` is UTF-16 and holds no CR or LF.
     struct TEdit {
         TEntryKey Key;
         uint8_t Type = 0;
         std::u16string Value;
+        bool Remove = false;
     };
 
-    // The bytes with the edits made; every byte outside the changed values and the inserted lines is kept.
-    // An edit of an existing entry that is not Regular throws std::invalid_argument.
+    // The bytes with the edits made; every byte outside the changed values and the inserted and removed lines
+    // is kept. A replacement of an entry that is not Regular, and the removal of an entry the file lacks, throw
+    // std::invalid_argument.
     std::string Apply(const std::vector<TEdit>& edits) const;
 
 private:
@@ -71,5 +74,20 @@ private:
     std::vector<TEntry> FEntries;
     std::u16string LineUnits(const TLine& line) const;
 };
+
+// ---------------------------------------------------------------------------------------------------------
+// What a text can hold
+
+// The first character that a .lng entry's text cannot carry: a control character other than tab (a CR would
+// end the line, an LF is dropped, the others are no text), U+FFFE or U+FFFF (no characters), or a surrogate
+// without its partner. None when every character can stand.
+std::optional<char32_t> CharacterALngTextCannotCarry(std::u16string_view text);
+
+// The same of UTF-8 text; bytes that are no valid UTF-8 give U+FFFD's stand-in, kNoUtf8.
+inline constexpr char32_t kNoUtf8 = 0xFFFFFFFF;
+std::optional<char32_t> CharacterALngTextCannotCarry(std::string_view utf8);
+
+// "U+0007", "U+FFFE", as a message names a character.
+std::string CodePointText(char32_t c);
 
 }  // namespace quorvale

@@ -3,11 +3,14 @@
 #include "exchange/Exchange.h"
 
 #include "core/checks/FormatArguments.h"
+#include "core/lng/Scanner.h"
 #include "core/platform/LanguageTags.h"
+#include "exchange/ExchangeText.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <unordered_map>
 
 namespace quorvale {
 
@@ -77,20 +80,24 @@ std::string RevisionDate()
 
 class TPoReader {
 public:
-    TPoReader(std::string_view bytes, const std::string& fileName) : FBytes(bytes), FFileName(fileName) {}
+    TPoReader(std::string_view text, const std::string& fileName) : FText(text), FFileName(fileName) {}
     TTransferFile Read();
 
 private:
     struct TMessage {
         uint32_t Line = 0;
-        bool Obsolete = false;
+        uint32_t StrLine = 0;
+        bool Obsolete = false;  // a keyword behind #~
+        bool Current = false;   // a keyword without it
         bool Fuzzy = false;
         uint32_t ReferenceLine = 0;
         std::optional<TEntryKey> ReferenceKey;
+        std::optional<TBaseRecord> Base;
         std::optional<std::string> Context;
         std::optional<std::string> Id;
         std::optional<std::string> Str;
         bool Plural = false;
+        bool PluralForms = false;  // msgstr[N]
     };
 
     [[noreturn]] void Fail(const std::string& message, uint32_t line) const
@@ -98,12 +105,14 @@ private:
         throw EExchangeFormat(message, FFileName, line);
     }
     std::string Unquote(std::string_view text, uint32_t line) const;
+    void Comment(std::string_view line, TMessage& message) const;
     void Finish(TMessage& message, TTransferFile& file);
 
-    std::string_view FBytes;
+    std::string_view FText;
     const std::string& FFileName;
     bool FHeaderSeen = false;
-    std::string FIgnored;  // the plural forms beyond the first, which a .lng entry cannot hold
+    std::string FIgnored;                                // the plural forms, read only to be refused
+    std::unordered_map<std::string, uint32_t> FDefined;  // context \x04 id (or \x05 id) of each message: its line
 };
 
 std::string TPoReader::Unquote(std::string_view text, uint32_t line) const
@@ -162,6 +171,45 @@ std::string TPoReader::Unquote(std::string_view text, uint32_t line) const
     return out;
 }
 
+void TPoReader::Comment(std::string_view line, TMessage& message) const
+{
+    if (line.starts_with("#,")) {
+        if (line.find("fuzzy") != std::string_view::npos)
+            message.Fuzzy = true;
+        return;
+    }
+    // The base record, wherever a tool put it: an extracted comment, a translator's comment, or one line that
+    // lconvert joined from several.
+    if (const auto base = FindBaseRecord(line))
+        message.Base = base;
+    if (line.starts_with("#:")) {
+        // "#: english.lng:12": the first reference with a line; "#: 0001-0000-0004" (as xliff2po writes a
+        // unit's id): a key.
+        std::string_view references = line.substr(2);
+        while (!references.empty()) {
+            references.remove_prefix(std::min(references.find_first_not_of(" \t"), references.size()));
+            const std::string_view token = references.substr(0, references.find_first_of(" \t"));
+            references.remove_prefix(token.size());
+            if (token.empty())
+                break;
+            if (const auto key = ParseEntryKey(token); key && !message.ReferenceKey)
+                message.ReferenceKey = *key;
+            const size_t colon = token.rfind(':');
+            if (colon != std::string_view::npos && message.ReferenceLine == 0)
+                message.ReferenceLine =
+                    static_cast<uint32_t>(std::strtoul(std::string(token.substr(colon + 1)).c_str(), nullptr, 10));
+        }
+    } else if (line.starts_with("#.")) {
+        // lconvert keeps the id of a unit it read from XLIFF or TS as "#. ts-id 0001-0000-0004".
+        std::string_view text = line.substr(2);
+        text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+        if (text.starts_with("ts-id ")) {
+            if (const auto key = ParseEntryKey(TrimBlankEnd(text.substr(6))); key && !message.ReferenceKey)
+                message.ReferenceKey = *key;
+        }
+    }
+}
+
 void TPoReader::Finish(TMessage& message, TTransferFile& file)
 {
     if (!message.Id && !message.Str && !message.Context) {
@@ -170,81 +218,99 @@ void TPoReader::Finish(TMessage& message, TTransferFile& file)
     }
     const uint32_t line = message.Line;
     if (!message.Id || !message.Str)
-        Fail(message.Id ? "a message without msgstr" : "a message without msgid", line);
+        Fail(message.Id ? "a message without msgstr (msgfmt: missing 'msgstr' section)"
+                        : "a message without msgid (msgfmt: missing 'msgid' section)",
+             line);
+    if (message.Obsolete && message.Current)
+        Fail("one message both behind #~ and without it (msgfmt: inconsistent use of #~)", line);
     for (const std::optional<std::string>* text : {&message.Context, &message.Id, &message.Str})
         if (*text && !Utf8ToUtf16(**text))
             Fail("a string that is no valid UTF-8 (PO files are read as UTF-8)", line);
-    if (!message.Obsolete) {
-        if (!message.Context && message.Id->empty()) {
-            // The header.
-            if (FHeaderSeen)
-                Fail("a second header entry", line);
-            FHeaderSeen = true;
-            const std::string& header = *message.Str;
-            size_t begin = 0;
-            while (begin < header.size()) {
-                const size_t end = std::min(header.find('\n', begin), header.size());
-                const std::string field = header.substr(begin, end - begin);
-                begin = end + 1;
-                const size_t colon = field.find(':');
-                if (colon == std::string::npos)
-                    continue;
-                const std::string name = field.substr(0, colon);
-                std::string value = field.substr(colon + 1);
-                value.erase(0, value.find_first_not_of(" \t"));
-                while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-                    value.pop_back();
-                if (name == "Language" && !value.empty())
-                    file.TargetLanguage = LanguageTagFromLocaleName(value);
-                if (name == "Content-Type") {
-                    std::string charset;
-                    if (const size_t at = value.find("charset="); at != std::string::npos)
-                        charset = value.substr(at + 8);
-                    for (char& c : charset)
-                        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                    if (!charset.empty() && charset != "UTF-8" && charset != "UTF8" && charset != "ASCII" &&
-                        charset != "US-ASCII" && charset != "CHARSET")
-                        Fail("the file is in " + charset + "; only UTF-8 is read", line);
-                }
-            }
-        } else {
-            TTransferUnit unit;
-            unit.Key = TEntryKey{-1, -1, -1};
-            unit.Line = line;
-            std::optional<TEntryKey> key;
-            if (message.Context)
-                key = ParseEntryKey(*message.Context);
-            if (!key)
-                key = message.ReferenceKey;
-            if (key)
-                unit.Key = *key;
-            else if (message.ReferenceLine != 0)
-                unit.ReferenceLine = message.ReferenceLine;
-            else
-                Fail("a message whose context is no key (MMMM-SSSS-PPPP) and that names no line of the reference file",
-                     line);
-            unit.Source = *message.Id;
-            unit.Target = *message.Str;
-            unit.Unfinished = message.Fuzzy;
-            file.Units.push_back(std::move(unit));
-        }
+    if (message.Obsolete) {
+        message = TMessage{};
+        return;
     }
+    std::string definition = (message.Context ? *message.Context + '\x04' : std::string("\x05")) + *message.Id;
+    if (const auto [at, fresh] = FDefined.try_emplace(std::move(definition), line); !fresh)
+        Fail("a second definition of one message (msgfmt: duplicate message definition); the first is at line " +
+                 std::to_string(at->second),
+             line);
+    if (!message.Context && message.Id->empty()) {
+        // The header.
+        if (FHeaderSeen)
+            Fail("a second header entry", line);
+        FHeaderSeen = true;
+        const std::string& header = *message.Str;
+        std::string language, lconvertLanguage;
+        size_t begin = 0;
+        while (begin < header.size()) {
+            const size_t end = std::min(header.find('\n', begin), header.size());
+            const std::string field = header.substr(begin, end - begin);
+            begin = end + 1;
+            const size_t colon = field.find(':');
+            if (colon == std::string::npos)
+                continue;
+            const std::string name = field.substr(0, colon);
+            std::string value = field.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(" \t"));
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+                value.pop_back();
+            if (name == "Language" && !value.empty())
+                language = value;
+            if (name == "X-Language" && !value.empty())
+                lconvertLanguage = value;
+            if (name == "Content-Type") {
+                std::string charset;
+                if (const size_t at = value.find("charset="); at != std::string::npos)
+                    charset = value.substr(at + 8);
+                for (char& c : charset)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (!charset.empty() && charset != "UTF-8" && charset != "UTF8" && charset != "ASCII" &&
+                    charset != "US-ASCII" && charset != "CHARSET")
+                    Fail("the file is in " + charset + "; only UTF-8 is read", line);
+            }
+        }
+        if (language.empty())
+            language = lconvertLanguage;
+        if (!language.empty()) {
+            file.TargetLanguage = LanguageTagFromLocaleName(language);
+            file.Languages.push_back({file.TargetLanguage, line, "the header"});
+        }
+        message = TMessage{};
+        return;
+    }
+    TTransferUnit unit;
+    unit.Key = TEntryKey{-1, -1, -1};
+    unit.Line = line;
+    if (message.Context)
+        if (const auto key = ParseEntryKey(*message.Context))
+            unit.Key = *key;
+    unit.ReferenceKey = message.ReferenceKey;
+    unit.Base = message.Base;
+    unit.ReferenceLine = message.ReferenceLine;
+    const std::string shown = unit.Key.Module >= 0 ? EntryKeyText(unit.Key) : "\"" + message.Id->substr(0, 40) + "\"";
+    if (message.Plural)
+        Fail("the plural message " + shown + " (msgid_plural): a .lng entry holds one text, not plural forms", line);
+    if (unit.Key.Module < 0 && !unit.ReferenceKey && !unit.Base && unit.ReferenceLine == 0)
+        Fail("a message whose context is no key (MMMM-SSSS-PPPP) and that names no line of the reference file", line);
+    unit.Source = *message.Id;
+    unit.Target = *message.Str;
+    unit.Unfinished = message.Fuzzy;
+    CheckTranslationText(unit.Target, "the translation of " + shown, FFileName, message.StrLine);
+    file.Units.push_back(std::move(unit));
     message = TMessage{};
 }
 
 TTransferFile TPoReader::Read()
 {
-    if (FBytes.size() > kMaxExchangeBytes)
-        Fail("the file is larger than " + std::to_string(kMaxExchangeBytes >> 20) + " MiB", 0);
-    std::string_view rest = FBytes;
-    if (rest.starts_with("\xEF\xBB\xBF"))
-        rest.remove_prefix(3);
     TTransferFile file;
+    FDefined.reserve(FText.size() / 128);  // about the messages of an export
     TMessage message;
     std::string* last = nullptr;  // the string that a continuation line extends
     enum class TPart { None, Context, Id, Str } part = TPart::None;
     uint32_t lineNumber = 0;
     size_t begin = 0;
+    const std::string_view rest = FText;
     while (begin < rest.size()) {
         size_t end = rest.find('\n', begin);
         if (end == std::string_view::npos)
@@ -255,9 +321,8 @@ TTransferFile TPoReader::Read()
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos) {
+        if (first == std::string_view::npos)
             continue;
-        }
         line.remove_prefix(first);
         bool obsolete = false;
         if (line.starts_with("#~")) {
@@ -272,27 +337,7 @@ TTransferFile TPoReader::Read()
                 Finish(message, file), part = TPart::None, last = nullptr;
             if (message.Line == 0)
                 message.Line = lineNumber;
-            if (line.starts_with("#,")) {
-                if (line.find("fuzzy") != std::string_view::npos)
-                    message.Fuzzy = true;
-            } else if (line.starts_with("#:")) {
-                // "#: english.lng:12": the first reference with a line; "#: 0001-0000-0004" (as xliff2po
-                // writes a unit's id): a key.
-                std::string_view references = line.substr(2);
-                while (!references.empty()) {
-                    references.remove_prefix(std::min(references.find_first_not_of(" \t"), references.size()));
-                    const std::string_view token = references.substr(0, references.find_first_of(" \t"));
-                    references.remove_prefix(token.size());
-                    if (token.empty())
-                        break;
-                    if (const auto key = ParseEntryKey(token); key && !message.ReferenceKey)
-                        message.ReferenceKey = *key;
-                    const size_t colon = token.rfind(':');
-                    if (colon != std::string_view::npos && message.ReferenceLine == 0)
-                        message.ReferenceLine = static_cast<uint32_t>(
-                            std::strtoul(std::string(token.substr(colon + 1)).c_str(), nullptr, 10));
-                }
-            }
+            Comment(line, message);
             continue;
         }
         if (line.front() == '"') {
@@ -310,31 +355,46 @@ TTransferFile TPoReader::Read()
                 Finish(message, file), part = TPart::None;
             if (message.Line == 0)
                 message.Line = lineNumber;
-            message.Obsolete |= obsolete;
             field = Unquote(value, lineNumber);
             last = &*field;
             part = next;
         };
+        const auto mark = [&] { (obsolete ? message.Obsolete : message.Current) = true; };
         if (keyword == "msgctxt") {
             start(TPart::Context, message.Context);
+            mark();
         } else if (keyword == "msgid") {
             start(TPart::Id, message.Id);
+            mark();
         } else if (keyword == "msgid_plural") {
-            if (part != TPart::Id)
-                Fail("msgid_plural without msgid", lineNumber);
+            if (part != TPart::Id || message.Plural)
+                Fail("msgid_plural without msgid (msgfmt: syntax error)", lineNumber);
+            mark();
             message.Plural = true;
             FIgnored = Unquote(value, lineNumber);
             last = &FIgnored;
         } else if (keyword == "msgstr" || keyword.starts_with("msgstr[")) {
             if (part != TPart::Id && part != TPart::Str)
-                Fail("msgstr without msgid", lineNumber);
-            if (keyword == "msgstr" || keyword == "msgstr[0]") {
+                Fail("msgstr without msgid (msgfmt: syntax error)", lineNumber);
+            mark();
+            const bool form = keyword != "msgstr";
+            if (part == TPart::Str && (!form || !message.PluralForms))
+                Fail("a second msgstr in one message (msgfmt: syntax error)", lineNumber);
+            if (form && !message.Plural)
+                Fail(std::string(keyword.substr(0, 12)) +
+                         " without msgid_plural (msgfmt: missing 'msgid_plural' section)",
+                     lineNumber);
+            if (!form && message.Plural)
+                Fail("a plural message takes msgstr[0], msgstr[1], ..., not msgstr (msgfmt: syntax error)", lineNumber);
+            if (!message.Str) {
                 message.Str = Unquote(value, lineNumber);
+                message.StrLine = lineNumber;
                 last = &*message.Str;
             } else {
                 FIgnored = Unquote(value, lineNumber);
                 last = &FIgnored;
             }
+            message.PluralForms = form;
             part = TPart::Str;
         } else {
             Fail("unknown keyword '" + std::string(keyword.substr(0, 40)) + "'", lineNumber);
@@ -360,17 +420,22 @@ std::string WritePo(const TTransferFile& file, std::string_view version)
          {"Project-Id-Version: " + file.Original, "PO-Revision-Date: " + RevisionDate(),
           std::string("Last-Translator: "), std::string("Language-Team: "), "Language: " + language,
           std::string("MIME-Version: 1.0"), std::string("Content-Type: text/plain; charset=UTF-8"),
-          std::string("Content-Transfer-Encoding: 8bit"), "X-Generator: Quorvale " + std::string(version)})
+          std::string("Content-Transfer-Encoding: 8bit"), "X-Generator: Quorvale " + std::string(version),
+          // The access keys of the texts, for Translate Toolkit's checks (pofilter -t accelerators).
+          std::string("X-Accelerator-Marker: &")})
         out += Quote(field + "\n") + "\n";
     for (const TTransferUnit& unit : file.Units) {
         const std::string key = EntryKeyText(unit.Key);
         out += "\n";
         if (!unit.Note.empty())
             out += CommentLines("#.", unit.Note);
+        if (unit.Base)
+            out += "#. " + BaseRecordText(*unit.Base) + "\n";
         if (unit.ReferenceLine != 0)
             out += "#: " + file.ReferenceFile + ":" + std::to_string(unit.ReferenceLine) + "\n";
         std::string flags;
-        if (unit.Unfinished)
+        // Fuzzy marks a translation to review; a message without one is untranslated already.
+        if (unit.Unfinished && !unit.Target.empty())
             flags += ", fuzzy";
         if (!unit.Integer && IsCFormat(unit.Source))
             flags += ", c-format";
@@ -387,6 +452,9 @@ std::string WritePo(const TTransferFile& file, std::string_view version)
     return out;
 }
 
-TTransferFile ReadPo(std::string_view bytes, const std::string& fileName) { return TPoReader(bytes, fileName).Read(); }
+TTransferFile ReadPoText(std::string_view text, const std::string& fileName)
+{
+    return TPoReader(text, fileName).Read();
+}
 
 }  // namespace quorvale

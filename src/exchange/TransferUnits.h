@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/LngDocument.h"
+#include "exchange/LngEdits.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,9 +20,36 @@ enum class TItemKind : uint8_t { Missing, Outdated, Suspicious };
 const char* ItemKindName(TItemKind kind);
 std::optional<TItemKind> FindItemKind(std::string_view name);
 
+// What the comparison file held at a unit's entry when the unit was exported: nothing, or a value that the
+// record knows by its hash. An exchange file carries it as a line of the unit's note, "[quorvale-base
+// 0001-0000-0004 none]" or "[quorvale-base 0001-0000-0004 5c1d9a0e3f2b4a76]", which translators' tools keep
+// as they keep the note (gettext, Translate Toolkit, lconvert); an import compares it with what the file
+// holds then, as version control compares a file with the common base of two changes.
+struct TBaseRecord {
+    TEntryKey Key;
+    std::optional<uint64_t> Hash;  // none: the entry was absent
+    bool operator==(const TBaseRecord&) const = default;
+};
+
+// The record of an entry's value (none: absent). The hash is FNV-1a of the type and the UTF-16LE text
+// without its trailing blanks.
+TBaseRecord BaseRecordOf(const TEntryKey& key, const std::optional<TLngValue>& value);
+
+// Whether the record says that the entry held `value` (none: absent).
+bool BaseRecordHolds(const TBaseRecord& record, const std::optional<TLngValue>& value);
+
+// The line "[quorvale-base KEY none]" or "[quorvale-base KEY HASH]".
+std::string BaseRecordText(const TBaseRecord& record);
+
+// The record that a note (or comment) holds anywhere in its text, as the tools may join it to other lines;
+// none when it holds none. Two different records in one text count as none.
+std::optional<TBaseRecord> FindBaseRecord(std::string_view text);
+
 // One entry handed to the translator. Texts are UTF-8.
 struct TTransferUnit {
-    TEntryKey Key;  // Module -1: not known; then ReferenceLine names the entry
+    TEntryKey Key;                          // as the unit's id or context names it; Module -1: not named there
+    std::optional<TEntryKey> ReferenceKey;  // as a reference or comment of the unit names it (xliff2po, lconvert)
+    std::optional<TBaseRecord> Base;        // what the comparison held at the export, where the unit records it
     TItemKind Kind = TItemKind::Missing;
     bool Integer = false;
     std::string Source;          // the English now
@@ -33,11 +61,19 @@ struct TTransferUnit {
     uint32_t ReferenceLine = 0;  // the entry's line in the reference file
 };
 
+// A language that an exchange file names for its units, and where: every one must be the comparison file's.
+struct TLanguageMention {
+    std::string Tag;
+    uint32_t Line = 0;
+    std::string Where;  // "<file>", "<target>", "the header"
+};
+
 struct TTransferFile {
-    std::string Original;        // the comparison file's name (XLIFF original)
-    std::string ReferenceFile;   // the reference file's name (the PO references point into it)
-    std::string SourceLanguage;  // language tags
-    std::string TargetLanguage;
+    std::string Original;                     // the comparison file's name (XLIFF original)
+    std::string ReferenceFile;                // the reference file's name (the PO references point into it)
+    std::string SourceLanguage;               // language tags
+    std::string TargetLanguage;               // the first that the file names
+    std::vector<TLanguageMention> Languages;  // each that the file names for its units (read files only)
     std::vector<TTransferUnit> Units;
 };
 

@@ -5,6 +5,7 @@
 #include "exchange/ImportJob.h"
 #include "history/OutdatedSource.h"
 #include "model/Application.h"
+#include "model/FormTable.h"
 #include "model/MainFormModel.h"
 
 namespace quorvale::model {
@@ -20,11 +21,20 @@ const TAvailableLocalization* Selected(const TAvailableLocalizationList* list, i
 
 }  // namespace
 
+TImportQuestion ImportQuestion(const std::string& fileName, const std::string& summary)
+{
+    const std::string shown = PathForDisplay(fileName);
+    return TImportQuestion{summary + "\n\n" + shown +
+                               " will be rewritten in place with these translations; every other line stays as it is.",
+                           "Import", false};
+}
+
 void TMainFormModel::ExportForTranslationClick(TItemPage page)
 {
     const THandlingScope handling(FHandling);
     RunReported(
         [&] {
+            EndNote();
             const TAvailableLocalization* reference =
                 Selected(FAvailable.get(), FView.LanguageSelection(TLanguageBox::Reference));
             const TAvailableLocalization* comparison =
@@ -61,8 +71,9 @@ void TMainFormModel::ExportForTranslationClick(TItemPage page)
             const TExportResult result = RunExportJob(*reference, *comparison, job);
             if (result.WriteFailed)
                 throw EFileError("Cannot write \"" + PathForDisplay(path) + "\"", path);
-            ShowStatus(std::to_string(result.File.Units.size()) + " items exported to " +
-                       PathForDisplay(ExtractFileName(path)) + ".");
+            const size_t units = result.File.Units.size();
+            ShowNote(std::to_string(units) + (units == 1 ? " item" : " items") + " exported to " +
+                     PathForDisplay(ExtractFileName(path)) + ".");
             if (!result.LeftOut.empty()) {
                 std::string warning = "Left out of the export:";
                 for (const TLeftOut& item : result.LeftOut)
@@ -78,6 +89,7 @@ void TMainFormModel::ImportTranslationsClick()
     const THandlingScope handling(FHandling);
     RunReported(
         [&] {
+            EndNote();
             const TAvailableLocalization* reference =
                 Selected(FAvailable.get(), FView.LanguageSelection(TLanguageBox::Reference));
             if (FExchangeView == nullptr || reference == nullptr)
@@ -97,18 +109,33 @@ void TMainFormModel::ImportTranslationsClick()
             if (comparison == reference)
                 throw std::runtime_error("The file is for the reference language itself");
 
-            const TImportJob job(*reference, *comparison, file.Units, false);
+            const TImportJob job(*reference, *comparison, file, ExtractFileName(path), false);
             const TImportPlan& plan = job.Plan();
-            const std::string summary = ImportSummary(ExtractFileName(comparison->FileName), plan);
+            const std::string fileName = ExtractFileName(comparison->FileName);
+            const std::string summary = ImportSummary(fileName, plan);
+            // The refusals and conflicts, worded as the command line words them, before anything is written.
+            std::string details = RefusalsText(plan, ExtractFileName(path), fileName);
+            if (plan.Conflicts > 0)
+                details += kImportConflictsKept;
+            if (!details.empty())
+                details = "\n\n" + details;
             if (plan.Edits.empty()) {
-                FExchangeView->ShowInformation(summary + "\n\nNothing to write.");
+                FExchangeView->ShowInformation(summary + details + "\n\nNothing to write.");
                 return;
             }
-            if (!FExchangeView->ConfirmImport(summary))
+            if (!FExchangeView->ConfirmImport(ImportQuestion(fileName, summary + details)))
                 return;
             job.Write();
-            Rescan(FView.DirectoryText());
-            ShowStatus(summary);
+            // Compared again as the files' change is followed: the reference picked, the file just written
+            // as the comparison, the lines in view on each page.
+            const std::unique_ptr<TKeptView> kept = KeepView();
+            kept->Files[static_cast<int>(TLanguageBox::Comparison)] = fileName;
+            Rescan(FDirectory, kept.get());
+            ShowKeptView(*kept);
+            ShowNote(summary);
+            // A directory being typed meanwhile is still scanned once typing pauses.
+            if (FView.DirectoryText() != FDirectory)
+                FView.StartRescanTimer(kTypingPause);
         },
         [this](const std::string& text) { FView.ShowError(text); });
 }

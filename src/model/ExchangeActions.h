@@ -7,10 +7,21 @@
 
 namespace quorvale::model {
 
-inline constexpr char kExportMenuText[] = "Export for Translation...";
-inline constexpr char kImportMenuText[] = "Import Translations...";
+// The titles of their dialogs; the menu items that start them are in the window's table (FormTable.h).
 inline constexpr char kExportTitle[] = "Export for Translation";
 inline constexpr char kImportTitle[] = "Import Translations";
+
+// The question before an import writes: what would change and that the file will be rewritten, its
+// action's button, and the button that Enter presses. Cancel is that button in both windows: the import
+// rewrites the user's file, which the window cannot undo, and a key pressed by habit must not do it.
+struct TImportQuestion {
+    std::string Text;  // UTF-8
+    std::string Action;
+    bool ActionIsDefault = false;
+};
+// The question for an import into the file `fileName` (its name as the lists show it) whose summary, with
+// its refusals and conflicts, is `summary`.
+TImportQuestion ImportQuestion(const std::string& fileName, const std::string& summary);
 
 class IExchangeView {
 public:
@@ -23,9 +34,9 @@ public:
     // An open dialog for an XLIFF or PO file. True with `path` set when the user chose one.
     virtual bool AskImportFileName(std::string& path) = 0;
 
-    // Shows what an import would do (`summary`, UTF-8) before anything is written: true for "Import",
-    // false for "Cancel".
-    virtual bool ConfirmImport(const std::string& summary) = 0;
+    // Asks the question before an import writes anything: true for its action ("Import"), false for
+    // "Cancel".
+    virtual bool ConfirmImport(const TImportQuestion& question) = 0;
 
     // An information box titled kApplicationTitle with an OK button.
     virtual void ShowInformation(const std::string& text) = 0;

@@ -30,6 +30,33 @@ std::string WithoutAccessKeys(const std::string& caption)
     return text;
 }
 
+std::vector<TPageMenuItem> PageMenuItems(int page)
+{
+    constexpr int kUnnecessary = 1;
+    constexpr int kOutdated = 3;
+    std::vector<TPageMenuItem> items = {TPageMenuItem::Copy, TPageMenuItem::CopyAll};
+    if (page == kOutdated)
+        items.push_back(TPageMenuItem::ChooseBaseline);
+    items.push_back(TPageMenuItem::Separator);
+    if (page != kUnnecessary)
+        items.push_back(TPageMenuItem::Export);
+    items.push_back(TPageMenuItem::Import);
+    return items;
+}
+
+const char* PageMenuCaption(TPageMenuItem item)
+{
+    switch (item) {
+    case TPageMenuItem::Copy: return kCopyItemCaption;
+    case TPageMenuItem::CopyAll: return kCopyAllCaption;
+    case TPageMenuItem::ChooseBaseline: return kChooseBaselineCaption;
+    case TPageMenuItem::Export: return kExportMenuCaption;
+    case TPageMenuItem::Import: return kImportMenuCaption;
+    case TPageMenuItem::Separator: break;
+    }
+    return "";
+}
+
 namespace {
 
 // The design's places at 96 DPI.

@@ -24,13 +24,51 @@ inline constexpr const char* kMainFormCaptions[] = {
     kDirectoryLabelCaption, kReferenceLabelCaption, kComparisonLabelCaption, kSelDirButtonCaption,
     kCloseButtonCaption,    kRefreshButtonCaption,  kAboutButtonCaption};
 
-// The popup menu of each page.
+// The edit pane under the pages of Missing, Outdated and Suspicious Items (EditPane.h): its labels, each
+// naming the control after it, with access keys that clash with none of the window's. "&Save" is left for
+// the pane's button to come.
+inline constexpr char kEnglishLabelCaption[] = "&English:";
+inline constexpr char kWasLabelCaption[] = "&Was:";          // an outdated item's English when it was translated
+inline constexpr char kChangesLabelCaption[] = "C&hanges:";  // from that English to the English now
+inline constexpr char kTranslationLabelCaption[] = "&Translation:";
+inline constexpr char kFindingsLabelCaption[] = "Chec&ks:";
+inline constexpr char kSuggestionsLabelCaption[] = "Su&ggestions:";
+inline constexpr char kSecondLanguageLabelCaption[] = "Second &language:";
+inline constexpr const char* kEditPaneCaptions[] = {
+    kEnglishLabelCaption,  kWasLabelCaption,         kChangesLabelCaption,       kTranslationLabelCaption,
+    kFindingsLabelCaption, kSuggestionsLabelCaption, kSecondLanguageLabelCaption};
+// The pane's lines: the second language's first entry, the checks that find nothing, and the suggestions
+// while they are looked for and when there are none.
+inline constexpr char kNoSecondLanguage[] = "(none)";
+inline constexpr char kNoFindings[] = "The checks find nothing.";
+inline constexpr char kLookingForSuggestions[] = "Looking for suggestions...";
+inline constexpr char kNoSuggestions[] = "No suggestions.";
+inline constexpr char kSuggestionsFailed[] = "No suggestions: ";  // then why
+
+// The popup menu of each page, top to bottom: the copy items; on the Outdated Items page the older copy of
+// the directory that they are counted against; then export (every page but the Unnecessary Items, which hold
+// nothing to translate) and import. No two items of a menu share an access key.
+enum class TPageMenuItem { Copy, CopyAll, ChooseBaseline, Separator, Export, Import };
 inline constexpr char kCopyItemCaption[] = "&Copy Item";
 inline constexpr char kCopyAllCaption[] = "Copy &All";
+inline constexpr char kChooseBaselineCaption[] = "Choose &Baseline...";
+inline constexpr char kExportMenuCaption[] = "&Export for Translation...";
+inline constexpr char kImportMenuCaption[] = "&Import Translations...";
+// The items of the menu of the page at `page` (in the order of kPageCaptions).
+std::vector<TPageMenuItem> PageMenuItems(int page);
+// The caption of an item; empty for the separator.
+const char* PageMenuCaption(TPageMenuItem item);
 
-// The pages' captions before a comparison gives them a count, in the order of TItemPage.
+// What the import's question adds below the list of conflicts (the window takes no translation over a
+// change made to the file since the export).
+inline constexpr char kImportConflictsKept[] =
+    "An entry in conflict keeps what the file holds now; your translation of it is not taken.";
+
+// The pages' captions before a comparison gives them a count, in the order of TItemPage, and what the
+// Outdated Items' caption ends in while they are counted.
 inline constexpr const char* kPageCaptions[] = {"Missing Items", "Unnecessary Items", "Suspicious Items",
                                                 "Outdated Items"};
+inline constexpr char kCountingCaptionEnd[] = " (counting...)";
 
 // Sizes in pixels at 96 DPI: the client area the window opens with, and its smallest outer size (frame
 // included). Both are scaled to the window's DPI.

@@ -2,6 +2,7 @@
 
 #include "model/Application.h"
 #include "model/Clipboard.h"
+#include "model/EditPane.h"
 #include "model/OutdatedPage.h"
 
 #include "core/platform/Platform.h"
@@ -19,11 +20,14 @@ TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> user
     TOutdatedCounter::TPost post;
     if (FView.WindowThreadPosts())
         post = [this](std::function<void()> task) { FView.PostToWindowThread(std::move(task)); };
-    FOutdated = std::make_unique<TOutdatedCounter>(std::move(post));
+    FOutdated = std::make_unique<TOutdatedCounter>(post);
+    FEditPane =
+        std::make_unique<TEditPane>(std::move(post), [this](const std::string& text) { FView.ShowError(text); });
 }
 
 TMainFormModel::~TMainFormModel()
 {
+    FEditPane.reset();
     FOutdated.reset();
     FreeAvailableLocalizations(FAvailable);
 }
@@ -137,7 +141,7 @@ void TMainFormModel::RefreshButtonClick()
     Handle([this] { Rescan(FView.DirectoryText()); });
 }
 
-void TMainFormModel::Rescan(std::string directory)
+void TMainFormModel::Rescan(std::string directory, const TKeptView* keep)
 {
     if (!FFollowing)
         FView.StopRescanTimer();  // following the files leaves a text being typed to its own pause
@@ -158,14 +162,14 @@ void TMainFormModel::Rescan(std::string directory)
     FView.SetLanguageEntries(TLanguageBox::Comparison, entries);
 
     // The preferred languages again, whatever the user picked before; these selections compare nothing.
-    // Following the files keeps the files picked while they are there.
+    // Following the files, and an import, keep the files picked while they are there.
     const TAvailableLocalization* reference = FindLocalizationByLangID(*FAvailable, FRefLangID);
     const TAvailableLocalization* comparison = FindLocalizationByLangID(*FAvailable, FCmpLangID);
     int selection[2] = {IndexOfLocalization(*FAvailable, reference), IndexOfLocalization(*FAvailable, comparison)};
-    if (FFollowing && FKept)
+    if (keep != nullptr)
         for (int box = 0; box < 2; ++box)
             for (size_t k = 0; k < FAvailable->size(); ++k)
-                if (!FKept->Files[box].empty() && ExtractFileName((*FAvailable)[k].FileName) == FKept->Files[box])
+                if (!keep->Files[box].empty() && ExtractFileName((*FAvailable)[k].FileName) == keep->Files[box])
                     selection[box] = static_cast<int>(k);
     FView.SetLanguageSelection(TLanguageBox::Reference, selection[0]);
     FView.SetLanguageSelection(TLanguageBox::Comparison, selection[1]);
@@ -180,6 +184,7 @@ void TMainFormModel::ComboBoxChange()
 void TMainFormModel::ChooseBaselineClick()
 {
     Handle([this] {
+        EndNote();
         std::string directory = FBaseline.empty() ? FView.DirectoryText() : FBaseline;
         if (!FView.BrowseForDirectory(kChooseBaselinePrompt, directory))
             return;
@@ -190,13 +195,30 @@ void TMainFormModel::ChooseBaselineClick()
 
 void TMainFormModel::ShowStatus(std::string text)
 {
+    FNoted = false;
     FStatus = std::move(text);
     FView.SetStatusText(FStatus);
+}
+
+void TMainFormModel::ShowNote(std::string text)
+{
+    if (!FNoted)
+        FPagesStatus = FStatus;
+    FNoted = true;
+    FStatus = std::move(text);
+    FView.SetStatusText(FStatus);
+}
+
+void TMainFormModel::EndNote()
+{
+    if (FNoted)
+        ShowStatus(std::move(FPagesStatus));
 }
 
 void TMainFormModel::SelDirButtonClick()
 {
     Handle([this] {
+        EndNote();
         std::string directory = FView.DirectoryText();
         if (FView.BrowseForDirectory(kSelectDirectoryPrompt, directory))
             SetText(directory);
@@ -224,6 +246,7 @@ void TMainFormModel::ItemListPopupMenuPopup(TItemPage page)
 void TMainFormModel::CopyItemsClick(TItemPage page)
 {
     Handle([this, page] {
+        EndNote();
         const std::vector<int> selected = FView.SelectedItems(page);
         const std::vector<std::string>& lines = CopyLines(page);
         if (!AnyLine(selected, lines.size()))
@@ -235,6 +258,7 @@ void TMainFormModel::CopyItemsClick(TItemPage page)
 void TMainFormModel::CopyAllClick(TItemPage page)
 {
     Handle([this, page] {
+        EndNote();
         const std::vector<std::string>& lines = CopyLines(page);
         if (lines.empty())
             return;

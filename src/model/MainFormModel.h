@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/lng/Localization.h"
+#include "core/outdated/OutdatedResult.h"
 #include "core/platform/Platform.h"
 #include "model/FileFollowing.h"
 #include "model/ItemPages.h"
@@ -24,6 +25,8 @@ namespace quorvale::model {
 
 class TOutdatedCounter;
 class IExchangeView;
+class IEditPaneView;
+class TEditPane;
 
 // The status line while a file that changed is read once more (it was caught half-written).
 inline constexpr char kFollowReadingAgain[] = "A file changed while it was read: reading it again...";
@@ -206,6 +209,14 @@ public:
     // summary of what would change was shown and confirmed; then the directory is scanned again.
     void ImportTranslationsClick();
 
+    // The edit pane (EditPane.h): the window's pane, whose events go to EditPane(); without one the pane
+    // does nothing. The window reports ItemSelectionChange when the selection of a page changes and when a
+    // page comes to the front: the pane then edits the item selected there, if that page is Missing,
+    // Outdated or Suspicious Items and one line is selected.
+    void SetEditPaneView(IEditPaneView* view);
+    TEditPane& EditPane() { return *FEditPane; }
+    void ItemSelectionChange(TItemPage page);
+
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
     uint16_t RefLangID() const { return FRefLangID; }
@@ -218,34 +229,48 @@ public:
     bool OutdatedCounting() const;
 
 private:
+    // What the window showed before the files changed or an import wrote one: the files picked in the two
+    // lists (their names; empty for none), and each page.
+    struct TKeptView {
+        std::string Files[2];
+        TKeptPage Pages[kItemPageCount];
+    };
+
     template <class Body>
     void Handle(Body&& body);
     void SetText(const std::string& path);
-    void Rescan(std::string directory);
+    // Catalogues `directory` and compares: the preferred languages, or where `keep` is given the files it
+    // names while the catalogue holds them.
+    void Rescan(std::string directory, const TKeptView* keep = nullptr);
     // Compares the entries selected in the two drop-down lists and fills the pages: the item lines, and a
     // placeholder line on a page left empty. Nothing is shown when either list has no selection or a file
     // fails to load (the error passes on to the handler's report).
     // The comparison and the pages: MainFormModelCompare.cpp.
     void Compare();
     void ShowPages();
+    // The status line says what the pages show, or why they show nothing; a note of an action (an export,
+    // an import) stands in its place until the next comparison or the user's next action (EndNote), when
+    // the line says again what the pages show.
     void ShowStatus(std::string text);
+    void ShowNote(std::string text);
+    void EndNote();
     void StartOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison);
     std::string ScanStatus() const;
-    // Following the files (see the class's comment; MainFormModelFollow.cpp). What the window showed before
-    // the files changed: the files picked in the two lists (their names; empty for none), and each page.
-    struct TKeptView {
-        std::string Files[2];
-        TKeptPage Pages[kItemPageCount];
-    };
+    // Following the files (see the class's comment; MainFormModelFollow.cpp).
     enum class TFollowStep { None, Quiet, Retry, Poll };
     void CompareNow();
     std::unique_ptr<TKeptView> KeepView() const;
     void Follow();
     void ShowKeptPage(TItemPage page, const TKeptPage& kept);
+    // Each page's kept lines after a comparison (the Outdated Items' once they are counted).
+    void ShowKeptView(const TKeptView& kept);
     // Watches the directory and the two picked files, or looks at them now and then where that fails.
     void Watch();
     // Forgets a change being followed: the user's own action comes first.
     void StopFollowing();
+
+    // Tells the edit pane the item selected on the page in front (MainFormModelPane.cpp).
+    void ShowPaneItem();
 
     std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
     // What Copy takes of a page's lines: the lines themselves, for the Suspicious Items the item line before
@@ -261,8 +286,10 @@ private:
     std::string FDirectory;  // the directory text that the last scan was made for
     TPairCheck FCheck;
     std::vector<std::string> FLines[kItemPageCount];
-    bool FCompared = false;  // the pages show a comparison (with a count on each tab)
-    std::string FStatus;
+    bool FCompared = false;     // the pages show a comparison (with a count on each tab)
+    std::string FStatus;        // what the status line says
+    std::string FPagesStatus;   // under a note: what the pages show
+    bool FNoted = false;        // a note stands on the status line
     bool FSettingText = false;  // the program is setting the directory text: a change scans at once
     bool FQuiet = false;        // the scan running was started by typing or by the files: reports go to the status line
     std::unique_ptr<TOutdatedCounter> FOutdated;
@@ -292,8 +319,12 @@ private:
         THandlingScope(const THandlingScope&) = delete;
         THandlingScope& operator=(const THandlingScope&) = delete;
     };
-    std::unique_ptr<TKeptView> FKept;           // what the window showed before the files changed
-    std::optional<TKeptPage> FOutdatedPending;  // the Outdated Items page's, until its count arrives
+    std::unique_ptr<TEditPane> FEditPane;
+    TItemPage FPanePage = TItemPage::Missing;       // the page in front, as the last selection change said
+    std::vector<TSuspiciousItem> FSuspiciousItems;  // per line of the Suspicious Items page
+    std::vector<TOutdatedItem> FOutdatedItems;      // per line of the Outdated Items page, from the first
+    std::unique_ptr<TKeptView> FKept;               // what the window showed before the files changed
+    std::optional<TKeptPage> FOutdatedPending;      // the Outdated Items page's, until its count arrives
 };
 
 }  // namespace quorvale::model

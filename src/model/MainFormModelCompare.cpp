@@ -3,6 +3,7 @@
 #include "model/MainFormModel.h"
 
 #include "model/Application.h"
+#include "model/EditPane.h"
 #include "model/FormTable.h"
 #include "model/OutdatedPage.h"
 
@@ -15,14 +16,17 @@ namespace quorvale::model {
 
 void TMainFormModel::Compare()
 {
-    // The comparison that runs is watched, whichever way it ends.
+    // The comparison that runs is watched, whichever way it ends, and the edit pane shows what is selected
+    // after it.
     try {
         CompareNow();
     } catch (...) {
         Watch();
+        ShowPaneItem();
         throw;
     }
     Watch();
+    ShowPaneItem();
 }
 
 void TMainFormModel::CompareNow()
@@ -40,6 +44,8 @@ void TMainFormModel::CompareNow()
     FOutdatedCaption.clear();
     FSuspiciousCopy.clear();
     FSuspiciousTips.clear();
+    FSuspiciousItems.clear();
+    FOutdatedItems.clear();
     ShowPages();
 
     static const TAvailableLocalizationList kNoCatalogue;
@@ -74,12 +80,14 @@ void TMainFormModel::CompareNow()
             report = report.substr(secondLine + 1) + ": " + report.substr(0, secondLine);
         ShowStatus("Not compared: " + report);
         FCompareFailed = true;
+        FEditPane->SetPair(nullptr, -1, -1);
         if (!FQuiet)
             throw;
         return;
     }
     if (!result) {
         ShowStatus(ScanStatus());
+        FEditPane->SetPair(nullptr, -1, -1);
         return;
     }
     PageLines(TItemPage::Missing) = ToPageLines(result->Missing, kNoMissingItems);
@@ -100,12 +108,14 @@ void TMainFormModel::CompareNow()
         FSuspiciousTips.push_back(SuspiciousToolTip(item.ReferenceText));
         keys.push_back(SuspiciousKey(item));
     }
+    FSuspiciousItems = std::move(suspicious);
     if (lines.empty()) {
         lines.emplace_back(kNoSuspiciousItems);
         keys.emplace_back(kNoSuspiciousItems);
         FSuspiciousCopy = lines;
     }
     FCompared = true;
+    FEditPane->SetPair(&available, referenceIndex, comparisonIndex);
     ShowPages();
     std::string status = PathForDisplay(ExtractFileName(available[static_cast<size_t>(referenceIndex)].FileName)) +
                          " \u2192 " +
@@ -122,7 +132,7 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
     PageLines(TItemPage::Outdated) = {kOutdatedCounting};
     FKeys[static_cast<int>(TItemPage::Outdated)] = {kOutdatedCounting};
     FOutdatedCopy = {std::string()};
-    FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + " (counting...)";
+    FOutdatedCaption = std::string(kPageCaptions[static_cast<int>(TItemPage::Outdated)]) + kCountingCaptionEnd;
     FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
     FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
     TOutdatedSource source;
@@ -135,15 +145,25 @@ void TMainFormModel::StartOutdated(const TAvailableLocalization& reference, cons
         FOutdatedCaption = kPageCaptions[static_cast<int>(TItemPage::Outdated)];
         if (result.Counted)
             FOutdatedCaption += " (" + std::to_string(result.Count) + ")";
+        FOutdatedItems = std::move(result.Items);
+        FEditPane->SetOutdatedItems(FOutdatedItems);
         FView.SetItemLines(TItemPage::Outdated, Lines(TItemPage::Outdated));
         FView.SetPageCaption(TItemPage::Outdated, FOutdatedCaption);
-        if (!result.Source.empty())
-            ShowStatus(FComparedStatus + "; Outdated Items: " + result.Source);
+        if (!result.Source.empty()) {
+            // Under a note, what the line says again after it.
+            std::string status = FComparedStatus + "; Outdated Items: " + result.Source;
+            if (FNoted)
+                FPagesStatus = std::move(status);
+            else
+                ShowStatus(std::move(status));
+        }
         if (FOutdatedPending) {
             const TKeptPage kept = std::move(*FOutdatedPending);
             FOutdatedPending.reset();
             ShowKeptPage(TItemPage::Outdated, kept);
         }
+        if (FPanePage == TItemPage::Outdated)
+            ShowPaneItem();
     });
 }
 

@@ -80,7 +80,7 @@ void TMainFormModel::Follow()
     FQuiet = true;
     FCompareFailed = false;
     try {
-        Rescan(FDirectory);
+        Rescan(FDirectory, FKept.get());
     } catch (...) {
         FFollowing = false;
         FQuiet = false;
@@ -117,13 +117,19 @@ void TMainFormModel::Follow()
     }
     FRetried = false;
     const std::unique_ptr<TKeptView> kept = std::move(FKept);
+    ShowKeptView(*kept);
+}
+
+void TMainFormModel::ShowKeptView(const TKeptView& kept)
+{
     for (int page = 0; page < kItemPageCount; ++page) {
         const auto which = static_cast<TItemPage>(page);
         if (which == TItemPage::Outdated && FOutdated->Running())
-            FOutdatedPending = kept->Pages[page];  // restored when the count arrives
+            FOutdatedPending = kept.Pages[page];  // restored when the count arrives
         else
-            ShowKeptPage(which, kept->Pages[page]);
+            ShowKeptPage(which, kept.Pages[page]);
     }
+    ShowPaneItem();
 }
 
 void TMainFormModel::ShowKeptPage(TItemPage page, const TKeptPage& kept)

@@ -18,6 +18,7 @@ TOutdatedPageResult OutdatedPageResult(const TOutdatedReport& report)
     page.Counted = true;
     page.Source = report.SourceText;
     page.Count = report.Result.Items.size();
+    page.Items = report.Result.Items;
     for (const TOutdatedItem& item : report.Result.Items) {
         const std::string key = OutdatedKeyText(item);
         const std::string now = Utf8Text(item.Text);
@@ -54,82 +55,17 @@ TOutdatedPageResult CountOutdatedItems(const TAvailableLocalization& reference,
     return page;
 }
 
-TOutdatedCounter::TOutdatedCounter(TPost post)
-    : FShared(std::make_shared<TShared>()), FState(std::make_shared<TState>())
-{
-    FShared->Post = std::move(post);
-    FState->Running = &FRunning;
-}
-
-TOutdatedCounter::~TOutdatedCounter()
-{
-    {
-        const std::lock_guard lock(FShared->Mutex);
-        FShared->Post = nullptr;
-    }
-    Cancel();
-    Reap(true);
-}
-
-void TOutdatedCounter::Cancel()
-{
-    ++FState->Generation;
-    FRunning = false;
-    for (const auto& job : FJobs)
-        job->Cancel = true;
-}
-
-void TOutdatedCounter::Reap(bool all)
-{
-    for (auto job = FJobs.begin(); job != FJobs.end();) {
-        if (all || (*job)->Finished) {
-            if ((*job)->Thread.joinable())
-                (*job)->Thread.join();
-            job = FJobs.erase(job);
-        } else {
-            ++job;
-        }
-    }
-}
-
 void TOutdatedCounter::Start(TAvailableLocalization reference, TAvailableLocalization comparison,
                              TOutdatedSource source, TDone done)
 {
-    Cancel();
-    Reap(false);
-    const uint64_t generation = FState->Generation;
-    FRunning = true;
-    if (!FShared->Post) {
-        TOutdatedPageResult result = CountOutdatedItems(reference, comparison, source, nullptr);
-        FRunning = false;
-        done(std::move(result));
-        return;
-    }
-    auto job = std::make_unique<TJob>();
-    TJob* raw = job.get();
-    std::weak_ptr<TState> state = FState;
-    raw->Thread =
-        std::thread([raw, shared = FShared, state, generation, reference = std::move(reference),
-                     comparison = std::move(comparison), source = std::move(source), done = std::move(done)]() mutable {
+    FJob.Start([reference = std::move(reference), comparison = std::move(comparison), source = std::move(source),
+                done = std::move(done)](const std::atomic<bool>* cancel) -> std::function<void()> {
+        if (cancel != nullptr)
             if (const TOutdatedCountSeam seam = gCountSeam.load())
                 seam();
-            TOutdatedPageResult result = CountOutdatedItems(reference, comparison, source, &raw->Cancel);
-            {
-                const std::lock_guard lock(shared->Mutex);
-                if (shared->Post && !raw->Cancel) {
-                    shared->Post([state, generation, done, result = std::move(result)]() mutable {
-                        // On the window's thread: the counter may have moved on, or be gone.
-                        const auto alive = state.lock();
-                        if (!alive || alive->Generation != generation)
-                            return;
-                        *alive->Running = false;
-                        done(std::move(result));
-                    });
-                }
-            }
-            raw->Finished = true;
-        });
-    FJobs.push_back(std::move(job));
+        TOutdatedPageResult result = CountOutdatedItems(reference, comparison, source, cancel);
+        return [done, result = std::move(result)]() mutable { done(std::move(result)); };
+    });
 }
 
 }  // namespace quorvale::model

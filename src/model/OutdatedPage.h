@@ -3,14 +3,11 @@
 #pragma once
 
 #include "history/OutdatedSource.h"
+#include "model/WindowJob.h"
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quorvale::model {
@@ -28,8 +25,9 @@ struct TOutdatedPageResult {
                                          // that says why there are none
     std::vector<std::string> CopyLines;  // per line: "KEY=English now" (empty for a line that is no item)
     size_t Count = 0;
-    bool Counted = false;  // the lines are items (or the placeholder line)
-    std::string Source;    // where the knowledge comes from, for the status line; empty when none
+    bool Counted = false;              // the lines are items (or the placeholder line)
+    std::string Source;                // where the knowledge comes from, for the status line; empty when none
+    std::vector<TOutdatedItem> Items;  // the items of the lines, line by line from the first
 };
 
 // The page for a report: one line per item, the placeholder when there is none, the notes after them.
@@ -50,43 +48,20 @@ void SetOutdatedCountSeam(TOutdatedCountSeam seam);
 // it is empty, the count runs at once on the caller's thread.
 class TOutdatedCounter {
 public:
-    using TPost = std::function<void(std::function<void()>)>;
+    using TPost = TWindowJob::TPost;
     using TDone = std::function<void(TOutdatedPageResult)>;
 
-    explicit TOutdatedCounter(TPost post);
-    // Cancels what runs and waits for it to end.
-    ~TOutdatedCounter();
-    TOutdatedCounter(const TOutdatedCounter&) = delete;
-    TOutdatedCounter& operator=(const TOutdatedCounter&) = delete;
+    explicit TOutdatedCounter(TPost post) : FJob(std::move(post)) {}
 
     // Cancels the count that runs and starts one for the pair. `done` runs on the window's thread, at most
     // once, and never after Cancel, a later Start or the counter's end.
     void Start(TAvailableLocalization reference, TAvailableLocalization comparison, TOutdatedSource source, TDone done);
-    void Cancel();
+    void Cancel() { FJob.Cancel(); }
     // A count was started and its result has not arrived.
-    bool Running() const { return FRunning; }
+    bool Running() const { return FJob.Running(); }
 
 private:
-    struct TJob {
-        std::atomic<bool> Cancel{false};
-        std::atomic<bool> Finished{false};
-        std::thread Thread;
-    };
-    // What the workers share with the counter: the window's poster while the counter lives.
-    struct TShared {
-        std::mutex Mutex;
-        TPost Post;
-    };
-    struct TState {
-        uint64_t Generation = 0;
-        bool* Running = nullptr;
-    };
-    void Reap(bool all);
-
-    std::shared_ptr<TShared> FShared;
-    std::shared_ptr<TState> FState;  // lives and is read on the window's thread only
-    std::vector<std::unique_ptr<TJob>> FJobs;
-    bool FRunning = false;
+    TWindowJob FJob;
 };
 
 }  // namespace quorvale::model

@@ -99,16 +99,31 @@ QListView* MakeItemList(QWidget* page, const char* name, TItemLinesModel*& model
     return list;
 }
 
-TItemListMenu MakeItemListMenu(QListView* list, QWidget* owner, const QString& name)
+TItemListMenu MakeItemListMenu(QListView* list, QWidget* owner, const QString& name, int page)
 {
     TItemListMenu made;
     made.Menu = new QMenu(owner);
     made.Menu->setObjectName(name);
-    made.Copy = made.Menu->addAction(QString::fromLatin1(model::kCopyItemCaption));
-    made.Copy->setShortcut(QKeySequence::Copy);
-    made.Copy->setShortcutContext(Qt::WidgetShortcut);
-    list->addAction(made.Copy);
-    made.CopyAll = made.Menu->addAction(QString::fromLatin1(model::kCopyAllCaption));
+    for (const model::TPageMenuItem item : model::PageMenuItems(page)) {
+        if (item == model::TPageMenuItem::Separator) {
+            made.Menu->addSeparator();
+            continue;
+        }
+        QAction* action = made.Menu->addAction(QString::fromLatin1(model::PageMenuCaption(item)));
+        switch (item) {
+        case model::TPageMenuItem::Copy:
+            made.Copy = action;
+            action->setShortcut(QKeySequence::Copy);
+            action->setShortcutContext(Qt::WidgetShortcut);
+            list->addAction(action);
+            break;
+        case model::TPageMenuItem::CopyAll: made.CopyAll = action; break;
+        case model::TPageMenuItem::ChooseBaseline: made.ChooseBaseline = action; break;
+        case model::TPageMenuItem::Export: made.Export = action; break;
+        case model::TPageMenuItem::Import: made.Import = action; break;
+        case model::TPageMenuItem::Separator: break;
+        }
+    }
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return made;
 }

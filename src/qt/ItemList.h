@@ -39,13 +39,18 @@ private:
 // lines may be selected, none edited.
 QListView* MakeItemList(QWidget* page, const char* name, TItemLinesModel*& model);
 
-// A page's popup menu, owned by `owner` and named `name`: "&Copy Item", which Ctrl+C on the list triggers
-// without the menu, and "Copy &All". The list opens it on a right click (customContextMenuRequested).
+// The popup menu of the page at `page`, owned by `owner` and named `name`, with the items of the window's
+// table (FormTable.h): "&Copy Item", which Ctrl+C on the list triggers without the menu, "Copy &All", and
+// those of the page's other items that it has (none where it has not). The list opens it on a right click
+// (customContextMenuRequested).
 struct TItemListMenu {
     QMenu* Menu = nullptr;
     QAction* Copy = nullptr;
     QAction* CopyAll = nullptr;
+    QAction* ChooseBaseline = nullptr;
+    QAction* Export = nullptr;
+    QAction* Import = nullptr;
 };
-TItemListMenu MakeItemListMenu(QListView* list, QWidget* owner, const QString& name);
+TItemListMenu MakeItemListMenu(QListView* list, QWidget* owner, const QString& name, int page);
 
 }  // namespace quorvale::qt

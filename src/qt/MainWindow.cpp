@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -215,8 +216,8 @@ void TMainForm::LayOutControls()
     ApplyMargins();
 }
 
-// The popup menu of each page, with Ctrl+C on its list; the Outdated Items page's also offers an older copy
-// of the directory as the baseline.
+// The popup menu of each page, with Ctrl+C on its list: the copy items, the Outdated Items page's older
+// copy of the directory as the baseline, export and import.
 void TMainForm::CreatePageMenus()
 {
     for (int page = 0; page < model::kItemPageCount; ++page) {
@@ -224,11 +225,15 @@ void TMainForm::CreatePageMenus()
         QListView* list = ItemLists[page];
         const TItemListMenu menu = MakeItemListMenu(
             list, this,
-            QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")));
-        AddExchangeMenuItems(menu.Menu, which);
+            QString::fromLatin1(kPageListNames[page]).replace(QLatin1String("ListBox"), QLatin1String("PopupMenu")),
+            page);
         ItemListPopupMenus[page] = menu.Menu;
         CopyItemMenuItems[page] = menu.Copy;
         CopyAllMenuItems[page] = menu.CopyAll;
+        ExportMenuItems[page] = menu.Export;
+        ImportMenuItems[page] = menu.Import;
+        if (menu.ChooseBaseline != nullptr)
+            ChooseBaselineMenuItem = menu.ChooseBaseline;
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list, page](const QPoint& at) { ShowPopupMenu(page, list->viewport()->mapToGlobal(at)); });
         // Shift+F10 and the menu key open it at the current line (eventFilter).
@@ -240,8 +245,12 @@ void TMainForm::CreatePageMenus()
                 [this, which] { RunHandler(this, [this, which] { FModel->CopyItemsClick(which); }); });
         connect(menu.CopyAll, &QAction::triggered, this,
                 [this, which] { RunHandler(this, [this, which] { FModel->CopyAllClick(which); }); });
+        if (menu.Export != nullptr)
+            connect(menu.Export, &QAction::triggered, this,
+                    [this, which] { RunHandler(this, [this, which] { FModel->ExportForTranslationClick(which); }); });
+        connect(menu.Import, &QAction::triggered, this,
+                [this] { RunHandler(this, [this] { FModel->ImportTranslationsClick(); }); });
     }
-    ChooseBaselineMenuItem = ItemListPopupMenus[3]->addAction(QStringLiteral("Choose &Baseline..."));
     ChooseBaselineMenuItem->setObjectName(QStringLiteral("ChooseBaselineMenuItem"));
     connect(ChooseBaselineMenuItem, &QAction::triggered, this,
             [this] { RunHandler(this, [this] { FModel->ChooseBaselineClick(); }); });
@@ -450,10 +459,43 @@ void TMainForm::ApplyMinimumOuterSize()
                    std::max(0, model::kMinimumOuterHeight - frame.height()));
 }
 
+// The design's width was for three pages; four tabs with their counts need more, and a tab bar of Qt has one
+// row only (where Win32's tabs take a second one). So the window opens as wide as the four captions need
+// whole, each with a count of four digits (the Outdated Items' also while they are counted), as far as the
+// screen has room, and never narrower than the design. Where the counts grow longer or the window is made
+// narrower, the captions lose letters in their middle (CreatePages).
+int TMainForm::DefaultClientWidth() const
+{
+    QTabBar* bar = PageControl->tabBar();
+    QStringList shown;
+    for (int page = 0; page < model::kItemPageCount; ++page)
+        shown.append(bar->tabText(page));
+    int widest = 0;
+    for (const bool counting : {false, true}) {
+        for (int page = 0; page < model::kItemPageCount; ++page) {
+            const bool outdated = page == static_cast<int>(model::TItemPage::Outdated);
+            bar->setTabText(page,
+                            QString::fromLatin1(model::kPageCaptions[page]) +
+                                QString::fromLatin1(counting && outdated ? model::kCountingCaptionEnd : " (9999)"));
+        }
+        widest = std::max(widest, bar->sizeHint().width());
+    }
+    for (int page = 0; page < model::kItemPageCount; ++page)
+        bar->setTabText(page, shown[page]);
+    const QMargins margins = FFormLayout->contentsMargins();
+    int width = widest + margins.left() + margins.right();
+    // No wider than the screen leaves room for, with the window's frame: on a narrower screen the captions
+    // lose letters instead.
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn != nullptr)
+        width = std::min(width, shownOn->availableGeometry().width() - model::ScaleToDpi(16, ScreenDpi()));
+    return std::max(model::kClientWidth, width);
+}
+
 void TMainForm::FormCreate()
 {
     setWindowTitle(QString::fromLatin1(model::kApplicationTitle));
-    resize(model::kClientWidth, model::kClientHeight);
+    resize(DefaultClientWidth(), model::kClientHeight);
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view);
     FModel->SetExchangeView(this);

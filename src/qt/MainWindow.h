@@ -88,7 +88,7 @@ public:
     QMenu* ItemListPopupMenus[model::kItemPageCount];
     QAction* CopyItemMenuItems[model::kItemPageCount];
     QAction* CopyAllMenuItems[model::kItemPageCount];
-    // "Export for Translation..." (Missing and Suspicious pages; none on the other) and "Import
+    // "&Export for Translation..." (every page but the Unnecessary Items, where it is none) and "&Import
     // Translations..." on every page's menu.
     QAction* ExportMenuItems[model::kItemPageCount] = {};
     QAction* ImportMenuItems[model::kItemPageCount] = {};
@@ -148,6 +148,7 @@ private:
     void ChainFocus();
     void ConnectEvents();
     void ApplyMargins();
+    int DefaultClientWidth() const;
     void ApplyMinimumOuterSize();
     void StartWhenPainted(int triesLeft);
     void ShowPopupMenu(int page, const QPoint& where);
@@ -183,11 +184,10 @@ private:
     bool WindowThreadPosts() const override { return true; }
     void PostToWindowThread(std::function<void()> task) override;
 
-    // IExchangeView (MainWindowExchange.cpp), and the menu entries that start export and import.
-    void AddExchangeMenuItems(QMenu* menu, model::TItemPage page);
+    // IExchangeView (MainWindowExchange.cpp).
     bool AskExportFileName(const std::string& suggested, std::string& path) override;
     bool AskImportFileName(std::string& path) override;
-    bool ConfirmImport(const std::string& summary) override;
+    bool ConfirmImport(const model::TImportQuestion& question) override;
     void ShowInformation(const std::string& text) override;
 
     std::unique_ptr<model::TMainFormModel> FModel;

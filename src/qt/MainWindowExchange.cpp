@@ -1,12 +1,10 @@
-// The main window's part in export and import: the menu entries and the dialogs that the model asks for.
+// The main window's part in export and import: the dialogs that the model asks for.
 #include "qt/ApplicationShell.h"
 #include "qt/MainWindow.h"
 #include "qt/WindowPaths.h"
 
-#include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,22 +15,6 @@ namespace {
 const QString kExchangeFilter = QStringLiteral("XLIFF 1.2 (*.xlf *.xliff);;PO (*.po)");
 
 }  // namespace
-
-void TMainForm::AddExchangeMenuItems(QMenu* menu, model::TItemPage page)
-{
-    menu->addSeparator();
-    const int index = static_cast<int>(page);
-    if (page != model::TItemPage::Unnecessary) {
-        QAction* exportItem = menu->addAction(QString::fromLatin1(model::kExportMenuText));
-        ExportMenuItems[index] = exportItem;
-        connect(exportItem, &QAction::triggered, this,
-                [this, page] { RunHandler(this, [this, page] { FModel->ExportForTranslationClick(page); }); });
-    }
-    QAction* importItem = menu->addAction(QString::fromLatin1(model::kImportMenuText));
-    ImportMenuItems[index] = importItem;
-    connect(importItem, &QAction::triggered, this,
-            [this] { RunHandler(this, [this] { FModel->ImportTranslationsClick(); }); });
-}
 
 bool TMainForm::AskExportFileName(const std::string& suggested, std::string& path)
 {
@@ -61,17 +43,18 @@ bool TMainForm::AskImportFileName(std::string& path)
     return true;
 }
 
-bool TMainForm::ConfirmImport(const std::string& summary)
+bool TMainForm::ConfirmImport(const model::TImportQuestion& question)
 {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(model::kApplicationTitle),
-                    QString::fromStdString(summary), QMessageBox::NoButton, this);
+                    QString::fromStdString(question.Text), QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("ImportConfirmation"));
     box.setTextFormat(Qt::PlainText);
-    QPushButton* import = box.addButton(QStringLiteral("Import"), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(import);
+    QPushButton* action = box.addButton(QString::fromStdString(question.Action), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(question.ActionIsDefault ? action : cancel);
+    box.setEscapeButton(cancel);
     ExecModal(box);
-    return box.clickedButton() == import;
+    return box.clickedButton() == action;
 }
 
 void TMainForm::ShowInformation(const std::string& text)

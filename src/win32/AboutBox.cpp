@@ -6,6 +6,7 @@
 #include "win32/Fonts.h"
 #include "win32/IconImage.h"
 #include "win32/MessageLoop.h"
+#include "win32/WinText.h"
 
 namespace quorvale::win32 {
 
@@ -39,7 +40,8 @@ model::TClientSize TextSize(const std::string& text, HFONT font)
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(screen, font);
     RECT rect{0, 0, 0, 0};
-    DrawTextA(screen, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_NOPREFIX);
+    const std::wstring wide = AnsiToWide(text);  // GDI's 8-bit functions read the system's code page
+    DrawTextW(screen, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOPREFIX);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     return model::TClientSize{rect.right - rect.left, rect.bottom - rect.top};
@@ -49,7 +51,9 @@ void InitDialog(HWND dialog, TInfoDialog& info)
 {
     const int dpi = ScreenDpi();
     info.FormFont = CreateDesignFont(kDesignFontHeight, dpi);
-    info.ProgramFont = CreateDesignFont(19, dpi, true, "Arial");
+    // The program's name is ASCII: Arial whatever the code page (the message font stood in for it under
+    // UTF-8, whose bold face is not bold everywhere).
+    info.ProgramFont = CreateDesignFont(19, dpi, true, "Arial", TFontTexts::Ascii);
     SetWindowTextA(dialog, info.Caption.c_str());
 
     // The design's places, with the labels grown where their texts need it in the fonts this system has.
@@ -102,7 +106,8 @@ void DrawLabel(const DRAWITEMSTRUCT& item)
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, RGB(0, 0, 0));
     RECT place = item.rcItem;
-    DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &place, DT_CENTER | DT_TOP | DT_NOPREFIX);
+    const std::wstring wide = AnsiToWide(text);
+    DrawTextW(item.hDC, wide.c_str(), static_cast<int>(wide.size()), &place, DT_CENTER | DT_TOP | DT_NOPREFIX);
     SelectObject(item.hDC, old);
 }
 

@@ -19,8 +19,8 @@ TFileDialogAnswer& FileDialogAnswer()
 
 void SetFileDialogAnswer(TFileDialogAnswer answer) { FileDialogAnswer() = std::move(answer); }
 
-bool AskExchangeFileName(HWND owner, bool save, const std::string& title, const std::string& suggested,
-                         std::string& path)
+bool AskExchangeFileName(HWND owner, bool save, const std::string& title, const std::string& directory,
+                         const std::string& suggested, std::string& path)
 {
     if (const TFileDialogAnswer& answer = FileDialogAnswer()) {
         const std::optional<std::string> given = answer(save, suggested);
@@ -32,6 +32,9 @@ bool AskExchangeFileName(HWND owner, bool save, const std::string& title, const 
     std::wstring buffer = Utf8ToWide(suggested);
     buffer.resize(32768, L'\0');
     const std::wstring caption = Utf8ToWide(title);
+    // The dialog opens in the language directory, not in the process's working directory (or wherever it
+    // was last used).
+    const std::wstring folder = Utf8ToWide(directory);
     static const wchar_t kFilter[] = L"XLIFF (*.xlf; *.xliff)\0*.xlf;*.xliff\0PO (*.po)\0*.po\0"
                                      L"XLIFF or PO\0*.xlf;*.xliff;*.po\0";
     OPENFILENAMEW dialog{};
@@ -42,6 +45,7 @@ bool AskExchangeFileName(HWND owner, bool save, const std::string& title, const 
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<DWORD>(buffer.size());
     dialog.lpstrTitle = caption.c_str();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrDefExt = L"xlf";
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
                    (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);

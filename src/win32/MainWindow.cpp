@@ -10,6 +10,7 @@
 #include "win32/Fonts.h"
 #include "win32/MessageBoxes.h"
 #include "win32/MessageLoop.h"
+#include "win32/WinText.h"
 
 #include <commctrl.h>
 
@@ -149,7 +150,8 @@ void TMainForm::CreateControls()
     // comes right before its field, so that its access key (Alt and the letter) moves to that field. FormResize
     // places them all.
     const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
-    const DWORD dropDownList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;  // limited to its entries
+    // Limited to their entries, each drawn by the window in the font that draws its letters.
+    const DWORD dropDownList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
     MakeControl(0, "STATIC", model::kDirectoryLabelCaption, SS_LEFT, kLabel1);
     MakeControl(WS_EX_CLIENTEDGE, "EDIT", "DirectoryEdit", ES_AUTOHSCROLL | WS_TABSTOP, kDirectoryEdit);
     MakeControl(0, "BUTTON", model::kSelDirButtonCaption, button, kSelDirButton);
@@ -240,6 +242,18 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 return ListKey(page, LOWORD(wParam)) ? -2 : -1;  // -2: handled; -1: the list's own
         break;
     case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_MEASUREITEM:
+        if (auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam); item->CtlType == ODT_COMBOBOX && FFont) {
+            MeasureEntry(*item);
+            return TRUE;
+        }
+        break;
+    case WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam); item->CtlType == ODT_COMBOBOX) {
+            DrawEntry(*item);
+            return TRUE;
+        }
+        break;
     case WM_TIMER:
         if (wParam == kRescanTimer) {
             KillTimer(FHandle, kRescanTimer);  // one shot
@@ -318,8 +332,12 @@ void TMainForm::Command(int id, int code)
         return;  // the controls' notifications while they are made
     switch (id) {
     case kDirectoryEdit:
-        if (code == EN_CHANGE)
+        if (code == EN_CHANGE) {
+            TCharacterSet characters;
+            AddCharacters(AnsiToUtf8(DirectoryText()), characters);
+            NoteTexts(kDirectoryEdit, characters);
             FModel->DirectoryEditChange();
+        }
         break;
     case kComboBox1:
     case kComboBox2:

@@ -9,12 +9,14 @@
 #include "model/FormTable.h"
 #include "model/MainFormModel.h"
 #include "win32/FolderWatch.h"
+#include "win32/Fonts.h"
 #include "win32/GdiObjects.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -97,6 +99,12 @@ public:
     const model::TMainFormModel& Model() const { return *FModel; }
     const std::vector<uint8_t>& IconData() const { return FIconData; }
     bool Busy() const { return FBusy; }
+    // The font that an entry of a language list is drawn in.
+    HFONT EntryFont(model::TLanguageBox box, int index) const
+    {
+        const std::vector<HFONT>& fonts = FEntryFonts[box == model::TLanguageBox::Reference ? 0 : 1];
+        return index >= 0 && static_cast<size_t>(index) < fonts.size() ? fonts[static_cast<size_t>(index)] : nullptr;
+    }
 
     // The DPI that the font, the layout and FormResize use: the window's monitor's. Setting it makes the
     // font anew and lays the window out again at its size, as WM_DPICHANGED does.
@@ -120,6 +128,7 @@ private:
     // The pages (MainWindowPages.cpp).
     void CreatePages();
     void ShowPage(int page);
+    void FitLineWidths(int page, const std::vector<std::string>& shown);
     bool ListKey(int page, UINT key);
     static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR form);
@@ -134,8 +143,21 @@ private:
     // The layout (MainWindowLayout.cpp).
     model::TFormMeasures Measures() const;
     POINT MinimumTrackSize() const;
-    // The list of a language box (MainWindowView.cpp).
+    // The fonts of the files' texts (MainWindowFonts.cpp): a text is drawn in the design font, or where it
+    // holds letters that the design font does not draw, in the family that draws them, or the most of them.
+    // The directory field, the pages' lists and the status line take the font of all their texts; the
+    // language lists (drawn by the window) and the tooltips that of each entry; the labels, the buttons and
+    // the tabs keep the design font.
+    HFONT FontFor(const std::wstring& characters);
+    HFONT FontForText(const std::string& utf8);
+    // The characters that the texts of `control` now hold: its font follows them.
+    void NoteTexts(int control, const TCharacterSet& characters);
+    void ApplyTextFonts();
+    void MeasureEntry(MEASUREITEMSTRUCT& item) const;
+    void DrawEntry(const DRAWITEMSTRUCT& item);
+    // The list of a language box, and the width of both lists when open (MainWindowView.cpp).
     HWND LanguageBox(model::TLanguageBox box) const;
+    void FitOpenLists();
 
     // The view that the model drives (MainWindowView.cpp; the pages', the menus' and the dialogs' parts in
     // theirs).
@@ -171,7 +193,7 @@ private:
     // The dialogs of export and import.
     bool AskExportFileName(const std::string& suggested, std::string& path) override;
     bool AskImportFileName(std::string& path) override;
-    bool ConfirmImport(const std::string& summary) override;
+    bool ConfirmImport(const model::TImportQuestion& question) override;
     void ShowInformation(const std::string& text) override;
 
     model::TStartup FStartup;
@@ -189,7 +211,11 @@ private:
     HMENU FPopupMenus[model::kItemPageCount] = {};
     std::unique_ptr<TFolderWatch> FFolderWatch;  // made with the window
     TFont FFont;
-    std::vector<uint8_t> FIconData;  // the program's icon, which the About box shows
+    std::map<int, std::wstring> FControlTexts;       // the characters of each control's texts
+    std::map<std::wstring, std::wstring> FFamilies;  // by characters, the family that draws them; empty: FFont
+    std::map<std::wstring, TFont> FFamilyFonts;      // the families' fonts at the window's DPI
+    std::vector<HFONT> FEntryFonts[2];               // the font of each entry of the language lists
+    std::vector<uint8_t> FIconData;                  // the program's icon, which the About box shows
     int FScreenDpi = 96;
     bool FBusy = false;
     bool FQuitOnDestroy = false;

@@ -14,19 +14,20 @@ void TMainForm::ShowWarning(const std::string& text) { ShowMessageBox(FHandle, t
 
 void TMainForm::ShowError(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONERROR); }
 
+// Both open in the directory of the language files.
 bool TMainForm::AskExportFileName(const std::string& suggested, std::string& path)
 {
-    return AskExchangeFileName(FHandle, true, model::kExportTitle, suggested, path);
+    return AskExchangeFileName(FHandle, true, model::kExportTitle, AnsiToUtf8(DirectoryText()), suggested, path);
 }
 
 bool TMainForm::AskImportFileName(std::string& path)
 {
-    return AskExchangeFileName(FHandle, false, model::kImportTitle, {}, path);
+    return AskExchangeFileName(FHandle, false, model::kImportTitle, AnsiToUtf8(DirectoryText()), {}, path);
 }
 
-bool TMainForm::ConfirmImport(const std::string& summary)
+bool TMainForm::ConfirmImport(const model::TImportQuestion& question)
 {
-    return AskToProceed(FHandle, model::kImportTitle, summary, "Import");
+    return AskToProceed(FHandle, model::kImportTitle, question.Text, question.Action, question.ActionIsDefault);
 }
 
 void TMainForm::ShowInformation(const std::string& text) { ShowMessageBox(FHandle, text, MB_ICONINFORMATION); }

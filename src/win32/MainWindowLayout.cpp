@@ -26,10 +26,19 @@ SIZE TextSize(HFONT font, const char* text)
     return SIZE{place.right - place.left, place.bottom - place.top};
 }
 
-void Place(HWND control, const model::TPlace& place, HWND after = nullptr)
+// A control moved or sized is drawn anew as a whole: the bits that the system would copy along are those of
+// its old place, which the window's own growing may not have drawn yet (a button showing a piece of a list's
+// text until the mouse passes over it).
+void Place(HWND control, const model::TPlace& place)
 {
-    SetWindowPos(control, after, place.Left, place.Top, place.Width, place.Height,
-                 SWP_NOACTIVATE | (after == nullptr ? SWP_NOZORDER : 0));
+    RECT now{};
+    GetWindowRect(control, &now);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&now), 2);
+    if (now.left == place.Left && now.top == place.Top && now.right - now.left == place.Width &&
+        now.bottom - now.top == place.Height)
+        return;
+    SetWindowPos(control, nullptr, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOCOPYBITS);
 }
 
 }  // namespace
@@ -44,6 +53,9 @@ void TMainForm::SetScreenDpi(int dpi)
     for (HWND child = GetWindow(FHandle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     FFont = std::move(font);
+    FFamilyFonts.clear();
+    ApplyTextFonts();
+    FitOpenLists();
     FormResize();
 }
 
@@ -55,7 +67,8 @@ model::TFormMeasures TMainForm::Measures() const
                              model::kComparisonLabelCaption};
     for (int i = 0; i < 3; ++i)
         measures.LabelWidths[i] = TextSize(FFont.get(), labels[i]).cx;
-    measures.StatusHeight = TextSize(FFont.get(), "Ag").cy;
+    measures.StatusHeight =
+        TextSize(reinterpret_cast<HFONT>(SendMessageA(Control(kStatusLine), WM_GETFONT, 0, 0)), "Ag").cy;
     return measures;
 }
 

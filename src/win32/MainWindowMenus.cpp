@@ -6,26 +6,27 @@
 
 namespace quorvale::win32 {
 
-// Each page's list has a popup menu: "&Copy Item" (the selected lines) and "Copy &All", then export and import.
+// Each page's list has a popup menu, its items as the window's table lists them: the copy items, the
+// baseline of the Outdated Items, export and import.
 void TMainForm::CreatePopupMenus()
 {
     for (int page = 0; page < model::kItemPageCount; ++page) {
         FPopupMenus[page] = CreatePopupMenu();
-        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyItems[page]), model::kCopyItemCaption);
-        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kCopyAllItems[page]), model::kCopyAllCaption);
-    }
-    // The Outdated Items page also offers an older copy of the directory as the baseline.
-    AppendMenuA(FPopupMenus[static_cast<int>(model::TItemPage::Outdated)], MF_STRING,
-                static_cast<UINT_PTR>(kChooseBaselineMenuItem), "Choose &Baseline...");
-    // Export for a translator's tool (every page but the unnecessary items, which hold nothing to
-    // translate) and import of its translations.
-    for (int page = 0; page < model::kItemPageCount; ++page) {
-        AppendMenuA(FPopupMenus[page], MF_SEPARATOR, 0, nullptr);
-        if (kExportItems[page] != 0)
-            AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kExportItems[page]),
-                        model::kExportMenuText);
-        AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(kImportTranslationsMenuItem),
-                    model::kImportMenuText);
+        for (const model::TPageMenuItem item : model::PageMenuItems(page)) {
+            int id = 0;
+            switch (item) {
+            case model::TPageMenuItem::Copy: id = kCopyItems[page]; break;
+            case model::TPageMenuItem::CopyAll: id = kCopyAllItems[page]; break;
+            case model::TPageMenuItem::ChooseBaseline: id = kChooseBaselineMenuItem; break;
+            case model::TPageMenuItem::Export: id = kExportItems[page]; break;
+            case model::TPageMenuItem::Import: id = kImportTranslationsMenuItem; break;
+            case model::TPageMenuItem::Separator: break;
+            }
+            if (item == model::TPageMenuItem::Separator)
+                AppendMenuA(FPopupMenus[page], MF_SEPARATOR, 0, nullptr);
+            else if (id != 0)
+                AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(id), model::PageMenuCaption(item));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // and the keys and the mouse in a list.
 #include "win32/MainWindow.h"
 
+#include "win32/Fonts.h"
 #include "win32/WinText.h"
 
 #include <commctrl.h>
@@ -11,24 +12,6 @@
 namespace quorvale::win32 {
 
 namespace {
-
-// The width in pixels of the widest of `lines` (ANSI) in the font of `control`.
-int WidestLine(HWND control, const std::vector<std::string>& lines)
-{
-    int widest = 0;
-    const HDC context = GetDC(control);
-    if (context == nullptr)
-        return 0;
-    const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
-    for (const std::string& line : lines) {
-        SIZE size{};
-        if (!line.empty() && GetTextExtentPoint32A(context, line.data(), static_cast<int>(line.size()), &size))
-            widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    SelectObject(context, old);
-    ReleaseDC(control, context);
-    return widest;
-}
 
 // The list box of a page.
 int PageListID(model::TItemPage page) { return kPageLists[static_cast<int>(page)]; }
@@ -93,23 +76,33 @@ bool TMainForm::ListKey(int page, UINT key)
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
     const HWND list = Control(PageListID(page));
+    TCharacterSet characters;
     std::vector<std::string> shown;
     shown.reserve(lines.size());
     size_t bytes = 0;
     for (const std::string& line : lines) {
+        AddCharacters(line, characters);
         shown.push_back(Utf8ToAnsi(line));
         bytes += shown.back().size() + 1;
     }
+    NoteTexts(PageListID(page), characters);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     FItemToolTips[static_cast<int>(page)].clear();
     SendMessageA(list, LB_INITSTORAGE, shown.size(), static_cast<LPARAM>(bytes));
     for (const std::string& line : shown)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    // A horizontal scroll bar as wide as the longest line, so that no line is cut.
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestLine(list, shown) + 4), 0);
+    FitLineWidths(static_cast<int>(page), shown);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+}
+
+// A horizontal scroll bar as wide as the longest line (ANSI, as shown) in the list's font, so that no line is
+// cut.
+void TMainForm::FitLineWidths(int page, const std::vector<std::string>& shown)
+{
+    const HWND list = Control(kPageLists[page]);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestText(list, shown) + 4), 0);
 }
 
 void TMainForm::SetItemToolTips(model::TItemPage page, const std::vector<std::string>& toolTips)
@@ -121,21 +114,41 @@ void TMainForm::SetItemToolTips(model::TItemPage page, const std::vector<std::st
         tips.push_back(Utf8ToAnsi(tip));
 }
 
+namespace {
+
+// The line of a list at a point of its client area; -1 below the last line. From the top line and the line
+// height: LB_ITEMFROMPOINT answers in 16 bits.
+int LineAt(HWND list, LPARAM point)
+{
+    const auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    const int y = static_cast<short>(HIWORD(point));
+    const int line = height > 0 && y >= 0 ? top + y / height : -1;
+    return line < count ? line : -1;
+}
+
+}  // namespace
+
 // The mouse over a page's list: where it moves onto another line, the tooltip shown goes, and the one that
-// follows (after the usual pause) is that line's.
+// follows (after the usual pause) is that line's. A right click on a line that is not selected selects it
+// alone, so that the popup menu that follows copies the line under the mouse; on a selected line it keeps
+// the selection, so that several lines are copied at once.
 LRESULT CALLBACK TMainForm::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
                                      DWORD_PTR form)
 {
     auto* self = reinterpret_cast<TMainForm*>(form);
-    if (message == WM_MOUSEMOVE) {
-        // From the top line and the line height: LB_ITEMFROMPOINT answers in 16 bits.
-        const auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
-        const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
-        const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-        const int y = static_cast<short>(HIWORD(lParam));
-        int line = height > 0 && y >= 0 ? top + y / height : -1;
-        if (line >= count)
-            line = -1;
+    if (message == WM_RBUTTONDOWN) {
+        const int line = LineAt(list, lParam);
+        if (line >= 0 && SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(line), 0) <= 0) {
+            SendMessageA(list, LB_SETSEL, FALSE, -1);
+            SendMessageA(list, LB_SETSEL, TRUE, line);
+        }
+        if (line >= 0)
+            SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(line), FALSE);
+        SetFocus(list);
+    } else if (message == WM_MOUSEMOVE) {
+        const int line = LineAt(list, lParam);
         if (list != self->FHoverList || line != self->FHoverLine) {
             self->FHoverList = list;
             self->FHoverLine = line;

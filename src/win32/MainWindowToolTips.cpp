@@ -2,6 +2,8 @@
 // asked of the window when they show.
 #include "win32/MainWindow.h"
 
+#include "win32/WinText.h"
+
 #include <commctrl.h>
 
 namespace quorvale::win32 {
@@ -58,9 +60,15 @@ const std::string& TMainForm::ToolTipText(HWND control)
     return FToolTipText;
 }
 
-// TTN_GETDISPINFOA or TTN_GETDISPINFOW: the tooltip's text, which stays valid until the next one is asked.
+// TTN_GETDISPINFOA or TTN_GETDISPINFOW: the tooltip's text, which stays valid until the next one is asked, in
+// the font that draws it.
 void TMainForm::AnswerToolTip(NMHDR* header)
 {
+    if (FToolTip != nullptr) {
+        const HFONT font = FontForText(AnsiToUtf8(ToolTipText(reinterpret_cast<HWND>(header->idFrom))));
+        if (reinterpret_cast<HFONT>(SendMessageA(FToolTip, WM_GETFONT, 0, 0)) != font)
+            SendMessageA(FToolTip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
     if (header->code == TTN_GETDISPINFOA) {
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
         info->lpszText = const_cast<char*>(ToolTipText(reinterpret_cast<HWND>(header->idFrom)).c_str());

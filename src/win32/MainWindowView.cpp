@@ -2,8 +2,11 @@
 // language lists, the status line, the clipboard, the timers, the directory's watch and the busy cursor.
 #include "win32/MainWindow.h"
 
+#include "model/Dpi.h"
+#include "win32/Fonts.h"
 #include "win32/WinText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -73,9 +76,42 @@ void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<st
     std::vector<std::string>& shown = FEntries[box == model::TLanguageBox::Reference ? 0 : 1];
     shown.clear();
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    std::vector<HFONT>& fonts = FEntryFonts[box == model::TLanguageBox::Reference ? 0 : 1];
+    fonts.clear();
     for (const std::string& entry : entries) {
+        fonts.push_back(FontForText(entry));
         shown.push_back(Utf8ToAnsi(entry));
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.back().c_str()));
+    }
+    FitOpenLists();
+}
+
+// An open language list is as wide as its longest entry, with its scroll bar, where that is wider than the
+// closed list; never wider than the screen's work area.
+void TMainForm::FitOpenLists()
+{
+    for (int box = 0; box < 2; ++box) {
+        const HWND combo = LanguageBox(static_cast<model::TLanguageBox>(box));
+        if (combo == nullptr)
+            continue;
+        int widest = 0;
+        const HDC context = GetDC(combo);
+        for (size_t k = 0; k < FEntries[box].size() && k < FEntryFonts[box].size(); ++k) {
+            const HGDIOBJ old = SelectObject(context, FEntryFonts[box][k]);
+            widest = std::max(widest, TextWidth(context, FEntries[box][k]));
+            SelectObject(context, old);
+        }
+        ReleaseDC(combo, context);
+        int width = widest + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) +
+                    model::ScaleToDpi(8, FScreenDpi);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoA(MonitorFromWindow(combo, MONITOR_DEFAULTTONEAREST), &monitor))
+            width = std::min(width, static_cast<int>(monitor.rcWork.right - monitor.rcWork.left));
+        // Set anew from the combo box's own width: Wine takes no width below the last one set (after a move
+        // to a lower DPI) and falls back to the closed list's.
+        SendMessageA(combo, CB_SETDROPPEDWIDTH, 1, 0);
+        SendMessageA(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
     }
 }
 
@@ -93,7 +129,11 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const
 void TMainForm::SetStatusText(const std::string& text)
 {
     const HWND status = Control(kStatusLine);
-    SetWindowTextA(status, Utf8ToAnsi(ArrowsShown(text, status)).c_str());
+    const std::string shown = ArrowsShown(text, status);
+    TCharacterSet characters;
+    AddCharacters(shown, characters);
+    NoteTexts(kStatusLine, characters);
+    SetWindowTextA(status, Utf8ToAnsi(shown).c_str());
 }
 
 void TMainForm::StartRescanTimer(int milliseconds)
@@ -121,19 +161,23 @@ void TMainForm::StartFollowTimer(int milliseconds)
 
 void TMainForm::StopFollowTimer() { KillTimer(FHandle, kFollowTimer); }
 
+// As Unicode text: every other program reads it in its own code page (Windows makes CF_TEXT of it in the
+// user's), whatever the program's ANSI code page is. An 8-bit CF_TEXT of the program's own would arrive
+// garbled where that is UTF-8 and the user's is not.
 void TMainForm::SetClipboardText(const std::string& text)
 {
-    const std::string ansi = WithCrLf(Utf8ToAnsi(text));
+    const std::wstring wide = Utf8ToWide(WithCrLf(text));
+    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
     if (!OpenClipboard(FHandle))
         throw std::runtime_error("Cannot open clipboard");
     EmptyClipboard();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     bool placed = false;
     if (memory != nullptr) {
-        if (void* bytes = GlobalLock(memory)) {
-            std::memcpy(bytes, ansi.c_str(), ansi.size() + 1);
+        if (void* data = GlobalLock(memory)) {
+            std::memcpy(data, wide.c_str(), bytes);
             GlobalUnlock(memory);
-            placed = SetClipboardData(CF_TEXT, memory) != nullptr;
+            placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
         }
         if (!placed)
             GlobalFree(memory);

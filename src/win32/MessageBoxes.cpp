@@ -27,10 +27,12 @@ int ShowMessageBox(HWND owner, const std::string& text, UINT icon)
 
 void SetMessageBoxAnswer(TMessageBoxAnswer answer) { MessageBoxAnswer() = std::move(answer); }
 
-bool AskToProceed(HWND owner, const std::string& title, const std::string& text, const std::string& action)
+bool AskToProceed(HWND owner, const std::string& title, const std::string& text, const std::string& action,
+                  bool actionIsDefault)
 {
+    const UINT type = MB_OKCANCEL | MB_ICONQUESTION | (actionIsDefault ? MB_DEFBUTTON1 : MB_DEFBUTTON2);
     if (const TMessageBoxAnswer& answer = MessageBoxAnswer())
-        return answer(owner, text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+        return answer(owner, text, type) == IDOK;
     // A task dialog names its button by the action; where the system has none, a message box asks with
     // OK and Cancel.
     const std::wstring caption = Utf8ToWide(title), content = Utf8ToWide(text), label = Utf8ToWide(action);
@@ -43,11 +45,11 @@ bool AskToProceed(HWND owner, const std::string& title, const std::string& text,
     config.cButtons = 1;
     config.pButtons = buttons;
     config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
-    config.nDefaultButton = IDCANCEL;
+    config.nDefaultButton = actionIsDefault ? IDOK : IDCANCEL;
     int pressed = IDCANCEL;
     if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)))
         return pressed == IDOK;
-    return MessageBoxW(owner, content.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+    return MessageBoxW(owner, content.c_str(), caption.c_str(), type) == IDOK;
 }
 
 }  // namespace quorvale::win32

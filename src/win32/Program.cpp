@@ -1,6 +1,8 @@
-// The program's main block on Win32: the start-up check, the common controls, the main window and its
-// message loop until it closes.
+// The program's main block on Win32: the options that print and end, the start-up check, the common
+// controls, the main window and its message loop until it closes.
 #include "model/Application.h"
+#include "model/ProgramOptions.h"
+#include "win32/ApplicationShell.h"
 #include "win32/MainWindow.h"
 #include "win32/MessageBoxes.h"
 #include "win32/MessageLoop.h"
@@ -8,9 +10,17 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 int main(int argc, char* argv[])
 {
     using namespace quorvale;
+    // --help and --version print and end before any window is made.
+    if (const std::optional<std::string> text =
+            model::ProgramOptionText(std::vector<std::string>(argv + 1, argv + argc)))
+        return win32::PrintOptionText(*text);
     if (!model::CheckStartup([](const std::string& text) { win32::ShowMessageBox(nullptr, text, MB_ICONERROR); }))
         return 1;
     OleInitialize(nullptr);  // the shell's folder browser needs COM on this thread

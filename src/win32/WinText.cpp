@@ -33,6 +33,8 @@ std::string Utf8ToAnsi(const std::string& utf8)
 
 std::string AnsiToUtf8(const std::string& ansi) { return ActiveCodePage().ToUtf8(ansi); }
 
+std::wstring AnsiToWide(const std::string& ansi) { return Utf8ToWide(AnsiToUtf8(ansi)); }
+
 std::string WindowTextA(HWND window)
 {
     const int length = GetWindowTextLengthA(window);

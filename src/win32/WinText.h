@@ -16,8 +16,9 @@ std::wstring Utf8ToWide(const std::string& utf8);
 // UTF-16 (a zero-terminated text of a wide function) as UTF-8.
 std::string WideToUtf8(const wchar_t* wide);
 
-// Text of the program's code page as UTF-8.
+// Text of the program's code page as UTF-8, and as UTF-16.
 std::string AnsiToUtf8(const std::string& ansi);
+std::wstring AnsiToWide(const std::string& ansi);
 
 // The whole text of a window or control, as it holds it (ANSI).
 std::string WindowTextA(HWND window);

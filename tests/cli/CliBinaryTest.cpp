@@ -150,9 +150,95 @@ TEST_F(CliFiles, CompareShowsBothPages)
 
 TEST_F(CliFiles, CompareOfEqualFilesShowsPlaceholdersAndExitsZero)
 {
-    const TCliResult result = Cli({"compare", Dir.Text(), "--ref", "german.lng", "--cmp", "german.lng"});
+    std::filesystem::copy_file(Dir.File("german.lng"), Dir.File("german-copy.lng"));
+    const TCliResult result = Cli({"compare", Dir.Text(), "--ref", "german.lng", "--cmp", "german-copy.lng"});
     EXPECT_EQ(result.ExitCode, kNothingFound);
     EXPECT_EQ(result.Out, "Missing Items\nNo missing items found.\n\nUnnecessary Items\nNo unnecessary items found.\n");
+    EXPECT_EQ(result.Err, "");
+}
+
+// A mistyped language falls back as the window's lists do, and says so; a comparison that the fallback (or
+// the user) makes of one file with itself would find nothing whatever the translation lacks: trouble.
+TEST_F(CliFiles, AComparisonOfAFileWithItselfIsTrouble)
+{
+    const std::string fallback = "warning: --cmp 0x0408: " + Dir.Text() +
+                                 " has no file of that language; taking English (0x0409, english.lng), the last "
+                                 "resort\n";
+    const std::string same = "error: the reference and the comparison are one file, English (0x0409, english.lng); "
+                             "name another language with --cmp\n";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Err;
+    };
+    const std::vector<Case> cases = {
+        {{"compare", Dir.Text(), "--cmp", "0x0408"}, fallback + same},
+        {{"compare", Dir.Text(), "--cmp", "english.lng"}, same},
+        {{"compare", Dir.Text(), "--ref", "0x0407", "--cmp", "german.lng"},
+         "error: the reference and the comparison are one file, Deutsch (0x0407, german.lng); name another language "
+         "with --cmp\n"},
+        {{"export", Dir.Text(), "--cmp", "0x0408"}, fallback + same},
+    };
+    for (const Case& c : cases) {
+        const TCliResult result = Cli(c.Args);
+        EXPECT_EQ(result.ExitCode, kTrouble) << c.Args[0] << " " << c.Args.back();
+        EXPECT_EQ(result.Out, "") << c.Args.back();
+        EXPECT_EQ(result.Err, c.Err) << c.Args.back();
+    }
+
+    // In JSON the warning and the error stand in the output too, each with its code.
+    const TCliResult json = Cli({"compare", Dir.Text(), "--cmp", "0x0408", "--format", "json"});
+    EXPECT_EQ(json.ExitCode, kTrouble);
+    const TJson parsed = ParseJson(json.Out);
+    EXPECT_EQ(parsed["command"].String(), "compare");
+    ASSERT_EQ(parsed["warnings"].Array().size(), 1u);
+    EXPECT_EQ(parsed["warnings"].Array()[0]["code"].String(), "language-fallback");
+    ASSERT_EQ(parsed["errors"].Array().size(), 1u);
+    EXPECT_EQ(parsed["errors"].Array()[0]["code"].String(), "same-file");
+    EXPECT_FALSE(parsed.Has("missing"));
+
+    // A fallback to another file is kept, said, and the comparison made.
+    const TCliResult kept = Cli({"compare", Dir.Text(), "--ref", "german.lng", "--cmp", "0x0408", "--format", "json"});
+    EXPECT_EQ(kept.ExitCode, kFound);
+    EXPECT_EQ(kept.Err, fallback);
+    const TJson keptJson = ParseJson(kept.Out);
+    EXPECT_EQ(keptJson["comparison"]["file"].String(), Dir.File("english.lng"));
+    EXPECT_EQ(keptJson["warnings"].Array().at(0)["code"].String(), "language-fallback");
+    EXPECT_TRUE(keptJson["errors"].Array().empty());
+}
+
+// lint checks the languages that --lang names: one without a file of its own (or of its primary language)
+// is not there, and the reference is not checked against itself.
+TEST_F(CliFiles, ALintLanguageThatMatchesNoFileIsTrouble)
+{
+    struct Case {
+        std::string Lang;
+        std::string ErrStart;
+    };
+    const std::vector<Case> cases = {
+        {"0x0408", "error: no language file matches --lang 0x0408 in " + Dir.Text() + "; it has:\n"},
+        {"greek.lng", "error: no language file matches --lang greek.lng in " + Dir.Text() + "; it has:\n"},
+        {"english.lng", "error: --lang english.lng takes the reference itself, English (0x0409, english.lng)\n"},
+        {"0x0809", "warning: --lang 0x0809: " + Dir.Text() +
+                       " has no file of that language; taking English (0x0409, english.lng), of the same primary "
+                       "language\nerror: --lang 0x0809 takes the reference itself"},
+    };
+    for (const Case& c : cases) {
+        for (const char* format : {"text", "json", "sarif"}) {
+            const TCliResult result = Cli({"lint", Dir.Text(), "--lang", c.Lang, "--format", format});
+            EXPECT_EQ(result.ExitCode, kTrouble) << c.Lang << " " << format;
+            EXPECT_EQ(result.Err.rfind(c.ErrStart, 0), 0u) << result.Err;
+        }
+    }
+    // Of the same primary language: said, and checked.
+    const TCliResult austrian = Cli({"lint", Dir.Text(), "--lang", "0x0C07", "--checks", "missing"});
+    EXPECT_EQ(austrian.ExitCode, kFound);
+    EXPECT_EQ(austrian.Err.rfind("warning: --lang 0x0C07: " + Dir.Text() +
+                                     " has no file of that language; taking Deutsch (0x0407, german.lng), of the "
+                                     "same primary language\n",
+                                 0),
+              0u)
+        << austrian.Err;
+    EXPECT_NE(austrian.Out.find("[missing]"), std::string::npos);
 }
 
 TEST_F(CliFiles, CompareOnlyPrintsTheItemLinesOfOnePage)
@@ -165,12 +251,14 @@ TEST_F(CliFiles, CompareOnlyPrintsTheItemLinesOfOnePage)
     const std::vector<Case> cases = {
         {{"--only", "missing"}, "0001-0000-0001-0:&Open\n0002-0000-0000-0:Help\n", kFound},
         {{"--only=unnecessary"}, "0003-0000-0000-0:Alt\n", kFound},
-        // The same file on both sides: no item, so no line at all (no placeholder).
-        {{"--only", "missing", "--ref", "german.lng"}, "", kNothingFound},
-        {{"--only", "unnecessary", "--ref", "german.lng"}, "", kNothingFound},
+        // Equal files: no item, so no line at all (no placeholder).
+        {{"--only", "missing", "--ref", "german-copy.lng"}, "", kNothingFound},
+        {{"--only", "unnecessary", "--ref", "german-copy.lng"}, "", kNothingFound},
     };
+    // The copy has German's identifier too: the comparison is named by its file.
+    std::filesystem::copy_file(Dir.File("german.lng"), Dir.File("german-copy.lng"));
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"compare", Dir.Text(), "--cmp", "1031"};
+        std::vector<std::string> args = {"compare", Dir.Text(), "--cmp", "german.lng"};
         args.insert(args.end(), c.Args.begin(), c.Args.end());
         const TCliResult result = Cli(args);
         EXPECT_EQ(result.Out, c.Out) << c.Args[0];
@@ -183,14 +271,25 @@ TEST_F(CliFiles, CompareJsonReadsBack)
     const TCliResult result = Cli({"compare", Dir.Text(), "--cmp", "0x0407", "--format", "json"});
     EXPECT_EQ(result.ExitCode, kFound);
     const TJson json = ParseJson(result.Out);
-    EXPECT_EQ(json["formatVersion"].Number(), 2);
+    EXPECT_EQ(json["formatVersion"].Number(), 3);
+    EXPECT_EQ(json["command"].String(), "compare");
     EXPECT_EQ(json["reference"]["languageName"].String(), "English");
     EXPECT_EQ(json["reference"]["language"].String(), "0x0409");
     EXPECT_EQ(json["reference"]["file"].String(), Dir.File("english.lng"));
     EXPECT_EQ(json["comparison"]["languageName"].String(), "Deutsch");
     EXPECT_EQ(json["comparison"]["language"].String(), "0x0407");
-    EXPECT_EQ(json["missing"].Strings(), (std::vector<std::string>{"0001-0000-0001-0:&Open", "0002-0000-0000-0:Help"}));
-    EXPECT_EQ(json["unnecessary"].Strings(), std::vector<std::string>{"0003-0000-0000-0:Alt"});
+    // Each item with its key, its text and its entry's line: the missing ones in the reference, the
+    // unnecessary one in the comparison (behind a comment and a blank line).
+    auto items = [](const TJson& page) {
+        std::vector<std::string> out;
+        for (const TJson& item : page.Array())
+            out.push_back(item["key"].String() + "@" + std::to_string(static_cast<int>(item["line"].Number())) + ":" +
+                          item["text"].String());
+        return out;
+    };
+    EXPECT_EQ(items(json["missing"]), (std::vector<std::string>{"0001-0000-0001@6:&Open", "0002-0000-0000@8:Help"}));
+    EXPECT_EQ(items(json["unnecessary"]), std::vector<std::string>{"0003-0000-0000@9:Alt"});
+    EXPECT_TRUE(json["errors"].Array().empty());
     EXPECT_TRUE(json["warnings"].Array().empty());
 }
 
@@ -204,7 +303,7 @@ TEST(CliCompare, JsonHoldsHostileTextsIntact)
     const TCliResult result = Cli({"compare", dir.Text(), "--cmp", "x.lng", "--format", "json"});
     EXPECT_EQ(result.ExitCode, kFound);
     const TJson json = ParseJson(result.Out);
-    EXPECT_EQ(json["unnecessary"].Strings(), std::vector<std::string>{"0002-0000-0000-0:" + text});
+    EXPECT_EQ(json["unnecessary"].Array().at(0)["text"].String(), text);
     EXPECT_EQ(json["comparison"]["languageName"].String(), "X \"\x1B]0;title\x07");
 }
 
@@ -214,23 +313,28 @@ TEST_F(CliFiles, LanguageNamedByIdentifierOrFileName)
     struct Case {
         std::vector<std::string> Option;
         std::string FileName;
+        bool Fallback;  // said as a warning
     };
     const std::vector<Case> cases = {
-        {{"--cmp", "1031"}, "german.lng"},
-        {{"--cmp", "0x0407"}, "german.lng"},
-        {{"--cmp", "0X0407"}, "german.lng"},
-        {{"--cmp", "german.lng"}, "german.lng"},
-        {{"--cmp=english-uk.lng"}, "english-uk.lng"},
-        {{"--cmp", "0x0C07"}, "german.lng"},   // same primary language
-        {{"--cmp", "0x1009"}, "english.lng"},  // English sorts before English (UK)
-        {{"--cmp", "0x040C"}, "english.lng"},  // no French: English (United States)
+        {{"--cmp", "1031"}, "german.lng", false},
+        {{"--cmp", "0x0407"}, "german.lng", false},
+        {{"--cmp", "0X0407"}, "german.lng", false},
+        {{"--cmp", "german.lng"}, "german.lng", false},
+        {{"--cmp=english-uk.lng"}, "english-uk.lng", false},
+        {{"--cmp", "0x0C07"}, "german.lng", true},                          // same primary language
+        {{"--ref", "german.lng", "--cmp", "0x1009"}, "english.lng", true},  // English sorts before English (UK)
+        {{"--ref", "german.lng", "--cmp", "0x040C"}, "english.lng", true},  // no French: English (United States)
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"compare", Dir.Text(), "--format", "json"};
         args.insert(args.end(), c.Option.begin(), c.Option.end());
         const TCliResult result = Cli(args);
         ASSERT_NE(result.ExitCode, kTrouble) << c.Option.back() << result.Err;
-        EXPECT_EQ(ParseJson(result.Out)["comparison"]["file"].String(), Dir.File(c.FileName)) << c.Option.back();
+        const TJson json = ParseJson(result.Out);
+        EXPECT_EQ(json["comparison"]["file"].String(), Dir.File(c.FileName)) << c.Option.back();
+        EXPECT_EQ(json["warnings"].Array().size(), c.Fallback ? 1u : 0u) << c.Option.back();
+        EXPECT_EQ(result.Err.rfind("warning: --cmp " + c.Option.back() + ": ", 0) == 0, c.Fallback)
+            << c.Option.back() << ": " << result.Err;
     }
 }
 
@@ -238,19 +342,30 @@ TEST_F(CliFiles, LanguageNamedByIdentifierOrFileName)
 // The user's language comes from the locale variables here (on Windows from the system).
 TEST_F(CliFiles, DefaultComparisonIsTheUsersLanguage)
 {
-    struct Case {
-        const char* Locale;
-        std::string FileName;
-    };
-    for (const Case& c : {Case{"de_AT.UTF-8", "german.lng"}, Case{"C", "english.lng"}}) {
-        TCliRun run;
-        run.Args = {"compare", Dir.Text(), "--format", "json"};
-        run.Environment = {{"LC_ALL", c.Locale}};
-        const TCliResult result = Cli(run);
-        const TJson json = ParseJson(result.Out);
-        EXPECT_EQ(json["reference"]["file"].String(), Dir.File("english.lng")) << c.Locale;
-        EXPECT_EQ(json["comparison"]["file"].String(), Dir.File(c.FileName)) << c.Locale;
-    }
+    TCliRun run;
+    run.Args = {"compare", Dir.Text(), "--format", "json"};
+    run.Environment = {{"LC_ALL", "de_DE.UTF-8"}};
+    const TCliResult german = Cli(run);
+    EXPECT_EQ(german.ExitCode, kFound);
+    EXPECT_EQ(german.Err, "");
+    const TJson json = ParseJson(german.Out);
+    EXPECT_EQ(json["reference"]["file"].String(), Dir.File("english.lng"));
+    EXPECT_EQ(json["comparison"]["file"].String(), Dir.File("german.lng"));
+
+    // Austrian German finds the German file, and says that it stands in; the C locale names English, the
+    // reference itself.
+    run.Args = {"compare", Dir.Text()};
+    run.Environment = {{"LC_ALL", "de_AT.UTF-8"}};
+    const TCliResult austrian = Cli(run);
+    EXPECT_EQ(austrian.ExitCode, kFound);
+    EXPECT_EQ(austrian.Err, "warning: --cmp 0 (your language, 0x0C07): " + Dir.Text() +
+                                " has no file of that language; taking Deutsch (0x0407, german.lng), of the same "
+                                "primary language\n");
+    run.Environment = {{"LC_ALL", "C"}};
+    const TCliResult english = Cli(run);
+    EXPECT_EQ(english.ExitCode, kTrouble);
+    EXPECT_NE(english.Err.find("error: the reference and the comparison are one file"), std::string::npos)
+        << english.Err;
 }
 #endif
 
@@ -377,7 +492,8 @@ TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
     const TCliResult json = Cli({"check", Dir.Text(), "--format", "json"});
     EXPECT_EQ(json.ExitCode, kTrouble);
     const TJson parsed = ParseJson(json.Out);
-    EXPECT_EQ(parsed["formatVersion"].Number(), 2);
+    EXPECT_EQ(parsed["formatVersion"].Number(), 3);
+    EXPECT_EQ(parsed["command"].String(), "check");
     EXPECT_EQ(parsed["reference"]["file"].String(), Dir.File("english.lng"));
     EXPECT_EQ(parsed["reference"]["textEntries"].Number(), 3);
     const TJsonArray& files = parsed["files"].Array();
@@ -388,8 +504,14 @@ TEST_F(CliFiles, CheckComparesEveryFileAndGoesOnAfterAFailure)
     EXPECT_EQ(files[1]["languageName"].String(), "Fran\xC3\xA7"
                                                  "ais");
     EXPECT_EQ(files[1]["sharePercent"].Number(), 100);
-    EXPECT_EQ(files[2]["error"].String(), "Invalid property number in line 6!");
     EXPECT_TRUE(files[2]["missing"].IsNull());
+    // The file that fails to load is the run's error, named as standard error names it.
+    ASSERT_EQ(parsed["errors"].Array().size(), 1u);
+    const TJson& error = parsed["errors"].Array()[0];
+    EXPECT_EQ(error["code"].String(), "load-failed");
+    EXPECT_EQ(error["message"].String(), "Invalid property number in line 6!");
+    EXPECT_EQ(error["file"].String(), Dir.File("italian.lng"));
+    EXPECT_EQ(error["line"].Number(), 6);
 }
 
 TEST_F(CliFiles, CheckExitStatusFollowsTheWorstFile)
@@ -439,13 +561,16 @@ TEST(CliCommandLine, OutputThatCannotBeWrittenIsTrouble)
 {
     TempDir dir;
     WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0000-0000-0:File"});
-    for (const char* command : {"list", "compare", "check"}) {
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0000-0000-0:Datei"});
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"list", "--format", "json"}, {"compare", "--cmp", "de.lng"}, {"check"}}) {
         TCliRun run;
-        run.Args = {command, dir.Text()};
+        run.Args = args;
+        run.Args.insert(run.Args.begin() + 1, dir.Text());
         run.StdoutPath = "/dev/full";
         const TCliResult result = Cli(run);
-        EXPECT_EQ(result.ExitCode, kTrouble) << command;
-        EXPECT_EQ(result.Err, "error: cannot write the output\n") << command;
+        EXPECT_EQ(result.ExitCode, kTrouble) << args[0];
+        EXPECT_EQ(result.Err, "error: cannot write the output\n") << args[0];
     }
 }
 

@@ -1,13 +1,16 @@
 // export and import driven as a user drives them, and what real translators' tools make of the files:
-// gettext (msgfmt -c, msgcat, msgmerge), Translate Toolkit (pocount, po2xliff, xliff2po) and Qt's lconvert.
-// A test that needs a tool that is not installed is skipped, not passed; CI installs them all.
+// gettext (msgfmt -c, msgcat, msgmerge), Translate Toolkit (pocount, pofilter, po2xliff, xliff2po, pot2po),
+// Qt's lconvert, and xmllint with the OASIS XLIFF 1.2 strict schema. A test that needs a tool that is not
+// installed is skipped, not passed; CI installs them all.
 #include "CliProcess.h"
 #include "TestFiles.h"
+#include "XliffSchema.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +138,9 @@ TEST_P(CliRoundTrip, ExportFillImportLeavesNothingMissingAndEveryOtherByteAsItWa
 
     const TCliResult exported = Cli({"export", Dir.Text(), "--cmp", s.File, "-o", exchange});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+    if (std::string(s.Format) != "po") {
+        EXPECT_TRUE(IsValidXliff(ReadAll(exchange)));
+    }
     // Unedited, the file changes nothing.
     const TCliResult unedited = Cli({"import", Dir.Text(), exchange});
     EXPECT_EQ(unedited.ExitCode, 0) << unedited.Err;
@@ -199,14 +205,27 @@ TEST_F(CliExchange, ImportRefusesWhatItCannotTakeAndSaysWhy)
     EXPECT_EQ(result.Out, "add 0001-0000-0002-0:DE %d files copied\n"
                           "add 0002-0000-0000-0:DE Help\n"
                           "add 0003-0000-0000-0:DE A & B\n"
-                          "german.lng: 3 added, 0 updated, 0 skipped (unfinished), 1 refused (0001-0000-0001: the "
-                          "English changed since the export) (dry run: nothing written)\n");
+                          "german.lng: 3 added, 0 updated, 0 skipped (unfinished), 1 refused (dry run: nothing "
+                          "written)\n");
+    // At the line where the message begins, behind the blank line before it.
+    const size_t begins = filled.rfind("\n\n", filled.find("msgid \"&Open...\"")) + 2;
+    const auto line = std::count(filled.begin(), filled.begin() + static_cast<std::ptrdiff_t>(begins), '\n') + 1;
+    EXPECT_EQ(result.Err, po + ":" + std::to_string(line) +
+                              ": refused: 0001-0000-0001 \"&Open...\": the English changed since the export; it is now "
+                              "\"&Open a file...\"\n");
     EXPECT_EQ(ReadAll(path), before);
 
     // Another language than the file's: refused, nothing written.
-    result = Cli({"import", Dir.Text(), po, "--cmp", "english.lng"});
+    WriteTranslation("french.lng",
+                     "Fran\xC3\xA7"
+                     "ais",
+                     0x040C, "FR");
+    const std::string french = ReadAll(Dir.File("french.lng"));
+    result = Cli({"import", Dir.Text(), po, "--cmp", "french.lng"});
     EXPECT_EQ(result.ExitCode, 2);
-    EXPECT_NE(result.Err.find("is for de-DE, but english.lng is en-US"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find(po + ":1: the header is for de-DE, but french.lng is fr-FR (0x040C)"), std::string::npos)
+        << result.Err;
+    EXPECT_EQ(ReadAll(Dir.File("french.lng")), french);
 
     // Malformed: the file and the line, nothing written.
     WriteBytes(po, filled + "\nmsgid \"broken\n");
@@ -224,8 +243,9 @@ TEST_F(CliExchange, ExportWritesNoLocalizationFileAndSaysWhatItCannotDeliver)
     TCliResult result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "-o", Dir.File("new.lng")});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(Dir.File("new.lng")));
+    // Outdated items asked for where no history tells them: said, but nothing found was left out.
     result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "--items", "missing,outdated", "--format", "po"});
-    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.ExitCode, 0);
     EXPECT_NE(result.Err.find("outdated items need a history source"), std::string::npos) << result.Err;
     EXPECT_NE(result.Out.find("msgctxt \"0002-0000-0000\""), std::string::npos);
 }
@@ -247,6 +267,7 @@ TEST_F(CliExchange, ExportTakesTheOutdatedItemsFromAnOlderCopy)
         << result.Out;
     result = Cli({"export", Dir.Text(), "--cmp", "german.lng", "--since", since, "--items", "outdated"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_TRUE(IsValidXliff(result.Out));
     EXPECT_NE(result.Out.find("<trans-unit id=\"0001-0000-0000\""), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("state=\"needs-review-translation\""), std::string::npos) << result.Out;
     EXPECT_EQ(result.Out.find("0002-0000-0000"), std::string::npos) << "only the outdated item was asked for";
@@ -311,6 +332,7 @@ TEST_F(CliExchange, TranslateToolkitConvertsBothWaysAndItsFilesImport)
     // XLIFF through xliff2po: the unit's id becomes the reference.
     const std::string xlf = Dir.File("de.xlf");
     ASSERT_EQ(Cli({"export", Dir.Text(), "--cmp", "german.lng", "-o", xlf}).ExitCode, 0);
+    EXPECT_TRUE(IsValidXliff(ReadAll(xlf)));
     ASSERT_EQ(RunTool(xliff2po, {xlf, Dir.File("from-xlf.po")}, log), 0) << ReadAll(log);
     WriteBytes(Dir.File("from-xlf.po"), FillPo(ReadAll(Dir.File("from-xlf.po")), "DE"));
     result = Cli({"import", Dir.Text(), Dir.File("from-xlf.po"), "--cmp", "german.lng"});
@@ -325,6 +347,7 @@ TEST_F(CliExchange, QtsLconvertReadsTheXliffAndItsXliffImports)
     const std::string log = Dir.File("log");
     const std::string xlf = Dir.File("de.xlf");
     ASSERT_EQ(Cli({"export", Dir.Text(), "--cmp", "german.lng", "-o", xlf}).ExitCode, 0);
+    EXPECT_TRUE(IsValidXliff(ReadAll(xlf)));
     // Approved, as a translator's tool marks what is done (lconvert takes any other unit as unfinished).
     std::string filled = FillXliff(ReadAll(xlf), "DE");
     const std::string approved = "approved=\"yes\" ";
@@ -338,10 +361,159 @@ TEST_F(CliExchange, QtsLconvertReadsTheXliffAndItsXliffImports)
     EXPECT_NE(ts.find("<translation>DE %d files copied</translation>"), std::string::npos) << ts;
     // Back to XLIFF as lconvert writes it (it names the reference as the original; the language decides).
     ASSERT_EQ(RunTool(lconvert, {"-i", Dir.File("de.ts"), "-o", Dir.File("back.xlf")}, log), 0) << ReadAll(log);
-    const TCliResult result = Cli({"import", Dir.Text(), Dir.File("back.xlf")});
+    TCliResult result = Cli({"import", Dir.Text(), Dir.File("back.xlf"), "--dry-run"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_NE(result.Out.find("german.lng: 4 added, 0 updated, 0 skipped (unfinished), 0 refused"), std::string::npos)
+        << result.Out;
+    // And to PO as lconvert writes it, which names the language X-Language.
+    ASSERT_EQ(RunTool(lconvert, {"-i", Dir.File("de.ts"), "-o", Dir.File("back.po")}, log), 0) << ReadAll(log);
+    EXPECT_NE(ReadAll(Dir.File("back.po")).find("\"X-Language: de_DE\\n\""), std::string::npos);
+    result = Cli({"import", Dir.Text(), Dir.File("back.po")});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Out, "german.lng: 4 added, 0 updated, 0 skipped (unfinished), 0 refused\n");
 }
+
+TEST_F(CliExchange, TranslateToolkitChecksTheAccessKeysOfTheExportedPo)
+{
+    REQUIRE_TOOL(pofilter, "pofilter");
+    WriteTranslation("german.lng", "Deutsch", 0x0407, "DE");
+    const std::string po = Dir.File("de.po");
+    ASSERT_EQ(Cli({"export", Dir.Text(), "--cmp", "german.lng", "-o", po}).ExitCode, 0);
+    // A translation that lost the access key of "&Open...".
+    std::string text = FillPo(ReadAll(po), "DE");
+    const std::string kept = "msgstr \"DE &Open...\"";
+    ASSERT_NE(text.find(kept), std::string::npos) << text;
+    text.replace(text.find(kept), kept.size(), "msgstr \"DE Open...\"");
+    WriteBytes(po, text);
+    // Translate Toolkit takes the checks of a file from its header: "X-Accelerator-Marker: &" is the style
+    // whose access keys are "&" (mozilla), as its own Python reads it.
+    std::ifstream script(pofilter);
+    std::string shebang;
+    std::getline(script, shebang);
+    ASSERT_TRUE(shebang.starts_with("#!")) << shebang;
+    const std::string style = Dir.File("style");
+    ASSERT_EQ(RunTool(shebang.substr(2),
+                      {"-c",
+                       "import sys; from translate.storage import po; "
+                       "print(po.pofile(open(sys.argv[1], \"rb\")).getprojectstyle())",
+                       po},
+                      style),
+              0)
+        << ReadAll(style);
+    EXPECT_EQ(ReadAll(style), "mozilla\n");
+    // Checked in that style, the lost access key is found, and "& " is no access key.
+    const std::string found = Dir.File("found.po");
+    ASSERT_EQ(RunTool(pofilter, {"-t", "accelerators", "--mozilla", po}, found), 0) << ReadAll(found);
+    EXPECT_NE(ReadAll(found).find("# (pofilter) accelerators: Missing accelerator '&'"), std::string::npos)
+        << ReadAll(found);
+    EXPECT_NE(ReadAll(found).find("msgctxt \"0001-0000-0001\""), std::string::npos) << ReadAll(found);
+    EXPECT_EQ(ReadAll(found).find("msgid \"A & B\""), std::string::npos) << ReadAll(found);
+}
+
+// One way a translator's tools may rewrite an exported file before it comes back: the steps, each a tool
+// with its arguments, where {in} is what the step before wrote (first the filled export), {filled} the filled
+// export, {export} the export as it was written, and {out} what this step writes, a file with the extension
+// that the step names.
+struct TStep {
+    std::vector<std::string> Command;
+    const char* Writes;
+};
+
+struct TRewrite {
+    const char* Name;
+    const char* Format;  // of the export
+    std::vector<TStep> Steps;
+    bool NamesNoLanguage = false;  // the tools leave the language out: the import is given --cmp
+};
+
+class CliRewrite : public CliExchange, public testing::WithParamInterface<TRewrite> {};
+
+// What the export records of each unit (the base record) survives the rewrite: the suspicious item, whose
+// entry the comparison holds, is updated, not taken for a colleague's change; and the keys come back too.
+TEST_P(CliRewrite, TheRecordOfTheExportSurvivesTheTools)
+{
+    const TRewrite& r = GetParam();
+    for (const TStep& step : r.Steps)
+        if (FindTool(step.Command[0]).empty())
+            GTEST_SKIP() << step.Command[0] << " is not installed";
+    // German has "Datei" for "&File": suspicious, its access key lost.
+    WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {"0001-0000-0000-0:Datei", "0001-0000-0003-1:5"});
+    const std::string exported = Dir.File(std::string("export.") + r.Format);
+    ASSERT_EQ(
+        Cli({"export", Dir.Text(), "--cmp", "german.lng", "--items", "missing,suspicious", "-o", exported}).ExitCode,
+        0);
+    std::string text = ReadAll(exported);
+    if (std::string(r.Format) == "po") {
+        text = FillPo(text, "DE");
+        const std::string suspicious = "#, fuzzy\nmsgctxt \"0001-0000-0000\"\nmsgid \"&File\"\nmsgstr \"Datei\"";
+        ASSERT_NE(text.find(suspicious), std::string::npos) << text;
+        text.replace(text.find(suspicious), suspicious.size(),
+                     "msgctxt \"0001-0000-0000\"\nmsgid \"&File\"\nmsgstr \"&Datei\"");
+    } else {
+        text = FillXliff(text, "DE");
+        const std::string suspicious = "<target state=\"needs-review-translation\">Datei</target>";
+        ASSERT_NE(text.find(suspicious), std::string::npos) << text;
+        text.replace(text.find(suspicious), suspicious.size(), "<target state=\"translated\">&amp;Datei</target>");
+        // Approved, as lconvert wants a finished unit.
+        const std::string approved = "approved=\"yes\" ";
+        for (size_t at = 0; (at = text.find("xml:space=\"preserve\">", at)) != std::string::npos;
+             at += 2 * approved.size())
+            text.insert(at, approved);
+    }
+    const std::string filled = Dir.File(std::string("filled.") + r.Format);
+    WriteBytes(filled, text);
+    std::string in = filled;
+    const std::string log = Dir.File("log");
+    for (size_t k = 0; k < r.Steps.size(); ++k) {
+        const std::string out = Dir.File("step" + std::to_string(k) + "." + r.Steps[k].Writes);
+        std::vector<std::string> args;
+        for (size_t a = 1; a < r.Steps[k].Command.size(); ++a) {
+            const std::string& arg = r.Steps[k].Command[a];
+            args.push_back(arg == "{in}"       ? in
+                           : arg == "{out}"    ? out
+                           : arg == "{export}" ? exported
+                           : arg == "{filled}" ? filled
+                                               : arg);
+        }
+        ASSERT_EQ(RunTool(FindTool(r.Steps[k].Command[0]), args, log), 0)
+            << r.Steps[k].Command[0] << ": " << ReadAll(log);
+        in = out;
+    }
+    std::vector<std::string> import = {"import", Dir.Text(), in};
+    if (r.NamesNoLanguage)
+        import.insert(import.end(), {"--cmp", "german.lng"});
+    const TCliResult result = Cli(import);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "german.lng: 5 added, 1 updated, 0 skipped (unfinished), 0 refused\n") << result.Err;
+    EXPECT_EQ(Compare("german.lng"), Complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, CliRewrite,
+    testing::Values(
+        TRewrite{"msgmerge", "po", {{{"msgmerge", "-q", "-o", "{out}", "{in}", "{export}"}, "po"}}},
+        TRewrite{"msgcat", "po", {{{"msgcat", "--width=30", "--sort-by-file", "-o", "{out}", "{in}"}, "po"}}},
+        TRewrite{"po2xliff", "po", {{{"po2xliff", "{in}", "{out}"}, "xlf"}}},
+        // The export as the template (.pot), the filled file as the translations to keep.
+        TRewrite{"pot2po",
+                 "po",
+                 {{{"cp", "{export}", "{out}"}, "pot"}, {{"pot2po", "-t", "{filled}", "{in}", "{out}"}, "po"}}},
+        TRewrite{
+            "lconvertPoToTsToPo",
+            "po",
+            {{{"lconvert", "-i", "{in}", "-o", "{out}"}, "ts"}, {{"lconvert", "-i", "{in}", "-o", "{out}"}, "po"}}},
+        TRewrite{"lconvertPoToXliff", "po", {{{"lconvert", "-i", "{in}", "-o", "{out}"}, "xlf"}}},
+        TRewrite{"xliff2po", "xlf", {{{"xliff2po", "{in}", "{out}"}, "po"}}, true},
+        TRewrite{"xliff2poThenPo2xliff",
+                 "xlf",
+                 {{{"xliff2po", "{in}", "{out}"}, "po"}, {{"po2xliff", "{in}", "{out}"}, "xlf"}},
+                 true},
+        TRewrite{
+            "lconvertXliffToTsToXliff",
+            "xlf",
+            {{{"lconvert", "-i", "{in}", "-o", "{out}"}, "ts"}, {{"lconvert", "-i", "{in}", "-o", "{out}"}, "xlf"}}},
+        TRewrite{"lconvertXliffToPo", "xlf", {{{"lconvert", "-i", "{in}", "-o", "{out}"}, "po"}}}),
+    [](const testing::TestParamInfo<TRewrite>& param) { return param.param.Name; });
 
 #endif
 

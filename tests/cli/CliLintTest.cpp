@@ -2,6 +2,7 @@
 // the formats, and the ignore file that lets a project adopt lint with findings it already has.
 #include "CliProcess.h"
 #include "JsonReader.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,10 @@ TEST_F(CliLint, JsonFindings)
     const TCliResult result = Cli({"lint", Dir.Text(), "--lang", "1031", "--format", "json"});
     EXPECT_EQ(result.ExitCode, kFound);
     const TJson json = ParseJson(result.Out);
-    EXPECT_EQ(json["formatVersion"].Number(), 2);
+    EXPECT_EQ(json["formatVersion"].Number(), 3);
+    EXPECT_EQ(json["command"].String(), "lint");
+    EXPECT_TRUE(json["errors"].Array().empty());
+    EXPECT_TRUE(json["warnings"].Array().empty());
     const TJsonArray& findings = json["findings"].Array();
     ASSERT_EQ(findings.size(), 6u);
     EXPECT_EQ(findings[0]["file"].String(), English());
@@ -211,6 +215,29 @@ TEST_F(CliLint, GithubWorkflowCommands)
                                          "English (0x0409, english.lng)",
                                      "::notice title=quorvale-cli lint::2 errors, 1 warning, 0 info",
                                  }));
+}
+
+// The run's own warnings and trouble are workflow commands too, so that the job's annotations show them.
+TEST_F(CliLint, GithubShowsTheRunsWarningsAndTrouble)
+{
+    const TCliResult warned =
+        Cli({"lint", Dir.Text(), "--format", "github", "--lang", "0x0C07", "--checks", "missing"});
+    EXPECT_EQ(warned.ExitCode, kFound);
+    const std::vector<std::string> lines = Lines(warned.Out);
+    ASSERT_EQ(lines.size(), 3u) << warned.Out;
+    EXPECT_EQ(lines[0].rfind("::warning title=quorvale-cli language-fallback::--lang 0x0C07: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("::error file=", 0), 0u) << lines[1];
+
+    const std::string ignore = Dir.File("ignore.txt");
+    WriteBytes(ignore, "blank 0x0407\n");
+    const TCliResult trouble = Cli({"lint", Dir.Text(), "--format", "github", "--ignore", ignore});
+    EXPECT_EQ(trouble.ExitCode, kTrouble);
+    std::string file;
+    for (const char c : ignore)
+        file += c == ':' ? std::string("%3A") : std::string(1, c);
+    EXPECT_EQ(trouble.Out,
+              "::error file=" + file + ",line=1,title=quorvale-cli ignore-file::expected CHECK LANG KEY\n");
+    EXPECT_EQ(trouble.Err, "error: " + ignore + ":1: expected CHECK LANG KEY\n");
 }
 
 TEST_F(CliLint, IgnoreFileDropsFindingsAndReportsUnusedLines)
@@ -334,6 +361,46 @@ TEST(CliLintExamples, ItalianShowsEachCheckOnce)
                                                 {"unnecessary", 1},
                                                 {"untranslated", 1},
                                                 {"whitespace", 1}}));
+}
+
+// The SARIF log names the README installed with the program, which a viewer on the machine that ran lint can
+// open wherever the program was put: beside the .exe in the Windows zip, in share/doc beside bin on Linux.
+TEST(CliLintSarif, InformationUriIsTheReadmeInstalledWithTheProgram)
+{
+    const TempDir install;
+#ifdef _WIN32
+    const std::filesystem::path program = install.Path() / "quorvale-cli.exe";
+    const std::filesystem::path readme = install.Path() / "README.md";
+#else
+    const std::filesystem::path program = install.Path() / "bin" / "quorvale-cli";
+    const std::filesystem::path readme = install.Path() / "share" / "doc" / "quorvale" / "README.md";
+#endif
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::create_directories(readme.parent_path());
+    std::filesystem::copy_file(CliPath(), program);
+    WriteBytes(readme.string(), "# Quorvale\n");
+    const TempDir dir;
+    WriteLng(dir.File("english.lng"), "English", 0x0409, {"0001-0000-0000-0:&File"});
+    WriteLng(dir.File("german.lng"), "Deutsch", 0x0407, {"0001-0000-0000-0:Datei"});
+
+    const TEnvironmentGuard installed{{"QUORVALE_CLI", program.string()}};
+    const TCliResult result = Cli({"lint", dir.Text(), "--format", "sarif"});
+    ASSERT_EQ(result.ExitCode, kFound) << result.Err;
+    const TJson log = ParseJson(result.Out);
+    const TJson& driver = log["runs"].Array().at(0)["tool"]["driver"];
+    std::string uri = "file://";
+    for (const char c : std::filesystem::absolute(readme).generic_string()) {
+        if (c == ' ')
+            uri += "%20";
+        else
+            uri += c;
+    }
+#ifdef _WIN32
+    uri.insert(std::string("file://").size(), "/");  // file:///C:/...
+#endif
+    EXPECT_EQ(driver["informationUri"].String(), uri);
+    for (const TJson& rule : driver["rules"].Array())
+        EXPECT_EQ(rule["helpUri"].String(), uri) << rule["id"].String();
 }
 
 }  // namespace

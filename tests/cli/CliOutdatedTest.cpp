@@ -207,7 +207,8 @@ TEST(CliOutdatedHistory, RepositoryOfAnotherUserIsNamedAndEverythingElseIsGiven)
 #endif
 
 // A gate on outdated entries where the source cannot be read fails, rather than passing with nothing
-// looked at: lint's finding counts for --fail-on, compare and check say so in their JSON warnings and exit 1.
+// looked at: each command's JSON warns outdated-source, lint's finding counts for --fail-on, and compare
+// and check exit 1.
 TEST_F(CliOutdated, AGateOnASourceThatCannotBeReadFails)
 {
 #ifdef QUORVALE_HAVE_LIBGIT2
@@ -234,6 +235,8 @@ TEST_F(CliOutdated, AGateOnASourceThatCannotBeReadFails)
         std::vector<std::string> json = c.Args;
         json.insert(json.end(), {"--format", "json"});
         const TJson root = ParseJson(Cli(json).Out);
+        ASSERT_EQ(root["warnings"].Array().size(), 1u) << c.Args[0];
+        EXPECT_EQ(root["warnings"].Array()[0]["code"].String(), "outdated-source");
         if (c.Args[0] == "lint") {
             ASSERT_EQ(root["findings"].Array().size(), 1u);
             const TJson& finding = root["findings"].Array()[0];
@@ -242,8 +245,6 @@ TEST_F(CliOutdated, AGateOnASourceThatCannotBeReadFails)
             EXPECT_TRUE(finding["key"].IsNull());
             EXPECT_NE(finding["message"].String().find("outdated entries cannot be looked for: "), std::string::npos);
             EXPECT_EQ(root["summary"]["warning"].Number(), 1);
-        } else {
-            ASSERT_EQ(root["warnings"].Array().size(), 1u) << c.Args[0];
         }
     }
     const TCliResult lint =
@@ -253,7 +254,8 @@ TEST_F(CliOutdated, AGateOnASourceThatCannotBeReadFails)
         << lint.Out;
     const TCliResult compare =
         Cli({"compare", Now.Text(), "--cmp", "0x0407", "--since", "history", "--format", "json"});
-    EXPECT_NE(ParseJson(compare.Out)["warnings"].Array().at(0).String().find(cause), std::string::npos) << compare.Out;
+    EXPECT_NE(ParseJson(compare.Out)["warnings"].Array().at(0)["message"].String().find(cause), std::string::npos)
+        << compare.Out;
 
     // Outside git and without --since, there is no source to look at: nothing to say.
     const TCliResult quiet = Cli({"lint", Now.Text(), "--checks", "outdated", "--fail-on", "warning"});

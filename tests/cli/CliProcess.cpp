@@ -113,10 +113,16 @@ TCliResult RunCli(const TCliRun& run)
 
     TCliResult result;
     HANDLE out = CreateOutputFile(outPath), err = CreateOutputFile(errPath);
+    HANDLE in = INVALID_HANDLE_VALUE;
+    if (!run.StdinPath.empty()) {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        in = CreateFileA(run.StdinPath.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
@@ -125,6 +131,8 @@ TCliResult RunCli(const TCliRun& run)
                        run.WorkingDirectory.empty() ? nullptr : run.WorkingDirectory.c_str(), &startup, &process);
     CloseHandle(out);
     CloseHandle(err);
+    if (in != INVALID_HANDLE_VALUE)
+        CloseHandle(in);
     for (const auto& [name, value] : saved)
         _putenv_s(name.c_str(), value ? value->c_str() : "");
     if (!started)
@@ -187,10 +195,10 @@ TCliResult RunCli(const TCliRun& run)
         const std::string& outTarget = run.StdoutPath.empty() ? outPath : run.StdoutPath;
         const int out = open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int devNull = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || devNull < 0)
+        const int input = open(run.StdinPath.empty() ? "/dev/null" : run.StdinPath.c_str(), O_RDONLY);
+        if (out < 0 || err < 0 || input < 0)
             _exit(127);
-        dup2(devNull, 0);
+        dup2(input, 0);
         dup2(run.StdoutIsTerminal ? slave : out, 1);
         dup2(run.StderrIsTerminal ? slave : err, 2);
         if (!run.WorkingDirectory.empty() && chdir(run.WorkingDirectory.c_str()) != 0)

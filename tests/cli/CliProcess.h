@@ -15,6 +15,7 @@ struct TCliRun {
     std::string WorkingDirectory;  // empty: the test's own
     // Variables to set (a value) or to remove (none) in the program's environment.
     std::vector<std::pair<std::string, std::optional<std::string>>> Environment;
+    std::string StdinPath;          // a file to read standard input from; empty: none (/dev/null)
     std::string StdoutPath;         // POSIX only: a file to write standard output to instead (/dev/full)
     bool StdoutIsTerminal = false;  // Linux only
     bool StderrIsTerminal = false;  // Linux only

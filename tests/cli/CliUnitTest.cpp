@@ -206,7 +206,8 @@ TAvailableLocalization Entry(std::string name, uint16_t langID, std::string file
 }
 
 // A file can lose its entries between the scan and the load; the comparison then warns and lists nothing:
-// the text shows both pages with their placeholders, the JSON has empty pages.
+// the text shows both pages with their placeholders, the JSON has empty pages and the warning, which names
+// the file.
 TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
 {
     const TAvailableLocalization reference = Entry("English", 0x0409, "dir/english.lng");
@@ -214,21 +215,57 @@ TEST(CliFormat, CompareWithWarningShowsPlaceholdersInTextAndNoneInJson)
     TCompareResult result;
     result.Reference = &reference;
     result.Comparison = &comparison;
-    result.Warnings = {kComparisonEmptyWarning};
+    TRunMessages messages;
+    messages.Warnings.emplace_back(kEmptyFile, kComparisonEmptyWarning, "dir/german.lng");
 
     EXPECT_EQ(FormatCompareText(result, TOnly::Both, false),
               "Missing Items\nNo missing items found.\n\nUnnecessary Items\nNo unnecessary items found.\n");
     EXPECT_EQ(FormatCompareText(result, TOnly::Missing, false), "");
 
-    const auto json = ParseJson(FormatCompareJson(result, TOnly::Both));
-    EXPECT_TRUE(json["missing"].Strings().empty());
-    EXPECT_TRUE(json["unnecessary"].Strings().empty());
-    EXPECT_EQ(json["warnings"].Strings(), std::vector<std::string>{kComparisonEmptyWarning});
+    const auto json = ParseJson(FormatCompareJson(result, TOnly::Both, messages));
+    EXPECT_EQ(json["command"].String(), "compare");
+    EXPECT_TRUE(json["missing"].Array().empty());
+    EXPECT_TRUE(json["unnecessary"].Array().empty());
+    EXPECT_TRUE(json["errors"].Array().empty());
+    ASSERT_EQ(json["warnings"].Array().size(), 1u);
+    const test::TJson& warning = json["warnings"].Array()[0];
+    EXPECT_EQ(warning["code"].String(), "empty-file");
+    EXPECT_EQ(warning["message"].String(), kComparisonEmptyWarning);
+    EXPECT_EQ(warning["file"].String(), "dir/german.lng");
+    EXPECT_TRUE(warning["line"].IsNull());
     EXPECT_EQ(json["comparison"]["file"].String(), "dir/german.lng");
 
-    const auto onlyMissing = ParseJson(FormatCompareJson(result, TOnly::Missing));
+    const auto onlyMissing = ParseJson(FormatCompareJson(result, TOnly::Missing, messages));
     EXPECT_TRUE(onlyMissing.Has("missing"));
     EXPECT_FALSE(onlyMissing.Has("unnecessary"));
+}
+
+// An item is its key, its entry's line and its text, in UTF-8 from the program's code page; a text may
+// hold every character the item line does, the colon included.
+TEST(CliFormat, CompareItemsAreObjectsOfKeyLineAndText)
+{
+    test::TCodePageGuard westernEuropean(1252);
+    const TAvailableLocalization reference = Entry("English", 0x0409, "en.lng");
+    const TAvailableLocalization comparison = Entry("Deutsch", 0x0407, "de.lng");
+    TCompareResult result;
+    result.Reference = &reference;
+    result.Comparison = &comparison;
+    result.Missing = {"0001-0000-0004-0:Save &As...", "0012-0003-0004-0:"};
+    result.MissingLines = {12, 40};
+    result.Unnecessary = {"0002-0000-0005-0:\xDC&bernehmen: 1:2"};
+    result.UnnecessaryLines = {26};
+
+    const auto json = ParseJson(FormatCompareJson(result, TOnly::Both, {}));
+    const test::TJsonArray& missing = json["missing"].Array();
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0]["key"].String(), "0001-0000-0004");
+    EXPECT_EQ(missing[0]["line"].Number(), 12);
+    EXPECT_EQ(missing[0]["text"].String(), "Save &As...");
+    EXPECT_EQ(missing[1]["key"].String(), "0012-0003-0004");
+    EXPECT_EQ(missing[1]["text"].String(), "");
+    const test::TJson& unnecessary = json["unnecessary"].Array().at(0);
+    EXPECT_EQ(unnecessary["line"].Number(), 26);
+    EXPECT_EQ(unnecessary["text"].String(), "\xC3\x9C&bernehmen: 1:2");
 }
 
 // The file name that the list shows is the one that --ref and --cmp take, wherever the path's separators
@@ -287,20 +324,21 @@ TEST(CliFormat, CheckRowsShowCountsErrorsAndWarnings)
                                               "ais (0x040C, fr.lng)  warning: Comparison language file is empty!\n"
                                               "Italiano (0x0410, it.lng)  error: Invalid property type in line 7!\n");
 
-    const auto json = ParseJson(FormatCheckJson(result));
+    // The counts in JSON; the error and the warning are the run's messages, which name the file.
+    const auto json = ParseJson(FormatCheckJson(result, {}));
+    EXPECT_EQ(json["command"].String(), "check");
     EXPECT_EQ(json["reference"]["textEntries"].Number(), 8);
     const auto& files = json["files"].Array();
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0]["missing"].Number(), 2);
     EXPECT_EQ(files[0]["unnecessary"].Number(), 1);
     EXPECT_EQ(files[0]["sharePercent"].Number(), 75.0);
-    EXPECT_TRUE(files[0]["error"].IsNull());
+    EXPECT_TRUE(files[0]["outdated"].IsNull());
     EXPECT_EQ(files[1]["languageName"].String(), "Fran\xC3\xA7"
                                                  "ais");
-    EXPECT_EQ(files[1]["warning"].String(), kComparisonEmptyWarning);
     EXPECT_TRUE(files[1]["missing"].IsNull());
-    EXPECT_EQ(files[2]["error"].String(), "Invalid property type in line 7!");
     EXPECT_TRUE(files[2]["sharePercent"].IsNull());
+    EXPECT_FALSE(files[2].Has("error"));
 }
 
 }  // namespace

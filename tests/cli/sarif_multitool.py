@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """quorvale-cli lint --format sarif through Microsoft's SARIF Multitool with GitHub's rules
 (validate --rule-kind "Sarif;Gh"): no error and no warning, for files given relative to the working
-directory and for files outside it.
+directory and for files outside it, and for a run that warns and one that meets trouble.
 
 The Multitool is an npm package that tools/common.sh (install_sarif_multitool) puts into the build tree.
 Where it is not there, the test says so and exits 77, which ctest counts as skipped, never as passed.
@@ -41,6 +41,9 @@ def main():
                                    cwd=work),
             "outside": lint_sarif(args.cli, directory, "--checks", "+untranslated", "--ignore", ignore,
                                   cwd=os.path.dirname(os.path.abspath(args.cli))),
+            # The run's own warning (a language found by a fallback) and trouble, as notifications.
+            "warned": lint_sarif(args.cli, EXAMPLE_DIR, "--lang", "0x0C07", cwd=work),
+            "failed": lint_sarif(args.cli, EXAMPLE_DIR, "--since", "v9.9", cwd=work, statuses=(2,)),
         }
         for name, log in logs.items():
             path = os.path.join(work, f"{name}.sarif")

@@ -55,10 +55,10 @@ def lng(path, name, lang_id, entries):
         out.write(b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le"))
 
 
-def lint_sarif(cli, directory, *options, cwd=None):
+def lint_sarif(cli, directory, *options, cwd=None, statuses=(0, 1)):
     run = subprocess.run([os.path.abspath(cli), "lint", directory, "--format", "sarif", *options], capture_output=True, timeout=60,
                          cwd=cwd)
-    if run.returncode not in (0, 1):
+    if run.returncode not in statuses:
         sys.exit(f"quorvale-cli lint exited {run.returncode}: {run.stderr.decode(errors='replace')}")
     return json.loads(run.stdout)
 
@@ -116,8 +116,8 @@ def check_man_page(rules, man):
 
 
 def write_example(work):
-    """Files in work/EXAMPLE_DIR that give a finding of every check (two on one key among them), and an
-    ignore file work/ignore.txt with two lines that match nothing, one twice."""
+    """Files in work/EXAMPLE_DIR that give a finding of every check (two on one key among them, one about a
+    whole file), and an ignore file work/ignore.txt with two lines that match nothing, one twice."""
     directory = os.path.join(work, EXAMPLE_DIR)
     os.mkdir(directory)
     lng(os.path.join(directory, "english.lng"), "English", 0x0409,
@@ -127,6 +127,9 @@ def write_example(work):
     lng(os.path.join(directory, "german.lng"), "Deutsch", 0x0407, GERMAN)
     lng(os.path.join(directory, "twin.lng"), "Zwilling", 0x0407, [])
     lng(os.path.join(directory, "broken.lng"), "Kaputt", 0x0416, ["0001-0000-0000-2:bad"])
+    # No usable header: a finding about the whole file, which has no line of its own.
+    with open(os.path.join(directory, "unusable.lng"), "wb") as out:
+        out.write(b"\xff\xfe" + "Localisation?".encode("utf-16-le"))
     ignore = os.path.join(work, "ignore.txt")
     with open(ignore, "w") as out:
         out.write("ending 0x9999 *\nending 0x9999 *\nblank 0x9998 *\n")
@@ -178,6 +181,13 @@ def main():
             # Relative to the working directory, under the base that the log resolves.
             if ":" in uri or uri.startswith("/") or location.get("uriBaseId") != "%SRCROOT%":
                 failures.append(f"not a relative uri under %SRCROOT%: {location}")
+            # Every result has a region with a line, where code scanning shows it; one about a whole file
+            # points at the file's first line.
+            region = result["locations"][0]["physicalLocation"].get("region", {})
+            if not isinstance(region.get("startLine"), int) or region["startLine"] < 1:
+                failures.append(f"no region with a line: {result['locations'][0]}")
+            if uri.endswith("unusable.lng") and region.get("startLine") != 1:
+                failures.append(f"the finding about a whole file is not at its first line: {region}")
         base = run.get("originalUriBaseIds", {}).get("%SRCROOT%", {}).get("uri", "")
         if not base.startswith("file:///") or not base.endswith("/"):
             failures.append(f"%SRCROOT% is not the working directory as a file URI: {base!r}")
@@ -191,6 +201,24 @@ def main():
             failures.append("the example has no two findings on one key, so the fingerprint test shows nothing")
         if sum(1 for r in run["results"] if r["ruleId"] == "unused-ignore") < 3:
             failures.append("the example has no three unused ignore lines")
+        if not any(r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].endswith("unusable.lng")
+                   for r in run["results"]):
+            failures.append("the example has no finding about a whole file")
+
+        # The run's own warnings and trouble are its invocation's notifications, each by its code.
+        def notifications(sarif):
+            invocation = sarif["runs"][0]["invocations"][0]
+            return invocation["executionSuccessful"], [(n["level"], n["descriptor"]["id"]) for n in
+                                                       invocation.get("toolExecutionNotifications", [])]
+        warned = lint_sarif(args.cli, EXAMPLE_DIR, "--lang", "0x0C07", cwd=work)
+        failed = lint_sarif(args.cli, EXAMPLE_DIR, "--since", "v9.9", cwd=work, statuses=(2,))
+        for name, sarif, wanted in (("clean", log, (True, [])),
+                                    ("warned", warned, (True, [("warning", "language-fallback")])),
+                                    ("failed", failed, (False, [("error", "unknown-revision")]))):
+            for error in validator.iter_errors(sarif):
+                failures.append(f"schema, {name}: {'/'.join(map(str, error.path))}: {error.message}")
+            if notifications(sarif) != wanted:
+                failures.append(f"{name}: the invocation says {notifications(sarif)}, not {wanted}")
 
         # A directory given by its absolute path inside the working directory is named relative to it too.
         absolute = lint_sarif(args.cli, directory, "--ignore", ignore, cwd=work)

@@ -1,9 +1,11 @@
-// A window for the model's tests: it keeps what the model shows and drives the model as a window does.
+// A window for the model's tests: it keeps what the model shows and drives the model as a window does; and
+// its edit pane (TFakeEditPaneView), which does the same for the pane.
 // Joined to a model (Model set), it reports a set directory text either on every set (as a Win32 edit
 // control does) or on real changes only (as Qt does); without one it reports nothing. Tasks that other
 // threads hand to the window's thread wait until the test runs them (RunPosted), if the window posts.
 #pragma once
 
+#include "model/EditPane.h"
 #include "model/MainFormModel.h"
 
 #include <chrono>
@@ -88,6 +90,12 @@ public:
     {
         Selection[Slot(box)] = index;
         Model->ComboBoxChange();
+    }
+    // The user selects lines of a page (and so brings it to the front).
+    void Select(TItemPage page, std::vector<int> rows)
+    {
+        Selected[static_cast<int>(page)] = std::move(rows);
+        Model->ItemSelectionChange(page);
     }
     bool CopyEnabledOnPopup(TItemPage page = TItemPage::Missing)
     {
@@ -227,6 +235,68 @@ private:
     std::mutex FMutex;
     std::condition_variable FArrived;
     std::deque<std::function<void()>> FTasks;
+};
+
+// The edit pane of the fake window: it keeps what the model shows in it and drives the pane as a window does.
+class TFakeEditPaneView : public model::IEditPaneView {
+public:
+    model::TEditPane* Pane = nullptr;
+
+    bool Shown = false;
+    model::TPaneTexts Texts;
+    std::string Translation;  // the translation field
+    std::vector<std::string> Findings;
+    std::vector<model::TPaneSuggestion> Suggestions;
+    std::string Note;
+    std::vector<std::string> SecondLanguages;
+    int SecondLanguage = -1;
+    int CheckTimerFor = 0;  // milliseconds of the running pause timer; 0 when stopped
+
+    // The user types: the field's whole text changes and the window reports it.
+    void Type(const std::string& text)
+    {
+        Translation = text;
+        Pane->TranslationChange(text);
+    }
+    // The pause in typing: the timer runs out, if it runs.
+    void Pause()
+    {
+        if (CheckTimerFor == 0)
+            return;
+        CheckTimerFor = 0;
+        Pane->CheckTimerElapsed();
+    }
+    void PressCtrl(int number) { Pane->UseSuggestion(number); }
+    void PickSecondLanguage(int index)
+    {
+        SecondLanguage = index;
+        Pane->SecondLanguageChange(index);
+    }
+    // The suggestions as their lines.
+    std::vector<std::string> SuggestionLines() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& suggestion : Suggestions)
+            lines.push_back(suggestion.Line);
+        return lines;
+    }
+
+    void ShowEditPane(bool shown) override { Shown = shown; }
+    void SetPaneTexts(const model::TPaneTexts& texts) override { Texts = texts; }
+    void SetTranslationText(const std::string& text) override { Translation = text; }
+    void SetFindings(const std::vector<std::string>& lines) override { Findings = lines; }
+    void SetSuggestions(const std::vector<model::TPaneSuggestion>& suggestions, const std::string& note) override
+    {
+        Suggestions = suggestions;
+        Note = note;
+    }
+    void SetSecondLanguages(const std::vector<std::string>& entries, int selected) override
+    {
+        SecondLanguages = entries;
+        SecondLanguage = selected;
+    }
+    void StartCheckTimer(int milliseconds) override { CheckTimerFor = milliseconds; }
+    void StopCheckTimer() override { CheckTimerFor = 0; }
 };
 
 }  // namespace quorvale::test

@@ -3,6 +3,7 @@
 // that cannot be written.
 #include "ExpectThrow.h"
 #include "TestFiles.h"
+#include "XliffSchema.h"
 #include "exchange/ExportJob.h"
 #include "exchange/ImportJob.h"
 
@@ -48,45 +49,70 @@ protected:
     TAvailableLocalization German;
 };
 
-TEST_F(ExchangeJobTest, ImportWritesNothingOverAFileChangedSinceItsPlan)
+TTransferFile FileOf(std::vector<TTransferUnit> units)
 {
-    const std::vector<TTransferUnit> units = {Unit({1, 0, 1}, "Open",
-                                                   "\xC3\x96"
-                                                   "ffnen")};
-    const TImportJob stale(English, German, units, false);
-    EXPECT_EQ(stale.Plan().Added, 1u);
-    EXPECT_EQ(stale.Comparison().Bytes(), ReadAll(German.FileName));
+    TTransferFile file;
+    file.TargetLanguage = "de-DE";
+    file.Languages = {{"de-DE", 3, "<file>"}};
+    file.Units = std::move(units);
+    return file;
+}
 
-    // Someone else saves the file between the plan and the write: their content stays.
-    const std::string theirs =
-        LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0000-0:&Datei", "0002-0000-0000-0:Hilfe"}));
-    WriteBytes(German.FileName, theirs);
-    const auto error = THROWN(EWriteError, stale.Write());
-    ASSERT_TRUE(error);
-    EXPECT_NE(std::string(error->what()).find("changed since it was read"), std::string::npos) << error->what();
-    EXPECT_EQ(ReadAll(German.FileName), theirs);
+TEST_F(ExchangeJobTest, AnImportWritesBesideAChangeMadeSinceItsPlanButNotOverIt)
+{
+    const TTransferFile file = FileOf({Unit({1, 0, 1}, "Open",
+                                            "\xC3\x96"
+                                            "ffnen")});
+    const TImportJob planned(English, German, file, "de.po", false);
+    EXPECT_EQ(planned.Plan().Added, 1u);
+    EXPECT_EQ(planned.Comparison().Bytes(), ReadAll(German.FileName));
 
-    // Planned again from their content, the import keeps it and adds its own.
-    const TImportJob fresh(English, German, units, false);
-    fresh.Write();
+    // Someone else saves the file between the plan and the write with an entry of their own: it stays, and
+    // the import's entry goes in beside it.
+    WriteBytes(German.FileName,
+               LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0000-0:&Datei", "0002-0000-0000-0:Hilfe"})));
+    planned.Write();
     EXPECT_EQ(ReadAll(German.FileName), LngBytes(LngLines("Deutsch", 0x0407,
                                                           {"0001-0000-0000-0:&Datei",
                                                            "0001-0000-0001-0:\xC3\x96"
                                                            "ffnen",
                                                            "0002-0000-0000-0:Hilfe"})));
+
+    // Someone fills the very entry between the plan and the write: nothing is written.
+    WriteLng(German.FileName, "Deutsch", 0x0407, {"0001-0000-0000-0:&Datei"});
+    const TImportJob stale(English, German, file, "de.po", false);
+    const std::string theirs =
+        LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0000-0:&Datei", "0001-0000-0001-0:Auf"}));
+    WriteBytes(German.FileName, theirs);
+    EXPECT_THROW_MSG(stale.Write(), EFileChanged,
+                     "german.lng was changed at 0001-0000-0001 (line 6) while the import ran; nothing was written; run "
+                     "the import again");
+    EXPECT_EQ(ReadAll(German.FileName), theirs);
 }
 
 TEST_F(ExchangeJobTest, AnImportThatChangesNothingTouchesNoFileNotEvenTheBackup)
 {
     const std::string before = ReadAll(German.FileName);
-    const TImportJob job(English, German, {Unit({1, 0, 0}, "&File", "&Datei"), Unit({1, 0, 1}, "Open", "")}, false);
+    const TImportJob job(English, German, FileOf({Unit({1, 0, 0}, "&File", "&Datei"), Unit({1, 0, 1}, "Open", "")}),
+                         "de.po", false);
     EXPECT_EQ(job.Plan().Unchanged, 1u);
     EXPECT_EQ(job.Plan().Skipped, 1u);
-    TReplaceOptions options;
-    options.Backup = true;
-    job.Write(options);
+    job.Write(true);
     EXPECT_EQ(ReadAll(German.FileName), before);
     EXPECT_FALSE(std::filesystem::exists(German.FileName + ".bak"));
+}
+
+TEST_F(ExchangeJobTest, AnImportRefusesAnExchangeFileThatNamesAnotherLanguageAnywhere)
+{
+    TTransferFile file = FileOf({Unit({1, 0, 1}, "Open", "Otkryt")});
+    file.Languages.push_back({"ru-RU", 40, "<file>"});
+    EXPECT_THROW_MSG(TImportJob(English, German, file, "de.xlf", false), EExchangeFormat,
+                     "this <file> is for ru-RU, but german.lng is de-DE (0x0407): one exchange file goes into the "
+                     "file of its one language");
+    const auto error = THROWN(EExchangeFormat, TImportJob(English, German, file, "de.xlf", false));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->FileName, "de.xlf");
+    EXPECT_EQ(error->Line, 40u);
 }
 
 TEST_F(ExchangeJobTest, ImportRefusesAnExchangeFileOverTheLimitBeforeReadingIt)
@@ -94,7 +120,8 @@ TEST_F(ExchangeJobTest, ImportRefusesAnExchangeFileOverTheLimitBeforeReadingIt)
     const std::string path = Dir.File("huge.po");
     WriteBytes(path, "");
     std::filesystem::resize_file(path, kMaxExchangeBytes + 1);  // sparse: no disk is spent on it
-    EXPECT_THROW_MSG(ReadImportFile(path), EExchangeFormat, "the file is larger than 64 MiB");
+    EXPECT_THROW_MSG(ReadImportFile(path), EExchangeFormat,
+                     "the file is larger than 1024 MiB, more than any export holds");
 }
 
 struct TExportCase {
@@ -118,6 +145,9 @@ TEST_P(ExportJobTest, GivesTheTextAndWritesItWhereItCan)
     ASSERT_EQ(result.File.Units.size(), 2u);  // the two missing items
     EXPECT_EQ(result.File.TargetLanguage, "de-DE");
     EXPECT_TRUE(result.Text.starts_with(c.Begins)) << result.Text.substr(0, 40);
+    if (c.Format == TExchangeFormat::Xliff) {
+        EXPECT_TRUE(test::IsValidXliff(result.Text));
+    }
     EXPECT_NE(result.Text.find("0002-0000-0000"), std::string::npos);
     EXPECT_EQ(result.WriteFailed, !c.Output.empty() && !c.Written);
     if (c.Written) {

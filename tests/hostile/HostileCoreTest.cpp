@@ -167,6 +167,11 @@ TEST_F(HostileCore, AGigabyteLineIsReadInBoundedMemoryAndTime)
 
 TEST_F(HostileCore, TenThousandFilesScanInBoundedMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its allocator keeps freed memory aside and sizes its caches by the machine's processors (70 MB on 15,
+    // 32 MB on 2, against 3.5 MB without it), so the peak would say nothing of the scan's own.
+    GTEST_SKIP() << "the peak memory of a scan is measured without AddressSanitizer";
+#endif
     constexpr int kFiles = 10000;
     const std::string body = LngBytes(LngLines("Sprache", 0x0407, {"0001-0001-0001-0:Text"}));
     for (int k = 0; k < kFiles; ++k)

@@ -22,7 +22,29 @@ TEST(FormTable, NoTwoControlsShareAnAccessKey)
         }
     }
     EXPECT_EQ(keys, (std::set<char>{'D', 'R', 'O', 'F', 'A'}));
+    // The edit pane's labels share the window, and leave S for its Save.
+    for (const char* caption : kEditPaneCaptions) {
+        EXPECT_NE(AccessKey(caption), 0) << caption;
+        EXPECT_TRUE(keys.insert(AccessKey(caption)).second) << caption;
+    }
+    EXPECT_EQ(keys.count('S'), 0u);
     EXPECT_NE(AccessKey(kCopyItemCaption), AccessKey(kCopyAllCaption));
+}
+
+// Every item of a page's menu has an access key, and no two items of one menu share theirs.
+TEST(FormTable, EveryPageMenuItemHasAnAccessKeyOfItsOwn)
+{
+    for (int page = 0; page < kItemPageCount; ++page) {
+        std::set<char> keys;
+        for (const TPageMenuItem item : PageMenuItems(page)) {
+            if (item == TPageMenuItem::Separator)
+                continue;
+            const std::string caption = PageMenuCaption(item);
+            const char key = AccessKey(caption);
+            EXPECT_NE(key, 0) << caption;
+            EXPECT_TRUE(keys.insert(key).second) << caption << " on page " << page;
+        }
+    }
 }
 
 TEST(FormTable, AccessKeysAreReadAsTheLetterAfterASingleAmpersand)

@@ -1,12 +1,15 @@
 // The main window driven as a user drives it: the scan at each change of the directory text, the preferred
 // selections, picks, Refresh, the copy menu, the resize rule, the error report and the warnings.
 #include "GuiTest.h"
+#include "OutdatedCountGate.h"
 #include "TestFiles.h"
 
 #include "qt/AboutBox.h"
 #include "qt/FolderPicker.h"
 #include "qt/IconImage.h"
 #include "qt/MainWindow.h"
+
+#include "model/FormTable.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -89,7 +92,8 @@ private slots:
         TempDir dir;
         TMainForm form(TStartup{DirText(dir), {}});
         QCOMPARE(form.windowTitle(), QStringLiteral("Quorvale"));
-        QCOMPARE(form.size(), QSize(435, 350));
+        QCOMPARE(form.height(), 350);
+        QVERIFY(form.width() >= 435);
         QCOMPARE(form.RefLangID(), uint16_t{0x0409});
         QCOMPARE(form.CmpLangID(), uint16_t{0x0407});
         QCOMPARE(form.Available(), nullptr);
@@ -119,7 +123,17 @@ private slots:
             QCOMPARE(form.ItemLists[page]->textElideMode(), Qt::ElideNone);
             QCOMPARE(form.CopyAllMenuItems[page]->text(), QStringLiteral("Copy &All"));
             QCOMPARE(form.CopyItemMenuItems[page]->shortcut(), QKeySequence(QKeySequence::Copy));
+            // The menu's items with their access keys, as the window's table lists them.
+            QStringList items, table;
+            for (const QAction* action : form.ItemListPopupMenus[page]->actions())
+                items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            for (const quorvale::model::TPageMenuItem item : quorvale::model::PageMenuItems(page))
+                table.append(item == quorvale::model::TPageMenuItem::Separator
+                                 ? QStringLiteral("-")
+                                 : QString::fromLatin1(quorvale::model::PageMenuCaption(item)));
+            QCOMPARE(items, table);
         }
+        QCOMPARE(form.ItemListPopupMenus[0]->actions().last()->text(), QStringLiteral("&Import Translations..."));
         for (QComboBox* box : {form.ComboBox1, form.ComboBox2})
             QCOMPARE(box->maxVisibleItems(), 20);
     }
@@ -507,13 +521,14 @@ private slots:
         form->SetScreenDpi(dpi);
         const int editWidth = form->DirectoryEdit->width();
         const int comboWidth = form->ComboBox1->width();
-        form->resize(600, 420);
-        QTRY_COMPARE(form->CloseButton->geometry().right() + 1, 600 - m8);
+        const int width = form->width() + 165;
+        form->resize(width, 420);
+        QTRY_COMPARE(form->CloseButton->geometry().right() + 1, width - m8);
         QCOMPARE(form->CloseButton->y(), m8);
         QCOMPARE(form->RefreshButton->x(), form->CloseButton->x());
         QCOMPARE(form->AboutButton->x(), form->CloseButton->x());
         QCOMPARE(form->PageControl->x(), m8);
-        QCOMPARE(form->PageControl->width(), 600 - m16);
+        QCOMPARE(form->PageControl->width(), width - m16);
         QCOMPARE(form->StatusLabel->geometry().bottom() + 1, 420 - m8);
         // The fields take the new width, up to the buttons' column.
         QVERIFY(form->DirectoryEdit->width() > editWidth + 100);
@@ -755,34 +770,54 @@ private slots:
 
     // At the designed size the four pages' tabs, with their counts, all show whole inside the bar: no
     // scroll buttons, no tab behind them.
-    void allFourTabsShowAtTheDesignedSize()
+    // At the size it opens with, the window shows all four captions whole, with counts of four digits and
+    // while the Outdated Items are counted; a narrower window shortens them, each tab still in view.
+    void allFourCaptionsShowWholeAtTheDefaultSize()
     {
         TempDir dir;
         std::vector<std::string> english, german;
-        for (int i = 1; i <= 120; ++i) {
-            english.push_back("0001-0001-" +
-                              std::string(i < 10    ? "000"
-                                          : i < 100 ? "00"
-                                                    : "0") +
-                              std::to_string(i) + "-0:&Text %d");
-            german.push_back("0002-0001-" +
-                             std::string(i < 10    ? "000"
-                                         : i < 100 ? "00"
-                                                   : "0") +
-                             std::to_string(i) + "-0:Text");
+        char key[32];
+        for (int i = 1; i <= 1200; ++i) {
+            std::snprintf(key, sizeof key, "%04d-0001-0001-0:", i);
+            english.push_back(std::string(key) + "Text");
+            std::snprintf(key, sizeof key, "%04d-0002-0001-0:", i);
+            german.push_back(std::string(key) + "Text");
         }
         WriteLng(dir.File("en.lng"), "English", 0x0409, english);
         WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, german);
-        const auto form = ShowForm(DirText(dir));
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        // The designed client size, or the least that the window's smallest outer size (440) leaves.
-        QVERIFY(form->width() <= 440);
-        QCOMPARE(form->height(), 350);
-        QCOMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (120)"));
-        QCOMPARE(form->PageControl->tabText(1), QStringLiteral("Unnecessary Items (120)"));
-        QTRY_VERIFY(form->PageControl->tabText(3).startsWith(QStringLiteral("Outdated Items")));
+        // The first caption that the tabs do not show whole; none when all are.
+        const auto cut = [](const TMainForm& form) {
+            const QTabBar* bar = form.PageControl->tabBar();
+            for (int tab = 0; tab < 4; ++tab) {
+                const QString caption = form.PageControl->tabText(tab);
+                if (bar->tabRect(tab).width() < bar->fontMetrics().horizontalAdvance(caption) ||
+                    !bar->rect().contains(bar->tabRect(tab)))
+                    return caption;
+            }
+            return QString();
+        };
+        std::unique_ptr<TMainForm> form;
+        {
+            quorvale::test::TOutdatedCountGate gate;
+            form = ShowForm(DirText(dir));
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QVERIFY(gate.WaitUntilHeld());
+            QCOMPARE(form->height(), 350);
+            QVERIFY(form->width() > 435);  // four pages do not fit the design's width
+            QVERIFY(form->frameGeometry().width() <= form->screen()->availableGeometry().width());
+            QCOMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (1200)"));
+            QCOMPARE(form->PageControl->tabText(1), QStringLiteral("Unnecessary Items (1200)"));
+            QCOMPARE(form->PageControl->tabText(3), QStringLiteral("Outdated Items (counting...)"));
+            QVERIFY2(cut(*form).isEmpty(), qPrintable(cut(*form)));
+        }
+        QTRY_VERIFY(!form->OutdatedCounting());
+        QTRY_VERIFY(!form->PageControl->tabText(3).contains(QStringLiteral("counting")));
+        QVERIFY2(cut(*form).isEmpty(), qPrintable(cut(*form)));
+
+        // Narrower: every tab stays in view, its caption shortened in the middle, whole on hover.
+        form->resize(440, 350);
         const QTabBar* bar = form->PageControl->tabBar();
-        QVERIFY(bar->geometry().right() <= form->PageControl->geometry().width());
+        QTRY_VERIFY(bar->geometry().right() <= form->PageControl->geometry().width());
         for (int tab = 0; tab < 4; ++tab) {
             const QRect rect = bar->tabRect(tab);
             QVERIFY2(bar->rect().contains(rect), qPrintable(form->PageControl->tabText(tab)));
@@ -801,15 +836,7 @@ private slots:
         QCOMPARE(form->StatusLabel->toolTip(), form->StatusLabel->text());
         QVERIFY(form->StatusLabel->height() >= form->StatusLabel->fontMetrics().height());
         form->DirectoryEdit->setText(DirText(dir));
-        QTRY_COMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (120)"));
-
-        // A wider window shows every caption whole.
-        form->resize(700, 350);
-        QTRY_COMPARE(form->PageControl->width(), 700 - 16);
-        for (int tab = 0; tab < 4; ++tab) {
-            const QString caption = form->PageControl->tabText(tab);
-            QVERIFY2(bar->tabRect(tab).width() >= bar->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
-        }
+        QTRY_COMPARE(form->PageControl->tabText(0), QStringLiteral("Missing Items (1200)"));
     }
 
     // Several selected lines copy as lines, top to bottom, by the menu and by Ctrl+C; Copy All takes every line.

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -97,19 +98,24 @@ std::vector<long> Place(HWND control)
     return {place.left, place.top, place.right - place.left, place.bottom - place.top};
 }
 
+// The clipboard's text as the window put it there (Unicode), in the ANSI code page of the tests.
 std::string ClipboardText()
 {
-    std::string text;
+    std::wstring text;
     if (!OpenClipboard(nullptr))
         return "(clipboard closed)";
-    if (const HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
-            text = bytes;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = units;
             GlobalUnlock(data);
         }
     }
     CloseClipboard();
-    return text;
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), bytes, nullptr, nullptr);
+    return ansi;
 }
 
 void PutOnClipboard(const std::string& text)
@@ -272,6 +278,24 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
     GetMenuStringA(Form->PopupMenu(model::TItemPage::Outdated), static_cast<UINT>(kChooseBaselineMenuItem), baseline,
                    sizeof baseline, MF_BYCOMMAND);
     EXPECT_STREQ(baseline, "Choose &Baseline...");
+    // Each menu's items with their access keys, as the window's table lists them.
+    for (int page = 0; page < model::kItemPageCount; ++page) {
+        const HMENU menu = Form->PopupMenu(static_cast<model::TItemPage>(page));
+        TLines items, table;
+        for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+            char text[64] = {};
+            const bool separator = (GetMenuState(menu, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+            GetMenuStringA(menu, static_cast<UINT>(at), text, sizeof text, MF_BYPOSITION);
+            items.push_back(separator ? "-" : text);
+        }
+        for (const model::TPageMenuItem item : model::PageMenuItems(page))
+            table.push_back(item == model::TPageMenuItem::Separator ? "-" : model::PageMenuCaption(item));
+        EXPECT_EQ(items, table) << page;
+    }
+    char import[64] = {};
+    GetMenuStringA(Form->PopupMenu(model::TItemPage::Missing), static_cast<UINT>(kImportTranslationsMenuItem), import,
+                   sizeof import, MF_BYCOMMAND);
+    EXPECT_STREQ(import, "&Import Translations...");
     EXPECT_FALSE(Form->IconData().empty());
 }
 
@@ -524,6 +548,54 @@ TEST_F(Win32Window, CopySelectedLinesAndCopyAllPutCrLfLinesOnTheClipboard)
     EXPECT_EQ(ClipboardText(), "before");
 }
 
+// A right click selects the line under the mouse where it is not selected, so that Copy Item copies it; on
+// one of several selected lines it keeps them all; below the last line it changes nothing.
+TEST_F(Win32Window, ARightClickSelectsTheLineUnderTheMouse)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    const HWND list = Control(kMissingItemsListBox);
+    // The popup menu opens on the click; in its own loop the hook notes whether Copy Item is on, and closes it.
+    std::vector<bool> copyOnInMenu;
+    SetModalHook([&](HWND) {
+        const UINT state = GetMenuState(Form->PopupMenu(model::TItemPage::Missing), kCopyMissingMenuItem, MF_BYCOMMAND);
+        copyOnInMenu.push_back((state & MF_GRAYED) == 0);
+        EndMenu();
+    });
+    const auto rightClick = [&](int line) {
+        RECT rect{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&rect));
+        if (line >= static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)))
+            OffsetRect(&rect, 0, 2 * (rect.bottom - rect.top));  // below the last line
+        const LPARAM at = MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2);
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        SendMessageA(list, WM_RBUTTONUP, 0, at);
+    };
+    const auto selected = [&] {
+        std::vector<int> lines;
+        for (int line = 0; line < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++line)
+            if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(line), 0) > 0)
+                lines.push_back(line);
+        return lines;
+    };
+    ASSERT_FALSE(CopyEnabledOnPopup());
+    rightClick(1);
+    EXPECT_EQ(selected(), std::vector<int>{1});
+    EXPECT_EQ(copyOnInMenu, std::vector<bool>{true});
+    MenuClick(kCopyMissingMenuItem);
+    EXPECT_EQ(ClipboardText(), "0002-0001-0001-0:Help");
+    rightClick(0);
+    EXPECT_EQ(selected(), std::vector<int>{0});
+
+    SendMessageA(list, LB_SETSEL, TRUE, 1);
+    rightClick(1);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1}));
+    rightClick(2);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(copyOnInMenu.size(), 4u);
+}
+
 TEST_F(Win32Window, TheThirdPageShowsTheSuspiciousItemsWithTheirCount)
 {
     TempDir dir;
@@ -674,6 +746,32 @@ TEST_F(Win32Window, FormResizeWidensTheFieldsAndKeepsTheMargins)
     EXPECT_EQ(limits.ptMinTrackSize.y, 250);
 }
 
+// After the window grows, every control that moved or changed its size is drawn anew as a whole: the bits
+// of its old place are not copied along (they may show another control's text until the mouse passes).
+TEST_F(Win32Window, AControlMovedByAResizeIsDrawnAnewAsAWhole)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    for (const int grown : {0, 1}) {
+        UpdateWindow(Form->Handle());
+        RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
+        if (grown == 0) {
+            SetWindowPos(Form->Handle(), nullptr, 0, 0, 700, 520, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            ShowWindow(Form->Handle(), SW_SHOWMAXIMIZED);
+        }
+        for (const int id : {kCloseButton, kRefreshButton, kAboutButton, kSelDirButton, kStatusLine}) {
+            RECT client{}, update{};
+            GetClientRect(Control(id), &client);
+            ASSERT_TRUE(GetUpdateRect(Control(id), &update, FALSE)) << id << (grown ? " maximised" : " enlarged");
+            EXPECT_EQ((std::vector<long>{update.left, update.top, update.right, update.bottom}),
+                      (std::vector<long>{client.left, client.top, client.right, client.bottom}))
+                << id << (grown ? " maximised" : " enlarged");
+        }
+    }
+}
+
 // The window at every DPI that Windows offers, as a move to a monitor of that DPI (WM_DPICHANGED) makes it:
 // the client area is the design's scaled, the font too, and no control covers another or leaves the
 // window, there and at the smallest size the window allows.
@@ -763,6 +861,30 @@ TEST_P(Win32Dpi, TheLayoutScalesAndNoControlCoversAnother)
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kComboBox1), WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -11);
     ExpectNothingOverlaps("back at 96 DPI");
+}
+
+// The open language list shows its longest entry whole, at every DPI, though the closed list is narrower.
+TEST_P(Win32Dpi, TheOpenLanguageListsHoldTheirLongestEntryWhole)
+{
+    TempDir dir;
+    WriteLng(dir.File("english-united-states-of-america.lng"), "English (United States of America)", 0x0409,
+             {"0001-0001-0001-0:Open"});
+    WriteLng(dir.File("deutsch.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:Offnen"});
+    Show(DirText(dir));
+    MoveToDpi(GetParam());
+    for (const int id : {kComboBox1, kComboBox2}) {
+        const HWND combo = Control(id);
+        const TLines entries = ComboTexts(combo);
+        ASSERT_EQ(entries.size(), 2u);
+        SIZE longest{};
+        const HDC context = GetDC(combo);
+        const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32A(context, entries[1].data(), static_cast<int>(entries[1].size()), &longest);
+        SelectObject(context, old);
+        ReleaseDC(combo, context);
+        ASSERT_GT(longest.cx, Place(combo)[2]) << "the closed list holds the entry whole: nothing to show";
+        EXPECT_GE(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), longest.cx + GetSystemMetrics(SM_CXVSCROLL)) << id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, Win32Dpi, testing::Values(96, 120, 144, 192),
@@ -1075,6 +1197,43 @@ INSTANTIATE_TEST_SUITE_P(
                     TAboutWay{"CloseBox", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const testing::TestParamInfo<TAboutWay>& way) { return std::string(way.param.Name); });
 
+// The program's name is drawn in bold Arial of 19 pixels (at 96 DPI) whatever the code page, as the system
+// has Arial or stands in for it: the name is ASCII. (Under UTF-8 the message font stood in, whose bold face
+// is not bold everywhere.) The test script runs this with UTF-8 as the code page too.
+TEST_F(Win32Window, TheAboutBoxShowsTheProgramsNameInBoldArial)
+{
+    LOGFONTA asked{};
+    TEXTMETRICA drawn{};
+    char face[LF_FACESIZE] = {};
+    SetModalHook([&](HWND box) {
+        const HWND label = GetDlgItem(box, kInfoProgramLabel);
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0));
+        GetObjectA(font, sizeof asked, &asked);
+        const HDC context = GetDC(label);
+        const HGDIOBJ old = SelectObject(context, font);
+        GetTextMetricsA(context, &drawn);
+        GetTextFaceA(context, sizeof face, face);
+        SelectObject(context, old);
+        ReleaseDC(label, context);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ShowInfoForm(nullptr, "About Quorvale", "Quorvale", "Version 1.1", model::kCopyrightLine, ProgramIconData());
+    EXPECT_STREQ(asked.lfFaceName, "Arial");
+    EXPECT_EQ(asked.lfWeight, FW_BOLD);
+    EXPECT_EQ(asked.lfHeight, -model::ScaleToDpi(19, ScreenDpi()));
+    EXPECT_GE(drawn.tmWeight, FW_BOLD);
+    // The face that the system draws for Arial.
+    const HFONT arial = CreateFontA(-19, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, arial);
+    char arialFace[LF_FACESIZE] = {};
+    GetTextFaceA(screen, sizeof arialFace, arialFace);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(arial);
+    EXPECT_STREQ(face, arialFace);
+}
+
 TEST_F(Win32Window, ACopyrightOfTwoLinesMovesItsLabelUp)
 {
     std::vector<long> place;
@@ -1334,12 +1493,14 @@ TEST_F(Win32LongLines, AreShownWholeOnEveryPageAndCopiedWhole)
     ASSERT_TRUE(IsWindow(Form->Handle()));
     EXPECT_TRUE(SameLines(Missing(), expected));
 
-    // The horizontal scroll reaches the end of the longest line.
+    // The horizontal scroll reaches the end of the longest line, as drawn (GDI's 8-bit functions would read
+    // the system's code page where the process's is UTF-8).
     const HWND list = Control(kMissingItemsListBox);
     SIZE extent{};
     const HDC context = GetDC(list);
     const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(context, expected.back().data(), static_cast<int>(expected.back().size()), &extent);
+    const std::wstring longestWide = test::Wide(longest);
+    GetTextExtentPoint32W(context, longestWide.data(), static_cast<int>(longestWide.size()), &extent);
     SelectObject(context, old);
     ReleaseDC(list, context);
     EXPECT_GE(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), extent.cx);
@@ -1379,6 +1540,98 @@ std::string ReadFileBytes(const std::string& path)
 
 }  // namespace
 
+namespace {
+
+// The common file dialog that the window opens, as its modal loop tells its owner that it waits for input
+// (WM_ENTERIDLE): the folder it shows and the name in its field, then it is cancelled. A dialog that does not
+// answer within ten seconds is cancelled all the same.
+struct TFileDialogSeen {
+    std::wstring Folder;
+    std::wstring Name;
+    int Dialogs = 0;
+    bool TimedOut = false;
+};
+TFileDialogSeen* gFileDialogSeen = nullptr;
+
+LRESULT CALLBACK WatchFileDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                 DWORD_PTR /*data*/)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && gFileDialogSeen != nullptr) {
+        const auto dialog = reinterpret_cast<HWND>(lParam);
+        if (GetPropA(dialog, "QuorvaleSeen") == nullptr) {
+            SetPropA(dialog, "QuorvaleSeen", reinterpret_cast<HANDLE>(1));
+            wchar_t text[MAX_PATH] = {};
+            SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+            gFileDialogSeen->Folder = text;
+            text[0] = L'\0';
+            SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+            gFileDialogSeen->Name = text;
+            ++gFileDialogSeen->Dialogs;
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void CALLBACK CancelFileDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == "#32770") {
+                if (gFileDialogSeen != nullptr)
+                    gFileDialogSeen->TimedOut = true;
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            }
+            return TRUE;
+        },
+        0);
+}
+
+std::wstring WithoutTrailingBackslash(std::wstring path)
+{
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+// Export and import open their file dialogs in the language directory, not in the working directory.
+TEST_F(Win32Window, TheFileDialogsOpenInTheLanguageDirectory)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    wchar_t working[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, working);
+    ASSERT_NE(lstrcmpiW(WithoutTrailingBackslash(working).c_str(), test::Wide(dir.Text()).c_str()), 0);
+    SetFileDialogAnswer({});  // the real dialogs
+    TFileDialogSeen seen;
+    gFileDialogSeen = &seen;
+    SetWindowSubclass(Form->Handle(), WatchFileDialog, 1, 0);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 10000, CancelFileDialogs);
+
+    MenuClick(kExportMissingMenuItem);
+    EXPECT_EQ(seen.Dialogs, 1);
+    EXPECT_EQ(lstrcmpiW(WithoutTrailingBackslash(seen.Folder).c_str(), test::Wide(dir.Text()).c_str()), 0)
+        << WideToUtf8(seen.Folder.c_str());
+    EXPECT_EQ(seen.Name, L"de.xlf");
+    seen.Folder.clear();
+    MenuClick(kImportTranslationsMenuItem);
+    EXPECT_EQ(seen.Dialogs, 2);
+    EXPECT_EQ(lstrcmpiW(WithoutTrailingBackslash(seen.Folder).c_str(), test::Wide(dir.Text()).c_str()), 0)
+        << WideToUtf8(seen.Folder.c_str());
+
+    KillTimer(nullptr, guard);
+    RemoveWindowSubclass(Form->Handle(), WatchFileDialog, 1);
+    gFileDialogSeen = nullptr;
+    EXPECT_FALSE(seen.TimedOut);
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(Win32Window, ExportForTranslationThenImportAfterTheSummaryWasConfirmed)
 {
     TempDir dir;
@@ -1411,12 +1664,62 @@ TEST_F(Win32Window, ExportForTranslationThenImportAfterTheSummaryWasConfirmed)
     }
     test::WriteBytes(po, text);
 
-    // The summary comes first; the test's answer to it is OK, which stands for "Import".
+    // The summary comes first, with the file to be rewritten and Cancel as the default button; the test's
+    // answer to it is OK, which stands for "Import".
+    UINT questionType = 0;
+    SetMessageBoxAnswer([&](HWND, const std::string& question, UINT type) {
+        questionType = type;
+        Boxes.push_back(question);
+        return IDOK;
+    });
     MenuClick(kImportTranslationsMenuItem);
     SetFileDialogAnswer({});
     EXPECT_EQ(asked, (std::vector<std::string>{"save de.xlf", "open "}));
     ASSERT_FALSE(Boxes.empty());
-    EXPECT_EQ(Boxes[0], "other: de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused");
+    EXPECT_EQ(Boxes[0], "de.lng: 2 added, 0 updated, 0 skipped (unfinished), 0 refused\n\nde.lng will be rewritten "
+                        "in place with these translations; every other line stays as it is.");
+    EXPECT_EQ(questionType, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2));
     EXPECT_EQ(Missing(), TLines{"No missing items found."});
     EXPECT_NE(ReadFileBytes(dir.File("de.lng")), german);
+}
+
+// The import's job is the command line's: a colleague's translation since the export is shown as a conflict
+// in the question and kept; a file that the job refuses is shown with its line, and nothing is written.
+TEST_F(Win32Window, ImportShowsConflictsFirstAndRefusesAMalformedFileWithItsLine)
+{
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    const std::string po = dir.File("de.po");
+    SetFileDialogAnswer([&](bool, const std::string&) -> std::optional<std::string> { return po; });
+    Show(DirText(dir));
+    MenuClick(kExportMissingMenuItem);
+    std::string text = ReadFileBytes(po);
+    const std::string empty = "msgid \"Open\"\nmsgstr \"\"";
+    ASSERT_NE(text.find(empty), std::string::npos) << text;
+    text.replace(text.find(empty), empty.size(), "msgid \"Open\"\nmsgstr \"Mein Open\"");
+    test::WriteBytes(po, text);
+    // A colleague translates the same entry.
+    test::WriteLng(dir.File("de.lng"), "Deutsch", 0x0407,
+                   {"0001-0001-0001-0:Auf", "0001-0001-0002-0:Schliessen", "0003-0001-0001-0:Extra"});
+    const std::string theirs = ReadFileBytes(dir.File("de.lng"));
+    MenuClick(kImportTranslationsMenuItem);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(
+        Boxes[0].rfind("other: de.lng: 0 added, 0 updated, 1 skipped (unfinished), 0 refused, 1 conflict\n\nde.po:", 0),
+        0u)
+        << Boxes[0];
+    EXPECT_NE(Boxes[0].find("conflict: 0001-0001-0001 \"Open\": someone translated it in de.lng after the export"),
+              std::string::npos)
+        << Boxes[0];
+    EXPECT_EQ(ReadFileBytes(dir.File("de.lng")), theirs);  // nothing to write: the conflict keeps theirs
+
+    Boxes.clear();
+    test::WriteBytes(po,
+                     "msgid \"\"\nmsgstr \"\"\n\"Language: de_DE\\n\"\n\nmsgctxt \"0002-0001-0001\"\nmsgid \"Help\"\n"
+                     "msgstr \"Hil\\afe\"\n");
+    MenuClick(kImportTranslationsMenuItem);
+    SetFileDialogAnswer({});
+    EXPECT_EQ(Boxes, TLines{"error: the translation of 0002-0001-0001 holds the control character U+0007, which a .lng "
+                            "text cannot carry.\nde.po, line 7"});
+    EXPECT_EQ(ReadFileBytes(dir.File("de.lng")), theirs);
 }

@@ -1,6 +1,6 @@
-// quorvale-cli.exe as Windows reads it from the file: its version resource carries the project's version,
-// its manifest asks for UTF-8 as the ANSI code page and for the invoker's rights and names the supported
-// systems, and its icon holds every size of the program icon at 32 bits per pixel.
+// quorvale-cli.exe and quorvale.exe as Windows reads them from their files: the version resource carries the
+// project's version, the manifest asks for UTF-8 as the ANSI code page and for the invoker's rights and names
+// the supported systems, and the icon holds every size of the program icon at 32 bits per pixel.
 #include "QuorvaleVersion.h"
 #include "model/IconChoice.h"
 
@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,17 +19,27 @@ using namespace quorvale;
 
 namespace {
 
-// The command line program of this build, found from the test program's own place.
-std::wstring CliProgram()
+// A program of this build, found from the test program's own place.
+struct TProgram {
+    const char* Id;
+    const char* Name;
+    const char* FromTests;  // its path from the test program's directory
+};
+
+void PrintTo(const TProgram& program, std::ostream* out) { *out << program.Name; }
+
+std::wstring ProgramPath(const TProgram& program)
 {
     std::vector<wchar_t> self(32768);
     const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
     std::wstring path(self.data(), length);
     path.erase(path.find_last_of(L"\\/") + 1);
-    for (const char c : std::string_view(QUORVALE_CLI_FROM_TESTS))
+    for (const char c : std::string_view(program.FromTests))
         path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
     return path;
 }
+
+class ProgramResources : public testing::TestWithParam<TProgram> {};
 
 std::wstring Widened(std::string_view text) { return std::wstring(text.begin(), text.end()); }
 
@@ -73,9 +84,9 @@ std::wstring VersionString(const std::vector<char>& info, const wchar_t* name)
     return std::wstring(static_cast<const wchar_t*>(value));
 }
 
-TEST(CliProgramResources, TheVersionResourceCarriesTheProjectsVersion)
+TEST_P(ProgramResources, TheVersionResourceCarriesTheProjectsVersion)
 {
-    const std::wstring program = CliProgram();
+    const std::wstring program = ProgramPath(GetParam());
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &handle);
     ASSERT_GT(size, 0u) << "no version resource, error " << GetLastError();
@@ -97,13 +108,13 @@ TEST(CliProgramResources, TheVersionResourceCarriesTheProjectsVersion)
 
     EXPECT_EQ(VersionString(info, L"FileVersion"), Widened(QUORVALE_FILE_VERSION));
     EXPECT_EQ(VersionString(info, L"ProductVersion"), Widened(QUORVALE_FILE_VERSION));
-    EXPECT_EQ(VersionString(info, L"OriginalFilename"), L"quorvale-cli.exe");
+    EXPECT_EQ(VersionString(info, L"OriginalFilename"), Widened(GetParam().Name));
     EXPECT_EQ(VersionString(info, L"ProductName"), L"Quorvale");
 }
 
-TEST(CliProgramResources, TheManifestAsksForUtf8AndTheInvokersRights)
+TEST_P(ProgramResources, TheManifestAsksForUtf8AndTheInvokersRights)
 {
-    const TResourceModule module(CliProgram());
+    const TResourceModule module(ProgramPath(GetParam()));
     ASSERT_NE(module.Handle(), nullptr) << "error " << GetLastError();
     const std::string manifest = module.Bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // 24: RT_MANIFEST
     ASSERT_FALSE(manifest.empty());
@@ -120,9 +131,9 @@ TEST(CliProgramResources, TheManifestAsksForUtf8AndTheInvokersRights)
 
 // The icon group (GRPICONDIR): a header of three 16-bit fields, then 14 bytes per image: width, height,
 // colour count, reserved, planes (16 bits), bits per pixel (16 bits), size (32 bits), the image's id (16 bits).
-TEST(CliProgramResources, TheIconHoldsEverySizeInFullColour)
+TEST_P(ProgramResources, TheIconHoldsEverySizeInFullColour)
 {
-    const TResourceModule module(CliProgram());
+    const TResourceModule module(ProgramPath(GetParam()));
     ASSERT_NE(module.Handle(), nullptr) << "error " << GetLastError();
     const std::string group = module.Bytes(L"MAINICON", MAKEINTRESOURCEW(14));  // 14: RT_GROUP_ICON
     ASSERT_GE(group.size(), 6u);
@@ -154,5 +165,15 @@ TEST(CliProgramResources, TheIconHoldsEverySizeInFullColour)
         DestroyIcon(icon);
     }
 }
+
+const TProgram kPrograms[] = {
+    {"CommandLine", "quorvale-cli.exe", QUORVALE_CLI_FROM_TESTS},
+#ifdef QUORVALE_WINDOW_FROM_TESTS
+    {"Window", "quorvale.exe", QUORVALE_WINDOW_FROM_TESTS},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<TProgram>& program) { return program.param.Id; });
 
 }  // namespace

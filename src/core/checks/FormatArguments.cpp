@@ -185,4 +185,15 @@ TFormatArguments ParseFormatArguments(std::string_view text)
     return result;
 }
 
+size_t FormatConversionLength(std::string_view text, size_t begin)
+{
+    if (begin >= text.size() || text[begin] != '%')
+        return 0;
+    if (begin + 1 < text.size() && text[begin + 1] == '%')
+        return 2;
+    size_t steps = 0;
+    const auto conversion = ReadConversion(text, begin, steps);
+    return conversion ? conversion->End - begin : 0;
+}
+
 }  // namespace quorvale

@@ -35,4 +35,8 @@ struct TFormatArguments {
 // Numbered conversions take their argument by number; a text that mixes numbered and unnumbered
 // conversions, gives one number two types, or uses "*" in a numbered conversion is malformed.
 TFormatArguments ParseFormatArguments(std::string_view text);
+
+// The length of the conversion that starts at text[begin], a "%", by the same reading: 2 for "%%", 0 for a
+// "%" that starts no conversion.
+size_t FormatConversionLength(std::string_view text, size_t begin);
 }  // namespace quorvale

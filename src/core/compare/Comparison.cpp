@@ -72,14 +72,26 @@ std::string EntryItemLine(const TPairEntry& entry)
 
 namespace {
 
+// Whether the walk's entry is a text entry that one side lacks: an item of the page of its side.
+bool IsItem(const TPairEntry& entry) { return entry.Place != TPairPlace::Common && entry.Entry().PropType == 0; }
+
 // The item line of a text entry that one side lacks, in the list of its page.
 void AddItemLine(const TPairEntry& entry, TStringList& missing, TStringList& unnecessary)
 {
-    if (entry.Place == TPairPlace::Common || entry.Entry().PropType != 0)
+    if (!IsItem(entry))
         return;
     const TProp& prop = entry.Entry();
     (entry.Place == TPairPlace::Missing ? missing : unnecessary)
         .push_back(ItemLine(entry.Module, entry.Submodule, entry.Prop(), 0, prop.Text()));
+}
+
+// The item line with the line of its entry.
+void AddItem(const TPairEntry& entry, TComparisonResult& result)
+{
+    if (!IsItem(entry))
+        return;
+    AddItemLine(entry, result.Missing, result.Unnecessary);
+    (entry.Place == TPairPlace::Missing ? result.MissingLines : result.UnnecessaryLines).push_back(entry.Entry().Line);
 }
 
 }  // namespace
@@ -94,13 +106,13 @@ void CompareTrees(const TLocalization& reference, const TLocalization& compariso
                   const TEndingMarks& marks, TComparisonResult& result)
 {
     if (checks == TCheckSet()) {
-        CompareTrees(reference, comparison, result.Missing, result.Unnecessary);
+        WalkPair(reference, comparison, [&](const TPairEntry& entry) { AddItem(entry, result); });
         return;
     }
     TPairChecks pairChecks(reference, comparison, checks, marks);
     std::vector<TFinding> found;
     WalkPair(reference, comparison, [&](const TPairEntry& entry) {
-        AddItemLine(entry, result.Missing, result.Unnecessary);
+        AddItem(entry, result);
         found.clear();
         pairChecks.Check(entry, found);
         for (TFinding& finding : found)

@@ -43,12 +43,14 @@ struct TEntryFinding {
     std::string ReferenceText;  // the reference's value of the finding's key, program's code page; empty: none
 };
 
-// The outcome of one comparison: the item lines of both pages in ascending key order, the findings of the
-// checks asked for in key order, and the warnings given (at most one, for an empty file), in the order the
-// Warning hook received them.
+// The outcome of one comparison: the item lines of both pages in ascending key order, each with the line of
+// its entry in its file, the findings of the checks asked for in key order, and the warnings given (at most
+// one, for an empty file), in the order the Warning hook received them.
 struct TComparisonResult {
-    TStringList Missing;      // text entries of the reference that the comparison lacks
-    TStringList Unnecessary;  // text entries of the comparison that the reference lacks
+    TStringList Missing;                     // text entries of the reference that the comparison lacks
+    TStringList Unnecessary;                 // text entries of the comparison that the reference lacks
+    std::vector<uint32_t> MissingLines;      // beside Missing: each entry's line in the reference
+    std::vector<uint32_t> UnnecessaryLines;  // beside Unnecessary: each entry's line in the comparison
     std::vector<TEntryFinding> Findings;
     std::vector<std::string> Warnings;
 };

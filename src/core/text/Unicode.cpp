@@ -44,16 +44,10 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8)
             ++i;
             continue;
         }
-        const size_t length = Utf8SequenceLength(lead);
-        if (length == 0 || length > utf8.size() - i || !IsUtf8SecondByte(lead, static_cast<unsigned char>(utf8[i + 1])))
+        char32_t c = 0;
+        const size_t length = TakeUtf8Character(utf8, i, c);
+        if (length == 0)
             return std::nullopt;
-        char32_t c = lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
         i += length;
         if (c >= 0x10000) {
             c -= 0x10000;

@@ -65,6 +65,31 @@ inline bool IsUtf8SecondByte(unsigned char lead, unsigned char next)
     return next >= low && next <= high;
 }
 
+// Reads the UTF-8 character at utf8[i]: sets `c` and gives its length in bytes, or 0 where no valid
+// sequence begins there (a byte that begins none, a character cut off or broken, an overlong form, a
+// surrogate, a code point above U+10FFFF).
+inline size_t TakeUtf8Character(std::string_view utf8, size_t i, char32_t& c)
+{
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = Utf8SequenceLength(lead);
+    if (length == 0 || length > utf8.size() - i)
+        return 0;
+    if (length == 1) {
+        c = lead;
+        return 1;
+    }
+    if (!IsUtf8SecondByte(lead, static_cast<unsigned char>(utf8[i + 1])))
+        return 0;
+    c = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    return length;
+}
+
 // Reads one character at `i`: a surrogate pair as one code point, a lone surrogate as itself. Returns the
 // number of code units taken, and sets `lone` for a lone surrogate.
 inline size_t TakeCharacter(std::u16string_view units, size_t i, char32_t& c, bool& lone)

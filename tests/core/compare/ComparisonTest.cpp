@@ -70,6 +70,8 @@ protected:
         Ran = result.has_value();
         Missing = result ? result->Missing : TStringList{};
         Unnecessary = result ? result->Unnecessary : TStringList{};
+        MissingLines = result ? result->MissingLines : std::vector<uint32_t>{};
+        UnnecessaryLines = result ? result->UnnecessaryLines : std::vector<uint32_t>{};
         Warnings = result ? result->Warnings : std::vector<std::string>{};
     }
 
@@ -87,6 +89,8 @@ protected:
     bool Ran = false;
     TStringList Missing;
     TStringList Unnecessary;
+    std::vector<uint32_t> MissingLines;
+    std::vector<uint32_t> UnnecessaryLines;
     std::vector<std::string> Warnings;
     std::vector<std::string> Events;
 };
@@ -96,6 +100,9 @@ TEST_F(ComparisonFixture, ListsWhatEachSideLacksInKeyOrder)
     Compare(Entries({"1-1-1", "1-1-2", "1-2-1i", "2-1-1"}), Entries({"1-1-2", "1-2-1", "3-1-1"}));
     EXPECT_EQ(Missing, (TStringList{"0001-0001-0001-0:t1-1-1", "0002-0001-0001-0:t2-1-1"}));
     EXPECT_EQ(Unnecessary, (TStringList{"0003-0001-0001-0:t3-1-1"}));
+    // Each item with its entry's line in its own file: the entries stand from line 5 on.
+    EXPECT_EQ(MissingLines, (std::vector<uint32_t>{5, 8}));
+    EXPECT_EQ(UnnecessaryLines, (std::vector<uint32_t>{7}));
     EXPECT_EQ(Events, (std::vector<std::string>{"busy", "normal"}));
 }
 
@@ -290,6 +297,8 @@ TEST(CompareTrees, ChecksInTheSameWalkAndKeepsEachFindingsItemLine)
     CompareTrees(*pair.Reference, *pair.Comparison, checks, TEndingMarks(), result);
     EXPECT_EQ(result.Missing, TStringList{"0001-0001-0003-0:Gone"});
     EXPECT_EQ(result.Unnecessary, TStringList{"0001-0001-0005-0:Neu"});
+    EXPECT_EQ(result.MissingLines, std::vector<uint32_t>{7});
+    EXPECT_EQ(result.UnnecessaryLines, std::vector<uint32_t>{8});
     std::vector<std::pair<std::string, TCheck>> found;
     for (const TEntryFinding& entry : result.Findings)
         found.emplace_back(entry.ItemLine, entry.Finding.Check);
