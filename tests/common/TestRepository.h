@@ -42,17 +42,26 @@ struct TCommitSpec {
 };
 
 // A file's text as a repository keeps it with working-tree-encoding: the UTF-16 file (its mark first) as
-// UTF-8 with LF line ends.
+// UTF-8 with LF line ends. (By itself, with no state of the core's: tables of cases use it as they are
+// initialised.)
 inline std::string StoredAsUtf8(const std::string& utf16File)
 {
-    std::u16string units;
+    std::string out;
+    auto unitAt = [&](size_t k) {
+        return static_cast<char16_t>(static_cast<unsigned char>(utf16File[k]) |
+                                     (static_cast<unsigned char>(utf16File[k + 1]) << 8));
+    };
     for (size_t k = 2; k + 1 < utf16File.size(); k += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(utf16File[k]) |
-                                                (static_cast<unsigned char>(utf16File[k + 1]) << 8));
-        if (unit != u'\r')
-            units += unit;
+        char32_t c = unitAt(k);
+        if (c == u'\r')
+            continue;
+        if (IsHighSurrogate(static_cast<char16_t>(c)) && k + 3 < utf16File.size() && IsLowSurrogate(unitAt(k + 2))) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(k + 2) - 0xDC00);
+            k += 2;
+        }
+        AppendUtf8CodePoint(out, c);
     }
-    return Utf16ToUtf8Replacing(units);
+    return out;
 }
 
 // A repository in a fresh directory, with commits made straight from file contents (the work tree is
