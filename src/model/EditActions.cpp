@@ -125,6 +125,12 @@ std::optional<TLngValue> TMainFormModel::StoredValue(const TEntryKey& key) const
     return TLngValue{entry->Type, std::u16string(FEdits->Stored->Value(*entry))};
 }
 
+void TMainFormModel::ShowEditRefusal(const std::string& refusal)
+{
+    if (!refusal.empty())
+        FView.ShowWarning(refusal);
+}
+
 void TMainFormModel::RefuseChangedFile(TItemPage page)
 {
     const std::string path = FEdits->Compared ? FEdits->Compared->FileName : std::string();
@@ -134,7 +140,7 @@ void TMainFormModel::RefuseChangedFile(TItemPage page)
                       "is now: look at the entry again, then try once more.");
 }
 
-bool TMainFormModel::WriteStep(bool undo)
+bool TMainFormModel::WriteStep(bool undo, std::string& refusal)
 {
     TEditState::TStep& step = FEdits->Undo.back();
     std::vector<TLngEdit> edits = step.Edits;
@@ -165,7 +171,7 @@ bool TMainFormModel::WriteStep(bool undo)
     text += undo ? "\n\nThe file keeps what it holds now, and Undo no longer offers this step."
                  : "\n\nThe window shows the file as it is now; nothing was written.";
     FEdits->Undo.pop_back();
-    FView.ShowWarning(text);
+    refusal = std::move(text);
     return false;
 }
 
@@ -237,9 +243,12 @@ void TMainFormModel::SaveTranslationClick()
                         edit->Page == FPanePage ? FView.SelectedItems(edit->Page) : std::vector<int>{});
         FEdits->Undo.push_back(
             {file, edit->Page, {TLngEdit{edit->Key, StoredValue(edit->Key), std::move(after)}}, "Save of " + key});
-        if (!WriteStep(false)) {
+        std::string refusal;
+        if (!WriteStep(false, refusal)) {
+            // The file as it is now behind the box that says why.
             CompareAfterEdit(file.FileName, edit->Page, nullptr);
             ShowEditStates();
+            ShowEditRefusal(refusal);
             return;
         }
         FEditPane->Saved(edit->Key);
@@ -256,12 +265,17 @@ void TMainFormModel::UndoClick()
         if (FEditView == nullptr || FEdits->Undo.empty())
             return;
         const TEditState::TStep step = FEdits->Undo.back();
-        const bool done = WriteStep(true);
+        std::string refusal;
+        const bool done = WriteStep(true, refusal);
         std::vector<std::string> entries;
         for (const TLngEdit& edit : step.Edits)
             entries.push_back(EntryKeyText(edit.Key));
         CompareAfterEdit(step.File.FileName, step.Page, done ? &entries : nullptr);
+        // The entry taken back in front, where another page was.
+        if (done && step.Page != FPanePage)
+            FView.ShowPage(step.Page);
         ShowEditStates();
+        ShowEditRefusal(refusal);
         if (done)
             ShowNote(step.What + " undone in " + PathForDisplay(ExtractFileName(step.File.FileName)) + ".");
     });
@@ -288,8 +302,12 @@ void TMainFormModel::RemoveItemClick()
             text = "Remove the unnecessary item " + lines[static_cast<size_t>(rows[0])] + " from " + shown + "?";
         } else {
             text = "Remove these " + std::to_string(rows.size()) + " unnecessary items from " + shown + "?";
-            for (const int row : rows)
-                text += "\n" + lines[static_cast<size_t>(row)];
+            // A box has room for a few of them.
+            constexpr size_t kListed = 10;
+            for (size_t k = 0; k < rows.size() && k < kListed; ++k)
+                text += "\n" + lines[static_cast<size_t>(rows[k])];
+            if (rows.size() > kListed)
+                text += "\n... and " + std::to_string(rows.size() - kListed) + " more";
         }
         text += "\n\nThe reference has no such entry. Undo puts it back.";
         if (!FEditView->Ask(TQuestion{text, "Remove", true}))
@@ -309,9 +327,11 @@ void TMainFormModel::RemoveItemClick()
         const std::string fileName = step.File.FileName;
         const std::string what = step.What;
         FEdits->Undo.push_back(std::move(step));
-        const bool written = WriteStep(false);
+        std::string refusal;
+        const bool written = WriteStep(false, refusal);
         CompareAfterEdit(fileName, TItemPage::Unnecessary, written ? &next : nullptr);
         ShowEditStates();
+        ShowEditRefusal(refusal);
         if (written)
             ShowNote(what.substr(std::string("Removal of ").size()) + " removed from " + shown + ".");
     });
@@ -345,12 +365,30 @@ void TMainFormModel::RemoveAllClick()
             step.Edits.push_back({key, StoredValue(key), std::nullopt});
         const std::string fileName = step.File.FileName;
         FEdits->Undo.push_back(std::move(step));
-        const bool written = WriteStep(false);
+        std::string refusal;
+        const bool written = WriteStep(false, refusal);
         CompareAfterEdit(fileName, TItemPage::Unnecessary, nullptr);
         ShowEditStates();
+        ShowEditRefusal(refusal);
         if (written)
             ShowNote(count + " removed from " + shown + ".");
     });
+}
+
+bool TMainFormModel::CanClose()
+{
+    bool close = true;
+    Handle([&] {
+        const size_t unsaved = FEditView != nullptr ? FEditPane->UnsavedCount() : 0;
+        if (unsaved == 0)
+            return;
+        const std::string text =
+            unsaved == 1 ? "A translation typed in the window is not saved.\n\nClose the window, and lose it?"
+                         : std::to_string(unsaved) +
+                               " translations typed in the window are not saved.\n\nClose the window, and lose them?";
+        close = FEditView->Ask(TQuestion{text, "Close", false});
+    });
+    return close;
 }
 
 }  // namespace quorvale::model

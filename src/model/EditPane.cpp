@@ -90,12 +90,16 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
         FRemoved.clear();
         FSecond.reset();
         FOthers.clear();
-        FDrafts.clear();
         return;
     }
     const TAvailableLocalization& first = (*catalogue)[static_cast<size_t>(reference)];
     const TAvailableLocalization& second = (*catalogue)[static_cast<size_t>(comparison)];
     const bool samePair = FPaired && FReference.FileName == first.FileName && FComparison.FileName == second.FileName;
+    if (!samePair) {
+        // The text typed stays with the file it was typed for; the model shows an item of the new pair next.
+        KeepDraft();
+        FItem.reset();
+    }
     FReference = first;
     FComparison = second;
     FPaired = true;
@@ -105,7 +109,6 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
         FMemory.reset();
         FHistory.clear();
         FRemoved.clear();
-        FDrafts.clear();
         FUsed = false;
     }
     FMemoryStale = true;
@@ -275,9 +278,9 @@ void TEditPane::KeepDraft()
     if (!FItem)
         return;
     if (FText != FItem->Translation)
-        FDrafts[FItem->Key] = FText;
+        Drafts()[FItem->Key] = FText;
     else
-        FDrafts.erase(FItem->Key);
+        Drafts().erase(FItem->Key);
 }
 
 void TEditPane::ShowItem(std::optional<TPaneItem> item)
@@ -296,8 +299,8 @@ void TEditPane::ShowItem(std::optional<TPaneItem> item)
             return;
         }
         // The text typed for the entry before, else the comparison's as it stands now.
-        const auto draft = FDrafts.find(FItem->Key);
-        const std::string text = draft != FDrafts.end() ? draft->second : FItem->Translation;
+        const auto draft = Drafts().find(FItem->Key);
+        const std::string text = draft != Drafts().end() ? draft->second : FItem->Translation;
         TPaneTexts texts;
         texts.Key = EntryKeyText(FItem->Key);
         texts.English = FItem->English;
@@ -434,7 +437,7 @@ std::optional<TPaneEdit> TEditPane::CurrentEdit() const
 
 void TEditPane::Saved(const TEntryKey& key)
 {
-    FDrafts.erase(key);
+    Drafts().erase(key);
     if (FItem && FItem->Key == key) {
         FText = TrimRight(FText);
         FItem->Translation = FText;
@@ -443,6 +446,15 @@ void TEditPane::Saved(const TEntryKey& key)
 }
 
 bool TEditPane::SaveEnabled() const { return FItem && TrimRight(FText) != FItem->Translation; }
+
+size_t TEditPane::UnsavedCount() const
+{
+    // The item in the field counts by its text as it stands, its draft being kept only once it is left.
+    size_t count = SaveEnabled() ? 1 : 0;
+    for (const auto& [file, drafts] : FDrafts)
+        count += drafts.size() - (FItem && file == FComparison.FileName ? drafts.count(FItem->Key) : 0);
+    return count;
+}
 
 void TEditPane::ShowSaveState()
 {

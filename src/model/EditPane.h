@@ -122,7 +122,8 @@ public:
     void SetView(IEditPaneView* view);
 
     // From the model. The pair compared, by its positions in the catalogue (-1 for none): a new pair of files
-    // drops the drafts and the memory; the same pair compared again keeps them. The memory is built anew
+    // drops the memory; the same pair compared again keeps it. The texts typed and not saved (the drafts) stay
+    // with their comparison file, for as long as the program runs. The memory is built anew
     // after every comparison, at once, so that it is there by the time an item is selected (the old one
     // serves until then); for files larger than kEagerBytes, only once the pane shows an item: the memory
     // of such a pair takes hundreds of megabytes, which a comparison alone should not cost.
@@ -157,6 +158,9 @@ public:
     void Saved(const TEntryKey& key);
     // Whether Save is enabled: an item whose text as typed, right-trimmed, differs from the file's.
     bool SaveEnabled() const;
+    // How many entries hold a text typed and not saved, the one in the field included, in every comparison
+    // file of this session.
+    size_t UnsavedCount() const;
     // The memory is being built.
     bool Building() const { return FMemoryJob.Running(); }
 
@@ -196,7 +200,9 @@ private:
     // The item and its text.
     std::optional<TPaneItem> FItem;
     std::string FText;
-    std::map<TEntryKey, std::string> FDrafts;
+    // The drafts of each comparison file, by its name, and those of the file compared now.
+    std::map<std::string, std::map<TEntryKey, std::string>> FDrafts;
+    std::map<TEntryKey, std::string>& Drafts() { return FDrafts[FComparison.FileName]; }
     std::vector<std::string> FFindings;
     std::vector<TPaneSuggestion> FSuggestions;
 };

@@ -135,8 +135,11 @@ public:
     // The modal About box, with the program's icon, which the window holds itself.
     virtual void ShowAbout(const TAboutTexts& texts) = 0;
 
-    // Closes the window; since it is the main window, the program ends.
+    // Closes the window; since it is the main window, the program ends. The window asks the model's CanClose
+    // first, as it does for every way of closing it (the close box, the system menu, Escape).
     virtual void Close() = 0;
+    // Brings `page` to the front, as a click on its tab does; the window then reports ItemSelectionChange.
+    virtual void ShowPage(TItemPage page) = 0;
 };
 
 // The window's logic. Construction stands for FormCreate (the preferred languages: 1033 for the reference,
@@ -238,6 +241,9 @@ public:
     // items, or all of them, out of the comparison file, after a question that names them or counts them.
     void RemoveItemClick();
     void RemoveAllClick();
+    // The window is about to close, in whichever way: true where it may. Where the pane holds translations
+    // typed and not saved, it asks first (default Cancel).
+    bool CanClose();
 
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
@@ -308,8 +314,10 @@ private:
     // Says that the comparison file changed behind the window, and compares again.
     void RefuseChangedFile(TItemPage page);
     // Writes the step of edits at the end of the undo stack, or (undo) takes it back, through the one write
-    // path; where an entry changed since, nothing is written and the conflicts are shown. False then.
-    bool WriteStep(bool undo);
+    // path; where an entry changed since, nothing is written, and false comes back with `refusal` saying so,
+    // to be shown once the pages show the file as it is (ShowEditRefusal).
+    bool WriteStep(bool undo, std::string& refusal);
+    void ShowEditRefusal(const std::string& refusal);
     // Compares again as a change of the files is followed, the comparison file staying picked: on `page`
     // the first line of an entry of `next` is then selected (in place of the lines selected), where given.
     void CompareAfterEdit(std::string fileName, TItemPage page, const std::vector<std::string>* next);

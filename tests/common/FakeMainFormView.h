@@ -54,7 +54,10 @@ public:
     std::vector<std::string> Texts;  // directory texts reported to the model, in order
     std::vector<std::string>
         Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", "question: ...", with " (busy)"
+    std::vector<std::vector<std::string>> MissingAtBox;  // the Missing Items page's lines behind each box
     bool Closed = false;
+    TItemPage Front = TItemPage::Missing;  // the page in front
+    std::vector<TItemPage> PagesShown;     // the pages the model brought to the front, in order
     // The folder picker's answer: given the directory it was opened with, gives the confirmed folder or
     // none for a cancel.
     std::function<std::optional<std::string>(const std::string&)> PickerAnswer;
@@ -102,7 +105,14 @@ public:
     void Select(TItemPage page, std::vector<int> rows)
     {
         Selected[static_cast<int>(page)] = std::move(rows);
+        Front = page;
         Model->ItemSelectionChange(page);
+    }
+    // The close box (or the system menu, or Alt+F4): closed where the model says it may be.
+    void CloseBox()
+    {
+        if (Model == nullptr || Model->CanClose())
+            Closed = true;
     }
     // The edit items of the pages' menus (Undo also by Ctrl+Z), as a window clicks them.
     void Undo() { Model->UndoClick(); }
@@ -222,7 +232,14 @@ public:
             throw std::runtime_error("no memory for the box");
         Box("about: " + texts.Caption + " | " + texts.Program + " | " + texts.Version + " | " + texts.Copyright);
     }
-    void Close() override { Closed = true; }
+    void Close() override { CloseBox(); }
+    void ShowPage(TItemPage page) override
+    {
+        Front = page;
+        PagesShown.push_back(page);
+        if (Model != nullptr)
+            Model->ItemSelectionChange(page);
+    }
     bool Ask(const model::TQuestion& question) override
     {
         Questions.push_back(question);
@@ -252,7 +269,11 @@ private:
         if (Model != nullptr)
             Model->DirectoryEditChange();
     }
-    void Box(const std::string& text) { Boxes.push_back(text + (Busy ? " (busy)" : "")); }
+    void Box(const std::string& text)
+    {
+        Boxes.push_back(text + (Busy ? " (busy)" : ""));
+        MissingAtBox.push_back(Lines[static_cast<int>(TItemPage::Missing)]);
+    }
 
     std::mutex FMutex;
     std::condition_variable FArrived;

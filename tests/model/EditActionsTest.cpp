@@ -18,6 +18,7 @@
 #include <csignal>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -189,8 +190,9 @@ TEST(EditActions, AFileChangedBehindTheWindowTakesTheSaveUnlessThatEntryChanged)
         ASSERT_EQ(window.View.Boxes.size(), 1u) << c.Name;
         EXPECT_EQ(window.View.Boxes[0].rfind(c.Warning, 0), 0u) << window.View.Boxes[0];
         EXPECT_FALSE(window.View.EditStates.Undo) << c.Name;
-        // The window shows the file as it is now.
+        // The window shows the file as it is now, already behind the box that says so.
         EXPECT_EQ(window.Lines(kMissing).size(), c.BeforeSelecting ? 3u : 2u) << c.Name;
+        EXPECT_EQ(window.View.MissingAtBox[0], window.Lines(kMissing)) << c.Name;
         if (c.BeforeSelecting) {
             // The item is still missing and still selected, with the text typed: saved again, it goes in.
             EXPECT_EQ(window.Selected(kMissing), std::vector<int>{1}) << c.Name;
@@ -248,12 +250,16 @@ TEST(EditActions, UndoTakesBackTheSavesOfTheSessionOneByOne)
     EXPECT_EQ(window.Lines(kMissing),
               (std::vector<std::string>{"0001-0000-0002-0:Save %d files", "0001-0000-0005-0:Quit"}));
     EXPECT_EQ(window.Selected(kMissing), std::vector<int>{1});  // the entry taken back
+    // Its page brought to the front, and the entry in the pane.
+    EXPECT_EQ(window.View.PagesShown, std::vector<TItemPage>{kMissing});
+    EXPECT_EQ(window.Pane.Texts.Key, "0001-0000-0005");
     EXPECT_EQ(window.View.Status, "Save of 0001-0000-0005 undone in german.lng.");
     EXPECT_EQ(window.View.EditStates.UndoCaption, "&Undo Save of 0001-0000-0003 in german.lng");
 
     window.View.Undo();
     EXPECT_EQ(ReadAll(window.German), GermanBytes());
     EXPECT_EQ(window.Lines(kMissing).size(), 3u);
+    EXPECT_EQ(window.View.PagesShown.size(), 1u);  // in front already
     EXPECT_FALSE(window.View.EditStates.Undo);
     EXPECT_EQ(window.View.EditStates.UndoCaption, kUndoCaption);
     window.View.Undo();  // nothing left
@@ -278,6 +284,78 @@ TEST(EditActions, UndoIsRefusedWhereTheEntryChangedSinceItsSave)
               "0001-0000-0003 (line 7) now holds \"Zumachen\" where the window read \"Schließen\"\n\n"
               "The file keeps what it holds now, and Undo no longer offers this step.");
     EXPECT_FALSE(window.View.EditStates.Undo);
+}
+
+TEST(EditActions, ClosingAsksWhileTranslationsTypedAreNotSaved)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<int, std::string>> Typed;  // rows of the Missing Items and the texts typed there
+        bool SaveFirst;
+        bool Answer;
+        const char* Question;  // none: closed without one
+        bool Closed;
+    } cases[] = {
+        {"nothing typed", {}, false, false, nullptr, true},
+        {"typed and saved", {{1, "Schließen"}}, true, false, nullptr, true},
+        {"blanks after the file's text only", {{1, ""}, {1, "  "}}, false, false, nullptr, true},
+        {"one typed, Cancel", {{1, "Schließen"}}, false, false,
+         "A translation typed in the window is not saved.\n\nClose the window, and lose it?", false},
+        {"one typed, Close", {{1, "Schließen"}}, false, true,
+         "A translation typed in the window is not saved.\n\nClose the window, and lose it?", true},
+        {"two typed, one left for the other", {{1, "Schließen"}, {2, "Beenden"}}, false, false,
+         "2 translations typed in the window are not saved.\n\nClose the window, and lose them?", false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFiles(dir);
+        TWindow window(dir);
+        for (const auto& [row, text] : c.Typed)
+            window.Translate(kMissing, row, text);
+        if (c.SaveFirst)
+            window.Pane.Save();
+        window.View.Answer = c.Answer;
+        window.View.CloseBox();
+        EXPECT_EQ(window.View.Closed, c.Closed) << c.Name;
+        if (c.Question == nullptr) {
+            EXPECT_TRUE(window.View.Questions.empty()) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(window.View.Questions.size(), 1u) << c.Name;
+        EXPECT_EQ(window.View.Questions[0].Text, c.Question) << c.Name;
+        EXPECT_EQ(window.View.Questions[0].Action, "Close") << c.Name;
+        EXPECT_FALSE(window.View.Questions[0].ActionIsDefault) << c.Name;
+        EXPECT_EQ(ReadAll(window.German), GermanBytes()) << c.Name;  // nothing saved on the way out
+    }
+}
+
+TEST(EditActions, ATranslationTypedStaysWithItsFileWhileAnotherLanguageIsCompared)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    test::WriteLng(dir.File("french.lng"), "Français", 0x040C, {"0001-0000-0001-0:&Ouvrir"});
+    TWindow window(dir);
+    const std::vector<std::string> entries = window.View.Entries[1];
+    const auto french = std::find(entries.begin(), entries.end(), "Français (0x040C, french.lng)") - entries.begin();
+    const auto german = std::find(entries.begin(), entries.end(), "Deutsch (0x0407, german.lng)") - entries.begin();
+    ASSERT_LT(static_cast<size_t>(french), entries.size());
+    ASSERT_LT(static_cast<size_t>(german), entries.size());
+    window.Translate(kMissing, 1, "Schließen");
+
+    // Another file compared, a directory text that names none on the way: the German text is kept, and counts.
+    window.View.Pick(TLanguageBox::Comparison, static_cast<int>(french));
+    window.Translate(kMissing, 0, "Fermer");
+    window.View.Answer = false;
+    window.View.CloseBox();
+    ASSERT_EQ(window.View.Questions.size(), 1u);
+    EXPECT_EQ(window.View.Questions[0].Text.rfind("2 translations typed", 0), 0u) << window.View.Questions[0].Text;
+    window.View.TypeAndPause(dir.Text() + "-not-there");
+    window.View.TypeAndPause(dir.Text());
+
+    window.View.Pick(TLanguageBox::Comparison, static_cast<int>(german));
+    window.View.Select(kMissing, {1});
+    EXPECT_EQ(window.Pane.Texts.Key, "0001-0000-0003");
+    EXPECT_EQ(window.Pane.Translation, "Schließen");
 }
 
 TEST(EditActions, RemoveTakesTheSelectedUnnecessaryItemOutAfterAsking)
