@@ -7,6 +7,7 @@
 #include "core/lng/Scanner.h"
 #include "core/platform/Parallel.h"
 #include "core/platform/Platform.h"
+#include "history/OutdatedSource.h"
 
 #include <algorithm>
 #include <utility>
@@ -54,7 +55,7 @@ std::string FindingLine(const TIssue& issue)
 }
 
 TEditPane::TEditPane(TWindowJob::TPost post, TReport report)
-    : FReport(std::move(report)), FMemoryJob(post), FSecondJob(post)
+    : FReport(std::move(report)), FMemoryJob(post), FSecondJob(post), FRemovedJob(post)
 {}
 
 TEditPane::~TEditPane() = default;
@@ -82,27 +83,32 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
         FPaired = false;
         FMemoryJob.Cancel();
         FSecondJob.Cancel();
+        FRemovedJob.Cancel();
         FMemory.reset();
         FMemoryStale = true;
         FHistory.clear();
         FRemoved.clear();
         FSecond.reset();
         FOthers.clear();
-        FDrafts.clear();
         return;
     }
     const TAvailableLocalization& first = (*catalogue)[static_cast<size_t>(reference)];
     const TAvailableLocalization& second = (*catalogue)[static_cast<size_t>(comparison)];
     const bool samePair = FPaired && FReference.FileName == first.FileName && FComparison.FileName == second.FileName;
+    if (!samePair) {
+        // The text typed stays with the file it was typed for; the model shows an item of the new pair next.
+        KeepDraft();
+        FItem.reset();
+    }
     FReference = first;
     FComparison = second;
     FPaired = true;
     if (!samePair) {
         FMemoryJob.Cancel();
+        FRemovedJob.Cancel();
         FMemory.reset();
         FHistory.clear();
         FRemoved.clear();
-        FDrafts.clear();
         FUsed = false;
     }
     FMemoryStale = true;
@@ -127,6 +133,8 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
     ShowSecondLanguages();
     if (secondThere)
         LoadSecondLanguage(false);
+    if (!samePair)
+        LoadRemovedTranslations();
     const auto size = [](const TAvailableLocalization& entry) {
         const std::optional<TFileStamp> stamp = FileStamp(entry.FileName);
         return stamp ? stamp->Size : 0;
@@ -202,6 +210,27 @@ void TEditPane::BuildMemory()
     });
 }
 
+void TEditPane::LoadRemovedTranslations()
+{
+    FRemovedJob.Start([this, reference = FReference,
+                       comparison = FComparison](const std::atomic<bool>* cancel) -> std::function<void()> {
+        std::vector<THistoryTranslation> removed;
+        try {
+            for (const TRemovedTranslation& found : FindRemovedTranslations(reference, comparison, cancel)) {
+                std::string english = TrimRight(Utf8Text(found.English));
+                std::string translation = TrimRight(Utf8Text(found.Translation));
+                if (!english.empty() && !translation.empty())
+                    removed.push_back({TEntryKey{found.Module, found.Submodule, found.Prop}, std::move(english),
+                                       std::move(translation), true});
+            }
+        } catch (...) {
+            // A history that cannot be read gives no suggestions; the Outdated Items page says why.
+            return {};
+        }
+        return [this, removed = std::move(removed)]() mutable { SetRemovedTranslations(std::move(removed)); };
+    });
+}
+
 void TEditPane::LoadSecondLanguage(bool picked)
 {
     const auto entry = std::find_if(FOthers.begin(), FOthers.end(),
@@ -249,9 +278,9 @@ void TEditPane::KeepDraft()
     if (!FItem)
         return;
     if (FText != FItem->Translation)
-        FDrafts[FItem->Key] = FText;
+        Drafts()[FItem->Key] = FText;
     else
-        FDrafts.erase(FItem->Key);
+        Drafts().erase(FItem->Key);
 }
 
 void TEditPane::ShowItem(std::optional<TPaneItem> item)
@@ -270,8 +299,8 @@ void TEditPane::ShowItem(std::optional<TPaneItem> item)
             return;
         }
         // The text typed for the entry before, else the comparison's as it stands now.
-        const auto draft = FDrafts.find(FItem->Key);
-        const std::string text = draft != FDrafts.end() ? draft->second : FItem->Translation;
+        const auto draft = Drafts().find(FItem->Key);
+        const std::string text = draft != Drafts().end() ? draft->second : FItem->Translation;
         TPaneTexts texts;
         texts.Key = EntryKeyText(FItem->Key);
         texts.English = FItem->English;
@@ -288,6 +317,7 @@ void TEditPane::ShowItem(std::optional<TPaneItem> item)
             FView->SetTranslationText(FText);
         }
         RunChecks();
+        ShowSaveState();
         if (FMemoryStale && !FMemoryJob.Running())
             BuildMemory();
         ShowSuggestions();
@@ -349,6 +379,7 @@ void TEditPane::TranslationChange(const std::string& text)
             return;
         FText = text;
         KeepDraft();
+        ShowSaveState();
         FView->StartCheckTimer(kCheckPause);
     });
 }
@@ -367,6 +398,7 @@ void TEditPane::UseSuggestion(int number)
         KeepDraft();
         FView->SetTranslationText(FText);
         RunChecks();
+        ShowSaveState();
     });
 }
 
@@ -405,11 +437,29 @@ std::optional<TPaneEdit> TEditPane::CurrentEdit() const
 
 void TEditPane::Saved(const TEntryKey& key)
 {
-    FDrafts.erase(key);
+    Drafts().erase(key);
     if (FItem && FItem->Key == key) {
         FText = TrimRight(FText);
         FItem->Translation = FText;
+        ShowSaveState();
     }
+}
+
+bool TEditPane::SaveEnabled() const { return FItem && TrimRight(FText) != FItem->Translation; }
+
+size_t TEditPane::UnsavedCount() const
+{
+    // The item in the field counts by its text as it stands, its draft being kept only once it is left.
+    size_t count = SaveEnabled() ? 1 : 0;
+    for (const auto& [file, drafts] : FDrafts)
+        count += drafts.size() - (FItem && file == FComparison.FileName ? drafts.count(FItem->Key) : 0);
+    return count;
+}
+
+void TEditPane::ShowSaveState()
+{
+    if (FView != nullptr)
+        FView->SetSaveEnabled(SaveEnabled());
 }
 
 }  // namespace quorvale::model

@@ -95,6 +95,9 @@ public:
     // the window calls CheckTimerElapsed; Stop cancels it.
     virtual void StartCheckTimer(int milliseconds) = 0;
     virtual void StopCheckTimer() = 0;
+    // The Save button (kSaveButtonCaption): enabled exactly while the text typed differs from the file's.
+    // Its click and Ctrl+Enter anywhere in the pane go to TMainFormModel::SaveTranslationClick.
+    virtual void SetSaveEnabled(bool enabled) = 0;
 };
 
 // The pane's logic. Its handlers run under the error report that the model gives it.
@@ -119,15 +122,18 @@ public:
     void SetView(IEditPaneView* view);
 
     // From the model. The pair compared, by its positions in the catalogue (-1 for none): a new pair of files
-    // drops the drafts and the memory; the same pair compared again keeps them. The memory is built anew
+    // drops the memory; the same pair compared again keeps it. The texts typed and not saved (the drafts) stay
+    // with their comparison file, for as long as the program runs. The memory is built anew
     // after every comparison, at once, so that it is there by the time an item is selected (the old one
     // serves until then); for files larger than kEagerBytes, only once the pane shows an item: the memory
     // of such a pair takes hundreds of megabytes, which a comparison alone should not cost.
     void SetPair(const TAvailableLocalizationList* catalogue, int reference, int comparison);
     // The outdated items of the pair once counted: their earlier translations join the memory.
     void SetOutdatedItems(const std::vector<TOutdatedItem>& items);
-    // The translations of entries that the comparison no longer holds, with the English they were made for,
+    // The translations of entries removed since (RemovedRule.h), with the English they were made for,
     // where a source of history knows them (Removed set): they join the memory as well, until the pair changes.
+    // The pane reads them itself, off the window's thread, from the git history of a new pair's files
+    // (history/OutdatedSource.h: FindRemovedTranslations).
     void SetRemovedTranslations(std::vector<THistoryTranslation> removed);
     // The item selected on the page in front, or none.
     void ShowItem(std::optional<TPaneItem> item);
@@ -150,6 +156,11 @@ public:
     std::optional<TPaneEdit> CurrentEdit() const;
     // A save wrote the entry: its draft goes.
     void Saved(const TEntryKey& key);
+    // Whether Save is enabled: an item whose text as typed, right-trimmed, differs from the file's.
+    bool SaveEnabled() const;
+    // How many entries hold a text typed and not saved, the one in the field included, in every comparison
+    // file of this session.
+    size_t UnsavedCount() const;
     // The memory is being built.
     bool Building() const { return FMemoryJob.Running(); }
 
@@ -163,6 +174,7 @@ private:
     void ShowSuggestions();
     void ShowSecondLanguages();
     void KeepDraft();
+    void ShowSaveState();
 
     IEditPaneView* FView = nullptr;
     TReport FReport;
@@ -173,6 +185,8 @@ private:
     // The memory, its history and the second language.
     TWindowJob FMemoryJob;
     TWindowJob FSecondJob;
+    TWindowJob FRemovedJob;
+    void LoadRemovedTranslations();
     std::shared_ptr<TTranslationMemory> FMemory;
     bool FMemoryStale = true;  // the memory is not that of the pair compared last
     bool FUsed = false;        // the pane has shown an item for this pair
@@ -186,7 +200,9 @@ private:
     // The item and its text.
     std::optional<TPaneItem> FItem;
     std::string FText;
-    std::map<TEntryKey, std::string> FDrafts;
+    // The drafts of each comparison file, by its name, and those of the file compared now.
+    std::map<std::string, std::map<TEntryKey, std::string>> FDrafts;
+    std::map<TEntryKey, std::string>& Drafts() { return FDrafts[FComparison.FileName]; }
     std::vector<std::string> FFindings;
     std::vector<TPaneSuggestion> FSuggestions;
 };

@@ -135,6 +135,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -181,6 +182,7 @@ private:
     bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
     void ShowAbout(const model::TAboutTexts& texts) override;
     void Close() override;
+    void ShowPage(model::TItemPage page) override;
     bool WindowThreadPosts() const override { return true; }
     void PostToWindowThread(std::function<void()> task) override;
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileSystemWatcher>
 #include <QFontMetrics>
@@ -199,5 +200,13 @@ void TMainForm::ShowAbout(const model::TAboutTexts& texts)
 }
 
 void TMainForm::Close() { close(); }
+
+void TMainForm::ShowPage(model::TItemPage page) { PageControl->setCurrentIndex(static_cast<int>(page)); }
+
+// Every way of closing asks the model first: the pane may hold translations typed and not saved.
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(FModel->CanClose());
+}
 
 }  // namespace quorvale::qt

@@ -313,6 +313,11 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
+    case WM_CLOSE:
+        // Every way of closing asks the model first: the pane may hold translations typed and not saved.
+        if (FModel != nullptr && !FModel->CanClose())
+            return 0;
+        break;
     case WM_DESTROY:
         if (FQuitOnDestroy)
             PostQuitMessage(0);

@@ -187,6 +187,7 @@ private:
     bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
     void ShowAbout(const model::TAboutTexts& texts) override;
     void Close() override;
+    void ShowPage(model::TItemPage page) override { ShowPage(static_cast<int>(page)); }
     bool WindowThreadPosts() const override { return true; }
     void PostToWindowThread(std::function<void()> task) override;
 

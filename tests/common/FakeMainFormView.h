@@ -5,6 +5,7 @@
 // threads hand to the window's thread wait until the test runs them (RunPosted), if the window posts.
 #pragma once
 
+#include "model/EditActions.h"
 #include "model/EditPane.h"
 #include "model/MainFormModel.h"
 
@@ -20,7 +21,7 @@
 
 namespace quorvale::test {
 
-class TFakeMainFormView : public model::IMainFormView {
+class TFakeMainFormView : public model::IMainFormView, public model::IEditActionsView {
 public:
     using TItemPage = model::TItemPage;
     using TLanguageBox = model::TLanguageBox;
@@ -51,13 +52,22 @@ public:
     bool Busy = false;
     int Scans = 0;                   // refills of the reference list
     std::vector<std::string> Texts;  // directory texts reported to the model, in order
-    std::vector<std::string> Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", with " (busy)"
+    std::vector<std::string>
+        Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", "question: ...", with " (busy)"
+    std::vector<std::vector<std::string>> MissingAtBox;  // the Missing Items page's lines behind each box
     bool Closed = false;
+    TItemPage Front = TItemPage::Missing;  // the page in front
+    std::vector<TItemPage> PagesShown;     // the pages the model brought to the front, in order
     // The folder picker's answer: given the directory it was opened with, gives the confirmed folder or
     // none for a cancel.
     std::function<std::optional<std::string>(const std::string&)> PickerAnswer;
     // Makes ShowAbout fail, to see the error report catch what a window throws.
     bool AboutFails = false;
+    // The edits' questions as asked, and the answer each gets (true: its action); the edit items' states.
+    std::vector<model::TQuestion> Questions;
+    bool Answer = true;
+    model::TEditMenuStates EditStates;
+    int EditStateSets = 0;
 
     // The folder picker confirms `folder` whatever it was opened with; none: it is cancelled.
     void AnswerPicker(std::optional<std::string> folder)
@@ -95,8 +105,19 @@ public:
     void Select(TItemPage page, std::vector<int> rows)
     {
         Selected[static_cast<int>(page)] = std::move(rows);
+        Front = page;
         Model->ItemSelectionChange(page);
     }
+    // The close box (or the system menu, or Alt+F4): closed where the model says it may be.
+    void CloseBox()
+    {
+        if (Model == nullptr || Model->CanClose())
+            Closed = true;
+    }
+    // The edit items of the pages' menus (Undo also by Ctrl+Z), as a window clicks them.
+    void Undo() { Model->UndoClick(); }
+    void RemoveSelected() { Model->RemoveItemClick(); }
+    void RemoveAll() { Model->RemoveAllClick(); }
     bool CopyEnabledOnPopup(TItemPage page = TItemPage::Missing)
     {
         Model->ItemListPopupMenuPopup(page);
@@ -211,7 +232,25 @@ public:
             throw std::runtime_error("no memory for the box");
         Box("about: " + texts.Caption + " | " + texts.Program + " | " + texts.Version + " | " + texts.Copyright);
     }
-    void Close() override { Closed = true; }
+    void Close() override { CloseBox(); }
+    void ShowPage(TItemPage page) override
+    {
+        Front = page;
+        PagesShown.push_back(page);
+        if (Model != nullptr)
+            Model->ItemSelectionChange(page);
+    }
+    bool Ask(const model::TQuestion& question) override
+    {
+        Questions.push_back(question);
+        Box("question: " + question.Text);
+        return Answer;
+    }
+    void SetEditMenuStates(const model::TEditMenuStates& states) override
+    {
+        EditStates = states;
+        ++EditStateSets;
+    }
     bool WindowThreadPosts() const override { return Posts; }
     void PostToWindowThread(std::function<void()> task) override
     {
@@ -230,7 +269,11 @@ private:
         if (Model != nullptr)
             Model->DirectoryEditChange();
     }
-    void Box(const std::string& text) { Boxes.push_back(text + (Busy ? " (busy)" : "")); }
+    void Box(const std::string& text)
+    {
+        Boxes.push_back(text + (Busy ? " (busy)" : ""));
+        MissingAtBox.push_back(Lines[static_cast<int>(TItemPage::Missing)]);
+    }
 
     std::mutex FMutex;
     std::condition_variable FArrived;
@@ -241,6 +284,7 @@ private:
 class TFakeEditPaneView : public model::IEditPaneView {
 public:
     model::TEditPane* Pane = nullptr;
+    model::TMainFormModel* Model = nullptr;  // for Save
 
     bool Shown = false;
     model::TPaneTexts Texts;
@@ -251,6 +295,7 @@ public:
     std::vector<std::string> SecondLanguages;
     int SecondLanguage = -1;
     int CheckTimerFor = 0;  // milliseconds of the running pause timer; 0 when stopped
+    bool SaveEnabled = false;
 
     // The user types: the field's whole text changes and the window reports it.
     void Type(const std::string& text)
@@ -267,6 +312,8 @@ public:
         Pane->CheckTimerElapsed();
     }
     void PressCtrl(int number) { Pane->UseSuggestion(number); }
+    // Ctrl+Enter, or the Save button.
+    void Save() { Model->SaveTranslationClick(); }
     void PickSecondLanguage(int index)
     {
         SecondLanguage = index;
@@ -297,6 +344,7 @@ public:
     }
     void StartCheckTimer(int milliseconds) override { CheckTimerFor = milliseconds; }
     void StopCheckTimer() override { CheckTimerFor = 0; }
+    void SetSaveEnabled(bool enabled) override { SaveEnabled = enabled; }
 };
 
 }  // namespace quorvale::test
