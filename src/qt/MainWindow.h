@@ -30,10 +30,12 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 
 namespace quorvale::qt {
 
+class TEditPaneView;
 class TIconImage;
 class TItemLinesModel;
 
@@ -81,6 +83,10 @@ public:
     QWidget* OutdatedItemsTabSheet;
     QListView* OutdatedItemsListBox;
     QAction* ChooseBaselineMenuItem;  // in the Outdated Items page's popup menu
+    // The edit pane under the pages, hidden while no item of the Missing, Outdated or Suspicious Items is
+    // selected; the splitter between them.
+    QSplitter* PageSplitter;
+    TEditPaneView* EditPane;
     TStatusLine* StatusLabel;
     TIconImage* IconImage;
     // Each page's popup menu with "&Copy Item" (the selected lines, also Ctrl+C) and "Copy &All", by page.
@@ -152,6 +158,10 @@ private:
     void ApplyMinimumOuterSize();
     void StartWhenPainted(int triesLeft);
     void ShowPopupMenu(int page, const QPoint& where);
+    // The selection of a page or the page in front changed: the edit pane follows (not while the model
+    // itself sets a page's lines or selection).
+    void ReportSelection(int page);
+    void MakeRoomForPane();
     QComboBox* LanguageBox(model::TLanguageBox box) const;
 
     // The view that the model drives (MainWindowView.cpp).
@@ -197,6 +207,7 @@ private:
     TItemLinesModel* FPages[model::kItemPageCount] = {};
     QWidget* FPageSheets[model::kItemPageCount] = {};
     QLayout* FFormLayout = nullptr;
+    bool FModelSelecting = false;  // the model is setting a page's lines or selection
 };
 
 }  // namespace quorvale::qt
