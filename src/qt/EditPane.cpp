@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -197,6 +199,14 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     TranslationEdit->setObjectName(QStringLiteral("TranslationEdit"));
     TranslationEdit->setAccessibleName(AccessibleNameOf(model::kTranslationLabelCaption));
     TranslationLabel->setBuddy(TranslationEdit);
+    SaveButton = new QPushButton(QString::fromLatin1(model::kSaveButtonCaption), this);
+    SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    SaveButton->setAccessibleName(QString::fromStdString(model::WithoutAccessKeys(model::kSaveButtonCaption)));
+    SaveButton->setAutoDefault(false);
+    SaveButton->setEnabled(false);
+    auto* translationRow = new QHBoxLayout;
+    translationRow->addWidget(TranslationEdit, 1);
+    translationRow->addWidget(SaveButton);
 
     FindingsLabel = makeLabel("FindingsLabel", model::kFindingsLabelCaption);
     FindingsText = makeText("FindingsText", FindingsLabel, Qt::PlainText);
@@ -225,14 +235,19 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     // height the pane is given.
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QLabel*, QWidget*>> rows = {
-        {EnglishLabel, EnglishText},          {WasLabel, WasText},
-        {ChangesLabel, ChangesText},          {TranslationLabel, TranslationEdit},
-        {FindingsLabel, FindingsText},        {SuggestionsLabel, SuggestionsList},
-        {SecondLanguageLabel, SecondLanguageBox}};
+    const QList<QPair<QLabel*, QWidget*>> rows = {{EnglishLabel, EnglishText},
+                                                  {WasLabel, WasText},
+                                                  {ChangesLabel, ChangesText},
+                                                  {TranslationLabel, nullptr},
+                                                  {FindingsLabel, FindingsText},
+                                                  {SuggestionsLabel, SuggestionsList},
+                                                  {SecondLanguageLabel, SecondLanguageBox}};
     for (int row = 0; row < rows.size(); ++row) {
         grid->addWidget(rows[row].first, row, 0);
-        grid->addWidget(rows[row].second, row, 1);
+        if (rows[row].second != nullptr)
+            grid->addWidget(rows[row].second, row, 1);
+        else
+            grid->addLayout(translationRow, row, 1);
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
@@ -247,11 +262,18 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
         setTabOrder(chain[k - 1], chain[k]);
 
     CheckTimer.setSingleShot(true);
-    connect(&CheckTimer, &QTimer::timeout, this, [this] { Run([](model::TEditPane& pane) { pane.CheckTimerElapsed(); }); });
+    connect(&CheckTimer, &QTimer::timeout, this,
+            [this] { Run([](model::TEditPane& pane) { pane.CheckTimerElapsed(); }); });
     // Only what the user types is typing: the model's own texts come through setText.
     connect(TranslationEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         Run([text = text.toStdString()](model::TEditPane& pane) { pane.TranslationChange(text); });
     });
+    connect(SaveButton, &QPushButton::clicked, this, &TEditPaneView::SaveRequested);
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+        auto* save = new QShortcut(QKeySequence(key), this);
+        save->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(save, &QShortcut::activated, this, &TEditPaneView::SaveRequested);
+    }
     for (int number = 1; number <= static_cast<int>(model::TEditPane::kMostSuggestions); ++number) {
         auto* key = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number)), this);
         key->setContext(Qt::WindowShortcut);
@@ -277,7 +299,8 @@ TEditPaneView::~TEditPaneView() = default;
 
 QList<QWidget*> TEditPaneView::FocusChain() const
 {
-    return {EnglishText, WasText, ChangesText, TranslationEdit, FindingsText, SuggestionsList, SecondLanguageBox};
+    return {EnglishText, WasText,      ChangesText,     TranslationEdit,
+            SaveButton,  FindingsText, SuggestionsList, SecondLanguageBox};
 }
 
 void TEditPaneView::SetPane(model::TEditPane* pane, TRun run)
@@ -364,5 +387,7 @@ void TEditPaneView::SetSecondLanguages(const std::vector<std::string>& entries, 
 void TEditPaneView::StartCheckTimer(int milliseconds) { CheckTimer.start(milliseconds); }
 
 void TEditPaneView::StopCheckTimer() { CheckTimer.stop(); }
+
+void TEditPaneView::SetSaveEnabled(bool enabled) { SaveButton->setEnabled(enabled); }
 
 }  // namespace quorvale::qt

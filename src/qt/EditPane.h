@@ -55,6 +55,7 @@ public:
     QLabel* ChangesText;
     QLabel* TranslationLabel;
     QLineEdit* TranslationEdit;
+    QPushButton* SaveButton;  // beside the translation; Ctrl+Enter anywhere in the pane clicks it
     QLabel* FindingsLabel;
     QLabel* FindingsText;
     QLabel* SuggestionsLabel;
@@ -70,6 +71,8 @@ public:
     QList<QWidget*> FocusChain() const;
 
 signals:
+    // Save: its button, or Ctrl+Enter in the pane (the model decides whether there is anything to save).
+    void SaveRequested();
     // The pane was shown with an item for the first time since the window opened.
     void FirstShown();
     // The pane is about to hide while it has the focus.
@@ -84,6 +87,7 @@ private:
     void SetSecondLanguages(const std::vector<std::string>& entries, int selected) override;
     void StartCheckTimer(int milliseconds) override;
     void StopCheckTimer() override;
+    void SetSaveEnabled(bool enabled) override;
 
     void Run(std::function<void(model::TEditPane&)> event);
 

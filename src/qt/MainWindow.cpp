@@ -246,6 +246,11 @@ void TMainForm::CreatePageMenus()
         ImportMenuItems[page] = menu.Import;
         if (menu.ChooseBaseline != nullptr)
             ChooseBaselineMenuItem = menu.ChooseBaseline;
+        if (menu.Remove != nullptr)
+            RemoveItemMenuItem = menu.Remove;
+        if (menu.RemoveAll != nullptr)
+            RemoveAllMenuItem = menu.RemoveAll;
+        UndoMenuItems[page] = menu.Undo;
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list, page](const QPoint& at) { ShowPopupMenu(page, list->viewport()->mapToGlobal(at)); });
         // Shift+F10 and the menu key open it at the current line (eventFilter).
@@ -266,6 +271,8 @@ void TMainForm::CreatePageMenus()
     ChooseBaselineMenuItem->setObjectName(QStringLiteral("ChooseBaselineMenuItem"));
     connect(ChooseBaselineMenuItem, &QAction::triggered, this,
             [this] { RunHandler(this, [this] { FModel->ChooseBaselineClick(); }); });
+    RemoveItemMenuItem->setObjectName(QStringLiteral("RemoveItemMenuItem"));
+    RemoveAllMenuItem->setObjectName(QStringLiteral("RemoveAllMenuItem"));
     MissingListPopupMenu = ItemListPopupMenus[0];
     MissingListPopupMenu->setObjectName(QStringLiteral("MissingListPopupMenu"));
     CopyMissingMenuItem = CopyItemMenuItems[0];
@@ -340,6 +347,7 @@ void TMainForm::ConnectEvents()
             ItemLists[page]->setFocus(Qt::OtherFocusReason);
     });
     connect(EditPane, &TEditPaneView::FirstShown, this, &TMainForm::MakeRoomForPane);
+    ConnectEdits();
 
     // Events. The text's change event fires on every real change, typed or set by the program; the
     // drop-down lists report only the user's picks (activated), never the program's own selections.
@@ -579,6 +587,7 @@ void TMainForm::FormCreate()
     FModel->SetExchangeView(this);
     EditPane->SetPane(&FModel->EditPane(), [this](std::function<void()> event) { RunHandler(this, event); });
     FModel->SetEditPaneView(&EditPane->View());
+    FModel->SetEditActionsView(this);
 }
 
 void TMainForm::FormShow()

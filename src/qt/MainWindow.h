@@ -6,6 +6,7 @@
 
 #include "core/lng/Localization.h"
 #include "model/Application.h"
+#include "model/EditActions.h"
 #include "model/ExchangeActions.h"
 #include "model/MainFormModel.h"
 #include "qt/StatusLine.h"
@@ -30,6 +31,7 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QSplitter;
 class QTabWidget;
 
@@ -51,7 +53,10 @@ struct TStartup {
 using model::kCopyrightLine;
 using model::kSelectDirectoryPrompt;
 
-class TMainForm : public QWidget, private model::IMainFormView, private model::IExchangeView {
+class TMainForm : public QWidget,
+                  private model::IMainFormView,
+                  private model::IExchangeView,
+                  private model::IEditActionsView {
     Q_OBJECT
 public:
     // `startup` stands in for the program's own directory and arguments (the application's by default).
@@ -98,6 +103,13 @@ public:
     // Translations..." on every page's menu.
     QAction* ExportMenuItems[model::kItemPageCount] = {};
     QAction* ImportMenuItems[model::kItemPageCount] = {};
+    // Behind them the items that change the comparison file: "&Remove Item" (also Delete on the list) and
+    // "Re&move all unnecessary items" on the Unnecessary Items page only, "&Undo" on every page. Ctrl+Z
+    // clicks Undo anywhere in the window but in the two fields that take typing, where it undoes the typing.
+    QAction* RemoveItemMenuItem = nullptr;
+    QAction* RemoveAllMenuItem = nullptr;
+    QAction* UndoMenuItems[model::kItemPageCount] = {};
+    QShortcut* UndoKey = nullptr;
     QMenu* MissingListPopupMenu;
     QAction* CopyMissingMenuItem;
     // The pause in typing after which a typed directory is scanned.
@@ -117,6 +129,12 @@ public:
     void SelDirButtonClick();
     void AboutButtonClick();
     void CloseButtonClick();
+    // The edits (MainWindowEdits.cpp): Save keeps the focus in the pane's translation field and the line
+    // selected in view.
+    void SaveTranslationClick();
+    void UndoClick();
+    void RemoveItemClick();
+    void RemoveAllClick();
 
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FModel->Available(); }
@@ -199,6 +217,13 @@ private:
     bool AskImportFileName(std::string& path) override;
     bool ConfirmImport(const model::TImportQuestion& question) override;
     void ShowInformation(const std::string& text) override;
+
+    // IEditActionsView (MainWindowEdits.cpp).
+    bool Ask(const model::TQuestion& question) override;
+    void SetEditMenuStates(const model::TEditMenuStates& states) override;
+    void ConnectEdits();
+    // After an edit: the focus back where it was in the pane, and the page's selected line in view.
+    void AfterEdit(bool paneHadFocus);
 
     std::unique_ptr<model::TMainFormModel> FModel;
     std::optional<TStartup> FStartup;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
@@ -187,6 +188,8 @@ private slots:
         QVERIFY(form->ComboBox2->hasFocus());
         QTest::keyClick(form.get(), Qt::Key_D, Qt::AltModifier);
         QVERIFY(form->DirectoryEdit->hasFocus());
+        QCOMPARE(pane->SaveButton->text(), QStringLiteral("&Save"));
+        QCOMPARE(pane->SaveButton->accessibleName(), QStringLiteral("Save"));
         QVERIFY(!pane->WasText->accessibleName().isEmpty());
         QVERIFY(!pane->ChangesText->accessibleName().isEmpty());
         QVERIFY(watcher.Seen.isEmpty());
@@ -208,8 +211,8 @@ private slots:
         const std::string german = LngBytes(LngLines(
             "Deutsch", 0x0407,
             {"0001-0000-0001-0:Die Datei in einem neuen Fenster öffnen", "0001-0000-0002-0:Das Fenster schließen"}));
-        repo.Next({{"english.lng", english("Open the file in a new window")}, {"german.lng", german}}, "Translate");
-        repo.WriteWorkTree({{"english.lng", english("Open the folder in a new window")}, {"german.lng", german}});
+        repo.Next({{"english.lng", english("Open the file in a new window")}, { "german.lng", german }}, "Translate");
+        repo.WriteWorkTree({{"english.lng", english("Open the folder in a new window")}, { "german.lng", german }});
 
         TModalWatcher watcher;
         const auto form = ShowActiveForm(QString::fromStdString((repo.Dir.Path() / "lang").string()));

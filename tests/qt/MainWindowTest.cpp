@@ -131,7 +131,8 @@ private slots:
             QCOMPARE(form.ItemLists[page]->textElideMode(), Qt::ElideNone);
             QCOMPARE(form.CopyAllMenuItems[page]->text(), QStringLiteral("Copy &All"));
             QCOMPARE(form.CopyItemMenuItems[page]->shortcut(), QKeySequence(QKeySequence::Copy));
-            // The menu's items with their access keys, as the window's table lists them.
+            // The menu's items with their access keys, as the window's table lists them, then the edit items
+            // (Undo with its key after a tab).
             QStringList items, table;
             for (const QAction* action : form.ItemListPopupMenus[page]->actions())
                 items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -139,9 +140,16 @@ private slots:
                 table.append(item == quorvale::model::TPageMenuItem::Separator
                                  ? QStringLiteral("-")
                                  : QString::fromLatin1(quorvale::model::PageMenuCaption(item)));
+            table.append(QStringLiteral("-"));
+            for (const quorvale::model::TEditMenuItem item : quorvale::model::PageEditMenuItems(page))
+                table.append(QString::fromLatin1(quorvale::model::EditMenuCaption(item)) +
+                             (item == quorvale::model::TEditMenuItem::Undo ? QStringLiteral("\tCtrl+Z") : QString()));
             QCOMPARE(items, table);
+            QVERIFY(!form.UndoMenuItems[page]->isEnabled());
         }
-        QCOMPARE(form.ItemListPopupMenus[0]->actions().last()->text(), QStringLiteral("&Import Translations..."));
+        QCOMPARE(form.RemoveItemMenuItem->shortcut(), QKeySequence(QKeySequence::Delete));
+        QVERIFY(form.ItemListPopupMenus[1]->actions().contains(form.RemoveItemMenuItem));
+        QVERIFY(form.ItemListPopupMenus[1]->actions().contains(form.RemoveAllMenuItem));
         for (QComboBox* box : {form.ComboBox1, form.ComboBox2})
             QCOMPARE(box->maxVisibleItems(), 20);
     }
