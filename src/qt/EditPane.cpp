@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -59,10 +58,11 @@ QString SuggestionHtml(const model::TPaneSuggestion& suggestion, const QString& 
     return html + QStringLiteral(", ") + FromUtf8(suggestion.Key).toHtmlEscaped() + QStringLiteral(")");
 }
 
-// Draws a list's rows from their rich text (kRichTextRole), on the style's background of the row.
+// Draws a list's rows from their rich text (kRichTextRole), on the style's background of the row, wrapped
+// at the list's width: a row never loses its end.
 class TRichTextDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TRichTextDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), FView(view) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -70,9 +70,7 @@ public:
         initStyleOption(&item, index);
         item.text.clear();
         const QWidget* widget = option.widget;
-        QStyle* style = widget != nullptr ? widget->style() : nullptr;
-        if (style == nullptr)
-            return;
+        QStyle* style = widget != nullptr ? widget->style() : FView->style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
         QTextDocument document;
         Prepare(document, option, index);
@@ -83,7 +81,7 @@ public:
         context.palette.setColor(QPalette::Text,
                                  option.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
                                                       selected ? QPalette::HighlightedText : QPalette::Text));
-        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const QRect text = option.rect.adjusted(Margin(), 0, -Margin(), 0);
         painter->save();
         painter->translate(text.topLeft());
         painter->setClipRect(text.translated(-text.topLeft()));
@@ -95,23 +93,29 @@ public:
     {
         QTextDocument document;
         Prepare(document, option, index);
-        return QSize(static_cast<int>(document.idealWidth()) + 8, static_cast<int>(document.size().height()) + 2);
+        return QSize(FView->viewport()->width(), static_cast<int>(document.size().height()) + 2);
     }
 
 private:
-    static void Prepare(QTextDocument& document, const QStyleOptionViewItem& option, const QModelIndex& index)
+    int Margin() const { return FView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FView) + 1; }
+
+    void Prepare(QTextDocument& document, const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
         document.setDefaultFont(option.font);
         document.setDocumentMargin(1);
+        document.setTextWidth(std::max(40, FView->viewport()->width() - 2 * Margin()));
         const QString html = index.data(kRichTextRole).toString();
         if (html.isEmpty())
             document.setPlainText(index.data(Qt::DisplayRole).toString());
         else
             document.setHtml(html);
     }
+
+    QAbstractItemView* FView;
 };
 
-// The list of suggestions: as high as kSuggestionRowsShown rows where it has the room, two at least.
+// The list of suggestions: as high as kSuggestionRowsShown rows of one line where it has the room, two at
+// least; a longer row wraps.
 class TSuggestionList : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -120,11 +124,7 @@ public:
     QSize minimumSizeHint() const override { return QSize(QListWidget::minimumSizeHint().width(), Rows(2)); }
 
 private:
-    int Rows(int count) const
-    {
-        const int scrollBar = horizontalScrollBar()->sizeHint().height();
-        return (fontMetrics().height() + 4) * count + 2 * frameWidth() + scrollBar;
-    }
+    int Rows(int count) const { return (fontMetrics().height() + 4) * count + 2 * frameWidth(); }
 };
 
 }  // namespace
@@ -218,8 +218,8 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     SuggestionsList->setItemDelegate(new TRichTextDelegate(SuggestionsList));
     SuggestionsList->setSelectionMode(QAbstractItemView::SingleSelection);
     SuggestionsList->setTextElideMode(Qt::ElideNone);
-    SuggestionsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    SuggestionsList->setUniformItemSizes(true);
+    SuggestionsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SuggestionsList->setResizeMode(QListView::Adjust);  // the rows wrap again at the new width
     SuggestionsLabel->setBuddy(SuggestionsList);
 
     SecondLanguageLabel = makeLabel("SecondLanguageLabel", model::kSecondLanguageLabelCaption);

@@ -312,8 +312,10 @@ void TMainForm::ChainFocus()
 // The keys, the timers, the watcher of the files and the controls' events, each passed on to the model.
 void TMainForm::ConnectEvents()
 {
-    // An Alt+letter that no control answers must not type the letter into the directory field.
+    // An Alt+letter that no control answers must not type the letter into the directory field, nor into the
+    // translation.
     DirectoryEdit->installEventFilter(this);
+    EditPane->TranslationEdit->installEventFilter(this);
 
     // F5 refreshes wherever the focus is in the window.
     auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -411,8 +413,9 @@ void TMainForm::MakeRoomForPane()
 }
 
 // The wheel over a closed drop-down list that does not have the focus leaves the language as it is. A list
-// that the keyboard comes to selects its line. Shift+F10 and the menu key open a list's popup menu. An Alt+letter that
-// is no access key (a shortcut, which Qt tries first) leaves the directory field's text as it is.
+// that the keyboard comes to selects its line. Shift+F10 and the menu key open a list's popup menu. An
+// Alt+letter that is no access key (a shortcut, which Qt tries first) leaves the text of the directory field
+// and of the translation as it is.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && (watched == ComboBox1 || watched == ComboBox2) &&
@@ -438,8 +441,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (watched == DirectoryEdit && (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
-            !key->text().isEmpty()) {
+        if ((watched == DirectoryEdit || watched == EditPane->TranslationEdit) && (modifiers & Qt::AltModifier) &&
+            !(modifiers & Qt::ControlModifier) && !key->text().isEmpty()) {
             event->accept();
             return true;
         }

@@ -30,7 +30,8 @@ void TMainForm::ConnectEdits()
     UndoKey = new QShortcut(QKeySequence::Undo, this);
     UndoKey->setContext(Qt::WindowShortcut);
     connect(UndoKey, &QShortcut::activated, this, [this] {
-        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field != nullptr && !field->isReadOnly()) {
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            field != nullptr && !field->isReadOnly()) {
             field->undo();
             return;
         }
@@ -96,9 +97,9 @@ bool TMainForm::Ask(const model::TQuestion& question)
 // The same states on every page's menu; Undo's caption names what it takes back, with its key.
 void TMainForm::SetEditMenuStates(const model::TEditMenuStates& states)
 {
-    const QString undo = QString::fromStdString(states.UndoCaption.empty() ? std::string(model::kUndoCaption)
-                                                                           : states.UndoCaption) +
-                         QLatin1Char('\t') + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+    const QString undo =
+        QString::fromStdString(states.UndoCaption.empty() ? std::string(model::kUndoCaption) : states.UndoCaption) +
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
     for (QAction* item : UndoMenuItems) {
         item->setText(undo);
         item->setEnabled(states.Undo);

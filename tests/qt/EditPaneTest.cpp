@@ -183,6 +183,10 @@ private slots:
             name.chop(1);
             QCOMPARE(key.Control->accessibleName(), name);
         }
+        // An Alt+letter that is no access key types nothing into the translation.
+        pane->TranslationEdit->setFocus();
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(pane->TranslationEdit->text(), QString());
         // The window's own keys still lead where they did.
         QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
         QVERIFY(form->ComboBox2->hasFocus());

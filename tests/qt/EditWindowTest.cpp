@@ -76,10 +76,10 @@ private slots:
 
         // The entry in its place, every other byte as it was; the item gone, the next one in the pane, the
         // focus still in the translation field.
-        QCOMPARE(ReadAll(dir.File("de.lng")),
-                 LngBytes(LngLines("Deutsch", 0x0407,
-                                   {"0001-0001-0001-0:Öffnen", "0001-0001-0002-0:Schließen",
-                                    "0003-0001-0001-0:Extra"})));
+        QCOMPARE(
+            ReadAll(dir.File("de.lng")),
+            LngBytes(LngLines("Deutsch", 0x0407,
+                              {"0001-0001-0001-0:Öffnen", "0001-0001-0002-0:Schließen", "0003-0001-0001-0:Extra"})));
         QCOMPARE(form->MissingItems(), QStringList{QStringLiteral("0001-0001-0003-0:%d files copied.")});
         QCOMPARE(form->MissingItemsListBox->selectionModel()->selectedIndexes().size(), 1);
         QCOMPARE(pane->EnglishText->text(), QStringLiteral("%d files copied."));
