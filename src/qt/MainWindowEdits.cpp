@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -82,16 +80,8 @@ void TMainForm::AfterEdit(bool paneHadFocus)
 
 bool TMainForm::Ask(const model::TQuestion& question)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(model::kApplicationTitle),
-                    QString::fromStdString(question.Text), QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("EditQuestion"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* action = box.addButton(QString::fromStdString(question.Action), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(question.ActionIsDefault ? action : cancel);
-    box.setEscapeButton(cancel);
-    ExecModal(box);
-    return box.clickedButton() == action;
+    return AskQuestion(this, QStringLiteral("EditQuestion"), QString::fromStdString(question.Text),
+                       QString::fromStdString(question.Action), question.ActionIsDefault);
 }
 
 // The same states on every page's menu; Undo's caption names what it takes back, with its key.

@@ -59,6 +59,20 @@ void SelectLine(QListView* list, int row)
         QTest::keyClick(list, Qt::Key_Down);
 }
 
+// The window on WriteMissingClose's pair with the pane open on the missing "Close"; none where it did not
+// open.
+std::unique_ptr<TMainForm> ShowPaneOnMissingClose(const TempDir& dir)
+{
+    WriteMissingClose(dir);
+    auto form = ShowActiveForm(QString::fromStdString(dir.Text()));
+    if (!form)
+        return nullptr;
+    SelectLine(form->MissingItemsListBox, 0);
+    if (!QTest::qWaitFor([&] { return form->EditPane->isVisible(); }))
+        return nullptr;
+    return form;
+}
+
 QStringList RowTexts(const QListWidget* list, int role = Qt::DisplayRole)
 {
     QStringList texts;
@@ -115,13 +129,10 @@ private slots:
     void ctrlOneTakesTheSuggestionAndTheChecksFollowTheTyping()
     {
         TempDir dir;
-        WriteMissingClose(dir);
         TModalWatcher watcher;
-        const auto form = ShowActiveForm(QString::fromStdString(dir.Text()));
+        const auto form = ShowPaneOnMissingClose(dir);
         QVERIFY(form);
         TEditPaneView* pane = form->EditPane;
-        SelectLine(form->MissingItemsListBox, 0);
-        QTRY_VERIFY(pane->isVisible());
         QTRY_COMPARE(RowTexts(pane->SuggestionsList),
                      QStringList{QStringLiteral("Ctrl+1  100%  Schließen  (same English, 0001-0002-0001)")});
 
@@ -146,13 +157,10 @@ private slots:
     void everyControlIsReachedFromTheKeyboardAndNamed()
     {
         TempDir dir;
-        WriteMissingClose(dir);
         TModalWatcher watcher;
-        const auto form = ShowActiveForm(QString::fromStdString(dir.Text()));
+        const auto form = ShowPaneOnMissingClose(dir);
         QVERIFY(form);
         TEditPaneView* pane = form->EditPane;
-        SelectLine(form->MissingItemsListBox, 0);
-        QTRY_VERIFY(pane->isVisible());
 
         // Tab: the list, then the pane's controls that show (no Was and Changes for a missing item), then
         // round to the directory.
