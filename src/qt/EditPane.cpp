@@ -323,11 +323,10 @@ void TEditPaneView::ShowEditPane(bool shown)
     // to the next control of the chain.
     if (!shown && isVisible() && isAncestorOf(QApplication::focusWidget()))
         emit Leaving();
+    const bool change = shown != isVisibleTo(parentWidget());
     setVisible(shown);
-    if (shown && !FShownOnce) {
-        FShownOnce = true;
-        emit FirstShown();
-    }
+    if (change)
+        emit ShownChanged(shown);
 }
 
 void TEditPaneView::SetPaneTexts(const model::TPaneTexts& texts)

@@ -73,8 +73,8 @@ public:
 signals:
     // Save: its button, or Ctrl+Enter in the pane (the model decides whether there is anything to save).
     void SaveRequested();
-    // The pane was shown with an item for the first time since the window opened.
-    void FirstShown();
+    // The pane came (with an item) or went.
+    void ShownChanged(bool shown);
     // The pane is about to hide while it has the focus.
     void Leaving();
 
@@ -94,7 +94,6 @@ private:
     model::TEditPane* FPane = nullptr;
     TRun FRun;
     QString FEnglish;  // the item's English, to which the suggestions' English is compared
-    bool FShownOnce = false;
 };
 
 }  // namespace quorvale::qt

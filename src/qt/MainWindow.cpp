@@ -348,7 +348,13 @@ void TMainForm::ConnectEvents()
         if (page >= 0 && page < model::kItemPageCount)
             ItemLists[page]->setFocus(Qt::OtherFocusReason);
     });
-    connect(EditPane, &TEditPaneView::FirstShown, this, &TMainForm::MakeRoomForPane);
+    connect(EditPane, &TEditPaneView::ShownChanged, this, [this](bool shown) {
+        if (shown && !FPaneOpened) {
+            FPaneOpened = true;
+            MakeRoomForPane();
+        }
+        ApplyMinimumOuterSize();
+    });
     ConnectEdits();
 
     // Events. The text's change event fires on every real change, typed or set by the program; the
@@ -539,13 +545,19 @@ void TMainForm::StartWhenPainted(int triesLeft)
     emit Started();
 }
 
-// The window may not be made smaller than 440 x 250 with its frame; Qt limits the client area, so the
-// frame that the window system reports is taken off.
+// The window may not be made smaller than 440 x 250 with its frame, nor, while the edit pane shows, lower
+// than the pane and the pages need; Qt limits the client area, so the frame that the window system reports
+// is taken off.
 void TMainForm::ApplyMinimumOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize(std::max(0, model::kMinimumOuterWidth - frame.width()),
-                   std::max(0, model::kMinimumOuterHeight - frame.height()));
+    int height = std::max(0, model::kMinimumOuterHeight - frame.height());
+    // While the edit pane shows, no smaller than its controls and the pages above it need.
+    if (EditPane->isVisibleTo(this)) {
+        FFormLayout->invalidate();  // the pane may just have come
+        height = std::max(height, FFormLayout->minimumSize().height());
+    }
+    setMinimumSize(std::max(0, model::kMinimumOuterWidth - frame.width()), height);
 }
 
 // The design's width was for three pages; four tabs with their counts need more, and a tab bar of Qt has one

@@ -233,6 +233,7 @@ private:
     QWidget* FPageSheets[model::kItemPageCount] = {};
     QLayout* FFormLayout = nullptr;
     bool FModelSelecting = false;  // the model is setting a page's lines or selection
+    bool FPaneOpened = false;      // the edit pane has shown an item since the window opened
 };
 
 }  // namespace quorvale::qt

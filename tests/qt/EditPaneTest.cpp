@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -122,6 +123,28 @@ private slots:
         QTRY_VERIFY(pane->isVisible());
         QCOMPARE(pane->EnglishText->text(), QStringLiteral("Close"));
         QVERIFY(watcher.Seen.isEmpty());
+    }
+
+    // While the pane shows, the window cannot be made so low that its controls overlap; gone, the window's
+    // designed minimum holds again.
+    void theWindowKeepsRoomForThePaneWhileItShows()
+    {
+        TempDir dir;
+        TModalWatcher watcher;
+        const auto form = ShowPaneOnMissingClose(dir);
+        QVERIFY(form);
+        const TEditPaneView* pane = form->EditPane;
+        form->resize(form->width(), 100);
+        QTRY_VERIFY(form->height() >= form->layout()->minimumSize().height());
+        const QList<QWidget*> rows = {pane->EnglishText, pane->TranslationEdit, pane->FindingsText,
+                                      pane->SuggestionsList, pane->SecondLanguageBox};
+        for (qsizetype k = 1; k < rows.size(); ++k)
+            QVERIFY2(rows[k - 1]->geometry().bottom() < rows[k]->geometry().top(), qPrintable(rows[k]->objectName()));
+        QVERIFY(pane->geometry().top() > form->PageControl->geometry().bottom());
+
+        form->PageControl->setCurrentIndex(1);
+        QTRY_VERIFY(pane->isHidden());
+        QVERIFY(form->minimumHeight() <= 250);
     }
 
     // The suggestion of the same English, best first, goes in on Ctrl+1; the findings follow the typing
