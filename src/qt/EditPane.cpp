@@ -18,6 +18,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace quorvale::qt {
@@ -163,6 +164,50 @@ QString DiffPlainText(const std::vector<TDiffRun>& runs)
     return text;
 }
 
+TPaneText::TPaneText(QWidget* parent) : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTabChangesFocus(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    document()->setDocumentMargin(1);
+    FitHeight();
+}
+
+void TPaneText::SetPlainText(const QString& text)
+{
+    setPlainText(text);
+    FitHeight();
+}
+
+void TPaneText::SetRichText(const QString& html)
+{
+    setHtml(html);
+    FitHeight();
+}
+
+void TPaneText::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    FitHeight();
+}
+
+// Its height follows its text at its width: one line at least, kMostLines at most.
+void TPaneText::FitHeight()
+{
+    document()->setTextWidth(viewport()->width());
+    const int margins = 2 * static_cast<int>(document()->documentMargin());
+    const int line = fontMetrics().lineSpacing();
+    const int text = static_cast<int>(std::ceil(document()->size().height()));
+    const int height = std::clamp(text, line + margins, line * kMostLines + margins) + 2 * frameWidth();
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
+}
+
 TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EditPane"));
@@ -172,27 +217,21 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     };
-    // The texts that are only read take the focus too, so that the keyboard and a screen reader reach them,
-    // and wrap rather than lose their end.
-    const auto makeText = [&](const char* name, QLabel* label, Qt::TextFormat format) {
-        auto* text = new QLabel(this);
+    // The texts that are only read take the focus too, so that the keyboard and a screen reader reach them.
+    const auto makeText = [&](const char* name, QLabel* label) {
+        auto* text = new TPaneText(this);
         text->setObjectName(QLatin1String(name));
-        text->setTextFormat(format);
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        text->setFocusPolicy(Qt::StrongFocus);
         text->setAccessibleName(AccessibleNameOf(label->text().toLatin1().constData()));
-        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setBuddy(text);
         return text;
     };
 
     EnglishLabel = makeLabel("EnglishLabel", model::kEnglishLabelCaption);
-    EnglishText = makeText("EnglishText", EnglishLabel, Qt::PlainText);
+    EnglishText = makeText("EnglishText", EnglishLabel);
     WasLabel = makeLabel("WasLabel", model::kWasLabelCaption);
-    WasText = makeText("WasText", WasLabel, Qt::PlainText);
+    WasText = makeText("WasText", WasLabel);
     ChangesLabel = makeLabel("ChangesLabel", model::kChangesLabelCaption);
-    ChangesText = makeText("ChangesText", ChangesLabel, Qt::RichText);
+    ChangesText = makeText("ChangesText", ChangesLabel);
 
     TranslationLabel = makeLabel("TranslationLabel", model::kTranslationLabelCaption);
     TranslationEdit = new QLineEdit(this);
@@ -209,7 +248,7 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     translationRow->addWidget(SaveButton);
 
     FindingsLabel = makeLabel("FindingsLabel", model::kFindingsLabelCaption);
-    FindingsText = makeText("FindingsText", FindingsLabel, Qt::PlainText);
+    FindingsText = makeText("FindingsText", FindingsLabel);
 
     SuggestionsLabel = makeLabel("SuggestionsLabel", model::kSuggestionsLabelCaption);
     SuggestionsList = new TSuggestionList(this);
@@ -219,7 +258,8 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     SuggestionsList->setSelectionMode(QAbstractItemView::SingleSelection);
     SuggestionsList->setTextElideMode(Qt::ElideNone);
     SuggestionsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SuggestionsList->setResizeMode(QListView::Adjust);  // the rows wrap again at the new width
+    SuggestionsList->setResizeMode(QListView::Adjust);                          // the rows wrap again at the new width
+    SuggestionsList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);  // a row higher than the list
     SuggestionsLabel->setBuddy(SuggestionsList);
 
     SecondLanguageLabel = makeLabel("SecondLanguageLabel", model::kSecondLanguageLabelCaption);
@@ -255,11 +295,9 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     for (QLabel* label : {TranslationLabel, SecondLanguageLabel})
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    // The window puts them into its order of the focus (FocusChain).
     for (QWidget* field : FocusChain())
         field->setFocusPolicy(Qt::StrongFocus);
-    const QList<QWidget*> chain = FocusChain();
-    for (qsizetype k = 1; k < chain.size(); ++k)
-        setTabOrder(chain[k - 1], chain[k]);
 
     CheckTimer.setSingleShot(true);
     connect(&CheckTimer, &QTimer::timeout, this,
@@ -332,9 +370,9 @@ void TEditPaneView::ShowEditPane(bool shown)
 void TEditPaneView::SetPaneTexts(const model::TPaneTexts& texts)
 {
     FEnglish = FromUtf8(texts.English);
-    EnglishText->setText(FEnglish);
-    WasText->setText(FromUtf8(texts.Was));
-    ChangesText->setText(DiffHtml(texts.Changes));
+    EnglishText->SetPlainText(FEnglish);
+    WasText->SetPlainText(FromUtf8(texts.Was));
+    ChangesText->SetRichText(DiffHtml(texts.Changes));
     const QString changes = DiffPlainText(texts.Changes);
     ChangesText->setAccessibleDescription(changes);
     ChangesText->setToolTip(changes);
@@ -353,7 +391,7 @@ void TEditPaneView::SetFindings(const std::vector<std::string>& lines)
     QStringList shown;
     for (const std::string& line : lines)
         shown.append(FromUtf8(line));
-    FindingsText->setText(shown.join(QLatin1Char('\n')));
+    FindingsText->SetPlainText(shown.join(QLatin1Char('\n')));
 }
 
 void TEditPaneView::SetSuggestions(const std::vector<model::TPaneSuggestion>& suggestions, const std::string& note)

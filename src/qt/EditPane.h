@@ -9,6 +9,7 @@
 #include "model/EditPane.h"
 
 #include <QString>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,6 +35,26 @@ QString DiffHtml(const std::vector<TDiffRun>& runs);
 // The same as plain text, for a screen reader and a tooltip: "Open [removed: file] [added: a file]".
 QString DiffPlainText(const std::vector<TDiffRun>& runs);
 
+// A text of the pane that is only read: selectable, reached by Tab (which goes on from it), wrapped, and as
+// high as its text up to kMostLines lines, scrolled beyond, so that a long English neither loses its end
+// nor pushes the other controls out of the pane.
+class TPaneText : public QTextEdit {
+public:
+    static constexpr int kMostLines = 4;
+
+    explicit TPaneText(QWidget* parent);
+    void SetPlainText(const QString& text);
+    void SetRichText(const QString& html);
+    // The text as shown, without its marks.
+    QString text() const { return toPlainText(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FitHeight();
+};
+
 class TEditPaneView : public QWidget, private model::IEditPaneView {
     Q_OBJECT
 public:
@@ -48,16 +69,16 @@ public:
 
     // The controls, top to bottom; each label leads to the control after it.
     QLabel* EnglishLabel;
-    QLabel* EnglishText;
+    TPaneText* EnglishText;
     QLabel* WasLabel;
-    QLabel* WasText;
+    TPaneText* WasText;
     QLabel* ChangesLabel;
-    QLabel* ChangesText;
+    TPaneText* ChangesText;
     QLabel* TranslationLabel;
     QLineEdit* TranslationEdit;
     QPushButton* SaveButton;  // beside the translation; Ctrl+Enter anywhere in the pane clicks it
     QLabel* FindingsLabel;
-    QLabel* FindingsText;
+    TPaneText* FindingsText;
     QLabel* SuggestionsLabel;
     QListWidget* SuggestionsList;
     QLabel* SecondLanguageLabel;

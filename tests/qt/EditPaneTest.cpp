@@ -21,9 +21,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -72,6 +75,28 @@ std::unique_ptr<TMainForm> ShowPaneOnMissingClose(const TempDir& dir)
     if (!QTest::qWaitFor([&] { return form->EditPane->isVisible(); }))
         return nullptr;
     return form;
+}
+
+// A text as it is shown, its struck-through runs as [-...-] and its underlined ones as {+...+}.
+QString MarkedText(const QTextDocument& document)
+{
+    QString marked;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            const QString text = fragment.fragment().text();
+            marked += format.fontStrikeOut()   ? QStringLiteral("[-") + text + QStringLiteral("-]")
+                      : format.fontUnderline() ? QStringLiteral("{+") + text + QStringLiteral("+}")
+                                               : text;
+        }
+    return marked;
+}
+
+QString MarkedText(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return MarkedText(document);
 }
 
 QStringList RowTexts(const QListWidget* list, int role = Qt::DisplayRole)
@@ -145,6 +170,29 @@ private slots:
         form->PageControl->setCurrentIndex(1);
         QTRY_VERIFY(pane->isHidden());
         QVERIFY(form->minimumHeight() <= 250);
+    }
+
+    // A long English scrolls within its few lines: it loses no end and leaves the other controls their room.
+    void aLongEnglishScrollsInItsLines()
+    {
+        TempDir dir;
+        QString english;
+        for (int k = 0; k < 40; ++k)
+            english += QStringLiteral("The quick brown fox jumps over the lazy dog number %1. ").arg(k);
+        WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:" + english.trimmed().toStdString()});
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407);
+        TModalWatcher watcher;
+        const auto form = ShowActiveForm(QString::fromStdString(dir.Text()));
+        QVERIFY(form);
+        const TEditPaneView* pane = form->EditPane;
+        SelectLine(form->MissingItemsListBox, 0);
+        QTRY_VERIFY(pane->isVisible());
+        QCOMPARE(pane->EnglishText->text(), english.trimmed());
+        const int line = pane->EnglishText->fontMetrics().lineSpacing();
+        QTRY_VERIFY(pane->EnglishText->verticalScrollBar()->maximum() > 0);
+        QVERIFY(pane->EnglishText->height() <= line * (TPaneText::kMostLines + 1));
+        QVERIFY(pane->EnglishText->geometry().bottom() < pane->TranslationEdit->geometry().top());
+        QVERIFY(pane->SuggestionsList->height() >= pane->SuggestionsList->minimumSizeHint().height());
     }
 
     // The suggestion of the same English, best first, goes in on Ctrl+1; the findings follow the typing
@@ -263,9 +311,8 @@ private slots:
         QVERIFY(pane->ChangesText->isVisible());
         QCOMPARE(pane->ChangesText->accessibleDescription(),
                  QStringLiteral("Open the [removed: file][added: folder] in a new window"));
-        const QString changes = pane->ChangesText->text();
-        QVERIFY2(changes.contains(QRegularExpression(QStringLiteral("<s [^>]*>file</s>"))), qPrintable(changes));
-        QVERIFY2(changes.contains(QRegularExpression(QStringLiteral("<u [^>]*>folder</u>"))), qPrintable(changes));
+        QCOMPARE(MarkedText(*pane->ChangesText->document()),
+                 QStringLiteral("Open the [-file-]{+folder+} in a new window"));
         QCOMPARE(pane->TranslationEdit->text(), QStringLiteral("Die Datei in einem neuen Fenster öffnen"));
 
         // The suggestions once the memory is built: the earlier translation, its English marked.
@@ -275,10 +322,10 @@ private slots:
         const qsizetype earlier = lines.indexOf(QRegularExpression(QStringLiteral(".*earlier translation.*")));
         QVERIFY2(earlier >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(lines[earlier].startsWith(QStringLiteral("Ctrl+%1  ").arg(earlier + 1)));
-        QVERIFY2(rich[earlier].contains(QRegularExpression(QStringLiteral("<s [^>]*>folder</s>"))),
-                 qPrintable(rich[earlier]));
-        QVERIFY2(rich[earlier].contains(QRegularExpression(QStringLiteral("<u [^>]*>file</u>"))),
-                 qPrintable(rich[earlier]));
+        QVERIFY2(MarkedText(rich[earlier])
+                     .endsWith(QStringLiteral("(earlier translation of this entry: Open the [-folder-]{+file+} in a "
+                                              "new window, 0001-0000-0001)")),
+                 qPrintable(MarkedText(rich[earlier])));
         QVERIFY(watcher.Seen.isEmpty());
 #else
         QSKIP("built without libgit2: no history");
