@@ -188,11 +188,13 @@ def main():
         export = [cli, "export", data, "--ref", "english.lng", "--cmp", "german.lng", "--suggest",
                   "--similarity", str(args.similarity), "-o", exported]
         match = [tool, "match", data, str(args.similarity), os.path.join(data, "ours.tsv")]
-        processors = os.cpu_count() or 1
+        # On a shared machine the first processors take the system's work: two and one of the last ones.
+        usable = sorted(os.sched_getaffinity(0))
+        two, one = ",".join(str(cpu) for cpu in usable[-2:]), str(usable[-1])
         figures = []
         for name, command in (("export --suggest", export), ("matching alone", match)):
-            for label, cpus in (("all %d processors" % processors, None), ("2 processors", "0,1"),
-                                ("1 processor", "0")):
+            for label, cpus in (("all %d processors" % len(usable), None), ("2 processors", two),
+                                ("1 processor", one)):
                 if name == "matching alone" and cpus == "0,1":
                     continue
                 seconds = timed(command, args.runs, env, cpus)
