@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -98,5 +99,18 @@ void ShowErrorReport(QWidget* owner, const std::string& message)
 void ShowErrorBox(QWidget* owner, const QString& text) { ShowBox(owner, QMessageBox::Critical, text); }
 
 void ShowWarningBox(QWidget* owner, const QString& text) { ShowBox(owner, QMessageBox::Warning, text); }
+
+bool AskQuestion(QWidget* owner, const QString& name, const QString& text, const QString& action, bool actionIsDefault)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text, QMessageBox::NoButton, owner);
+    box.setObjectName(name);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(actionIsDefault ? yes : cancel);
+    box.setEscapeButton(cancel);
+    ExecModal(box);
+    return box.clickedButton() == yes;
+}
 
 }  // namespace quorvale::qt

@@ -52,6 +52,11 @@ void RunHandler(QWidget* owner, Handler&& handler) noexcept
                        [owner](const std::string& text) { ShowErrorBox(owner, QString::fromStdString(text)); });
 }
 
+// A modal question owned by `owner` and named `name`: "Quorvale", the question icon, `text` as plain text,
+// and two buttons, `action` and Cancel, of which Enter presses `action` where `actionIsDefault`, else
+// Cancel; Escape is Cancel. True for `action`.
+bool AskQuestion(QWidget* owner, const QString& name, const QString& text, const QString& action, bool actionIsDefault);
+
 // Shows a dialog modally and returns its result. Every modal window of the program (message boxes, the
 // folder picker, the About box) opens through here.
 int ExecModal(QDialog& dialog);

@@ -124,6 +124,20 @@ TItemListMenu MakeItemListMenu(QListView* list, QWidget* owner, const QString& n
         case model::TPageMenuItem::Separator: break;
         }
     }
+    made.Menu->addSeparator();
+    for (const model::TEditMenuItem item : model::PageEditMenuItems(page)) {
+        QAction* action = made.Menu->addAction(QString::fromLatin1(model::EditMenuCaption(item)));
+        switch (item) {
+        case model::TEditMenuItem::Remove:
+            made.Remove = action;
+            action->setShortcut(QKeySequence::Delete);
+            action->setShortcutContext(Qt::WidgetShortcut);
+            list->addAction(action);
+            break;
+        case model::TEditMenuItem::RemoveAll: made.RemoveAll = action; break;
+        case model::TEditMenuItem::Undo: made.Undo = action; break;
+        }
+    }
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return made;
 }

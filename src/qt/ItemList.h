@@ -41,7 +41,9 @@ QListView* MakeItemList(QWidget* page, const char* name, TItemLinesModel*& model
 
 // The popup menu of the page at `page`, owned by `owner` and named `name`, with the items of the window's
 // table (FormTable.h): "&Copy Item", which Ctrl+C on the list triggers without the menu, "Copy &All", and
-// those of the page's other items that it has (none where it has not). The list opens it on a right click
+// those of the page's other items that it has (none where it has not); then, behind a separator, the items
+// that change the comparison file: on the Unnecessary Items page "&Remove Item", which Delete on the list
+// triggers, and "Re&move all unnecessary items"; on every page "&Undo". The list opens it on a right click
 // (customContextMenuRequested).
 struct TItemListMenu {
     QMenu* Menu = nullptr;
@@ -50,6 +52,9 @@ struct TItemListMenu {
     QAction* ChooseBaseline = nullptr;
     QAction* Export = nullptr;
     QAction* Import = nullptr;
+    QAction* Remove = nullptr;
+    QAction* RemoveAll = nullptr;
+    QAction* Undo = nullptr;
 };
 TItemListMenu MakeItemListMenu(QListView* list, QWidget* owner, const QString& name, int page);
 

@@ -2,6 +2,7 @@
 
 #include "qt/AboutBox.h"
 #include "qt/ApplicationShell.h"
+#include "qt/EditPane.h"
 #include "qt/IconImage.h"
 #include "qt/ItemList.h"
 #include "qt/WindowPaths.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -167,6 +169,16 @@ void TMainForm::CreatePages()
     OutdatedItemsListBox = ItemLists[3];
     PageControl->setCurrentIndex(0);
 
+    // The edit pane under the pages, with a splitter between them; hidden, the pages fill the splitter.
+    PageSplitter = new QSplitter(Qt::Vertical, this);
+    PageSplitter->setObjectName(QStringLiteral("PageSplitter"));
+    PageSplitter->setChildrenCollapsible(false);
+    PageSplitter->addWidget(PageControl);
+    EditPane = new TEditPaneView(PageSplitter);
+    PageSplitter->addWidget(EditPane);
+    PageSplitter->setStretchFactor(0, 1);
+    PageSplitter->setStretchFactor(1, 0);
+
     // What the pages show, or why they show nothing. A long text does not widen the window.
     StatusLabel = new TStatusLine(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
@@ -210,7 +222,7 @@ void TMainForm::LayOutControls()
     top->addLayout(buttons);
     auto* form = new QVBoxLayout(this);
     form->addLayout(top);
-    form->addWidget(PageControl, 1);
+    form->addWidget(PageSplitter, 1);
     form->addWidget(StatusLabel);
     FFormLayout = form;
     ApplyMargins();
@@ -234,6 +246,11 @@ void TMainForm::CreatePageMenus()
         ImportMenuItems[page] = menu.Import;
         if (menu.ChooseBaseline != nullptr)
             ChooseBaselineMenuItem = menu.ChooseBaseline;
+        if (menu.Remove != nullptr)
+            RemoveItemMenuItem = menu.Remove;
+        if (menu.RemoveAll != nullptr)
+            RemoveAllMenuItem = menu.RemoveAll;
+        UndoMenuItems[page] = menu.Undo;
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list, page](const QPoint& at) { ShowPopupMenu(page, list->viewport()->mapToGlobal(at)); });
         // Shift+F10 and the menu key open it at the current line (eventFilter).
@@ -254,6 +271,8 @@ void TMainForm::CreatePageMenus()
     ChooseBaselineMenuItem->setObjectName(QStringLiteral("ChooseBaselineMenuItem"));
     connect(ChooseBaselineMenuItem, &QAction::triggered, this,
             [this] { RunHandler(this, [this] { FModel->ChooseBaselineClick(); }); });
+    RemoveItemMenuItem->setObjectName(QStringLiteral("RemoveItemMenuItem"));
+    RemoveAllMenuItem->setObjectName(QStringLiteral("RemoveAllMenuItem"));
     MissingListPopupMenu = ItemListPopupMenus[0];
     MissingListPopupMenu->setObjectName(QStringLiteral("MissingListPopupMenu"));
     CopyMissingMenuItem = CopyItemMenuItems[0];
@@ -282,13 +301,21 @@ void TMainForm::ChainFocus()
     setTabOrder(MissingItemsListBox, UnnecessaryItemsListBox);
     setTabOrder(UnnecessaryItemsListBox, SuspiciousItemsListBox);
     setTabOrder(SuspiciousItemsListBox, OutdatedItemsListBox);
+    // Then the edit pane, top to bottom.
+    QWidget* last = OutdatedItemsListBox;
+    for (QWidget* field : EditPane->FocusChain()) {
+        setTabOrder(last, field);
+        last = field;
+    }
 }
 
 // The keys, the timers, the watcher of the files and the controls' events, each passed on to the model.
 void TMainForm::ConnectEvents()
 {
-    // An Alt+letter that no control answers must not type the letter into the directory field.
+    // An Alt+letter that no control answers must not type the letter into the directory field, nor into the
+    // translation.
     DirectoryEdit->installEventFilter(this);
+    EditPane->TranslationEdit->installEventFilter(this);
 
     // F5 refreshes wherever the focus is in the window.
     auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -309,6 +336,26 @@ void TMainForm::ConnectEvents()
     FollowTimer.setSingleShot(true);
     connect(&FollowTimer, &QTimer::timeout, this,
             [this] { RunHandler(this, [this] { FModel->FollowTimerElapsed(); }); });
+
+    // The edit pane follows the selection of each page and the page in front; going, it leaves the focus
+    // on the page's list.
+    for (int page = 0; page < model::kItemPageCount; ++page)
+        connect(ItemLists[page]->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, page] { ReportSelection(page); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) { ReportSelection(page); });
+    connect(EditPane, &TEditPaneView::Leaving, this, [this] {
+        const int page = PageControl->currentIndex();
+        if (page >= 0 && page < model::kItemPageCount)
+            ItemLists[page]->setFocus(Qt::OtherFocusReason);
+    });
+    connect(EditPane, &TEditPaneView::ShownChanged, this, [this](bool shown) {
+        if (shown && !FPaneOpened) {
+            FPaneOpened = true;
+            MakeRoomForPane();
+        }
+        ApplyMinimumOuterSize();
+    });
+    ConnectEdits();
 
     // Events. The text's change event fires on every real change, typed or set by the program; the
     // drop-down lists report only the user's picks (activated), never the program's own selections.
@@ -339,9 +386,42 @@ void TMainForm::SetScreenDpi(int dpi)
 // A page's popup menu at `where` (global), or at its list's current line (the keyboard's way).
 void TMainForm::ShowPopupMenu(int page, const QPoint& where) { ItemListPopupMenus[page]->popup(where); }
 
-// The wheel over a closed drop-down list that does not have the focus leaves the language as it is. Shift+F10
-// and the menu key open a list's popup menu. An Alt+letter that is no access key (a shortcut, which Qt
-// tries first) leaves the directory field's text as it is.
+void TMainForm::ReportSelection(int page)
+{
+    if (FModel == nullptr || FModelSelecting || page < 0 || page >= model::kItemPageCount)
+        return;
+    RunHandler(this, [this, page] { FModel->ItemSelectionChange(static_cast<model::TItemPage>(page)); });
+}
+
+// The first time the pane opens, the window grows by the pane's height, as far as the screen has room, so
+// that the list keeps the height it had; a window that fills the screen gives the pane part of the list's.
+// The pane opens for the first time only once an item is selected, so the window opens at its designed size.
+void TMainForm::MakeRoomForPane()
+{
+    const int pane = EditPane->sizeHint().height();
+    const int pages = PageControl->height();
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (!isMaximized() && !isFullScreen() && shownOn != nullptr) {
+        const QRect room = shownOn->availableGeometry();
+        const QRect outer = frameGeometry();
+        const int frame = outer.height() - height();
+        const int grown = std::min(height() + pane + PageSplitter->handleWidth(), room.height() - frame);
+        if (grown > height()) {
+            // Grown as much up as down, and inside the screen.
+            const int top = std::clamp(outer.top() - (grown - height()) / 2, room.top(),
+                                       std::max(room.top(), room.bottom() + 1 - grown - frame));
+            resize(width(), grown);
+            move(outer.left(), top);
+        }
+    }
+    // The splitter shares out what it gets in these proportions.
+    PageSplitter->setSizes({pages, pane});
+}
+
+// The wheel over a closed drop-down list that does not have the focus leaves the language as it is. A list
+// that the keyboard comes to selects its line. Shift+F10 and the menu key open a list's popup menu. An
+// Alt+letter that is no access key (a shortcut, which Qt tries first) leaves the text of the directory field
+// and of the translation as it is.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && (watched == ComboBox1 || watched == ComboBox2) &&
@@ -349,11 +429,26 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
+    if (event->type() == QEvent::FocusIn) {
+        // Tabbing into a page's list with nothing selected selects its current line (the first one, where
+        // there is none), so that the edit pane opens with it: Qt only marks it current, and a single line
+        // could then not be selected with the arrow keys at all.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool keyboard =
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        for (QListView* list : ItemLists) {
+            if (watched != list || !keyboard || list->model()->rowCount() == 0 ||
+                list->selectionModel()->hasSelection())
+                continue;
+            const QModelIndex current = list->currentIndex();
+            list->setCurrentIndex(current.isValid() ? current : list->model()->index(0, 0));
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (watched == DirectoryEdit && (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
-            !key->text().isEmpty()) {
+        if ((watched == DirectoryEdit || watched == EditPane->TranslationEdit) && (modifiers & Qt::AltModifier) &&
+            !(modifiers & Qt::ControlModifier) && !key->text().isEmpty()) {
             event->accept();
             return true;
         }
@@ -450,13 +545,19 @@ void TMainForm::StartWhenPainted(int triesLeft)
     emit Started();
 }
 
-// The window may not be made smaller than 440 x 250 with its frame; Qt limits the client area, so the
-// frame that the window system reports is taken off.
+// The window may not be made smaller than 440 x 250 with its frame, nor, while the edit pane shows, lower
+// than the pane and the pages need; Qt limits the client area, so the frame that the window system reports
+// is taken off.
 void TMainForm::ApplyMinimumOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize(std::max(0, model::kMinimumOuterWidth - frame.width()),
-                   std::max(0, model::kMinimumOuterHeight - frame.height()));
+    int height = std::max(0, model::kMinimumOuterHeight - frame.height());
+    // While the edit pane shows, no smaller than its controls and the pages above it need.
+    if (EditPane->isVisibleTo(this)) {
+        FFormLayout->invalidate();  // the pane may just have come
+        height = std::max(height, FFormLayout->minimumSize().height());
+    }
+    setMinimumSize(std::max(0, model::kMinimumOuterWidth - frame.width()), height);
 }
 
 // The design's width was for three pages; four tabs with their counts need more, and a tab bar of Qt has one
@@ -499,6 +600,9 @@ void TMainForm::FormCreate()
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view);
     FModel->SetExchangeView(this);
+    EditPane->SetPane(&FModel->EditPane(), [this](std::function<void()> event) { RunHandler(this, event); });
+    FModel->SetEditPaneView(&EditPane->View());
+    FModel->SetEditActionsView(this);
 }
 
 void TMainForm::FormShow()

@@ -6,6 +6,7 @@
 
 #include "core/lng/Localization.h"
 #include "model/Application.h"
+#include "model/EditActions.h"
 #include "model/ExchangeActions.h"
 #include "model/MainFormModel.h"
 #include "qt/StatusLine.h"
@@ -30,10 +31,13 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class QShortcut;
+class QSplitter;
 class QTabWidget;
 
 namespace quorvale::qt {
 
+class TEditPaneView;
 class TIconImage;
 class TItemLinesModel;
 
@@ -49,7 +53,10 @@ struct TStartup {
 using model::kCopyrightLine;
 using model::kSelectDirectoryPrompt;
 
-class TMainForm : public QWidget, private model::IMainFormView, private model::IExchangeView {
+class TMainForm : public QWidget,
+                  private model::IMainFormView,
+                  private model::IExchangeView,
+                  private model::IEditActionsView {
     Q_OBJECT
 public:
     // `startup` stands in for the program's own directory and arguments (the application's by default).
@@ -81,6 +88,10 @@ public:
     QWidget* OutdatedItemsTabSheet;
     QListView* OutdatedItemsListBox;
     QAction* ChooseBaselineMenuItem;  // in the Outdated Items page's popup menu
+    // The edit pane under the pages, hidden while no item of the Missing, Outdated or Suspicious Items is
+    // selected; the splitter between them.
+    QSplitter* PageSplitter;
+    TEditPaneView* EditPane;
     TStatusLine* StatusLabel;
     TIconImage* IconImage;
     // Each page's popup menu with "&Copy Item" (the selected lines, also Ctrl+C) and "Copy &All", by page.
@@ -92,6 +103,13 @@ public:
     // Translations..." on every page's menu.
     QAction* ExportMenuItems[model::kItemPageCount] = {};
     QAction* ImportMenuItems[model::kItemPageCount] = {};
+    // Behind them the items that change the comparison file: "&Remove Item" (also Delete on the list) and
+    // "Re&move all unnecessary items" on the Unnecessary Items page only, "&Undo" on every page. Ctrl+Z
+    // clicks Undo anywhere in the window but in the two fields that take typing, where it undoes the typing.
+    QAction* RemoveItemMenuItem = nullptr;
+    QAction* RemoveAllMenuItem = nullptr;
+    QAction* UndoMenuItems[model::kItemPageCount] = {};
+    QShortcut* UndoKey = nullptr;
     QMenu* MissingListPopupMenu;
     QAction* CopyMissingMenuItem;
     // The pause in typing after which a typed directory is scanned.
@@ -111,6 +129,12 @@ public:
     void SelDirButtonClick();
     void AboutButtonClick();
     void CloseButtonClick();
+    // The edits (MainWindowEdits.cpp): Save keeps the focus in the pane's translation field and the line
+    // selected in view.
+    void SaveTranslationClick();
+    void UndoClick();
+    void RemoveItemClick();
+    void RemoveAllClick();
 
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FModel->Available(); }
@@ -153,6 +177,10 @@ private:
     void ApplyMinimumOuterSize();
     void StartWhenPainted(int triesLeft);
     void ShowPopupMenu(int page, const QPoint& where);
+    // The selection of a page or the page in front changed: the edit pane follows (not while the model
+    // itself sets a page's lines or selection).
+    void ReportSelection(int page);
+    void MakeRoomForPane();
     QComboBox* LanguageBox(model::TLanguageBox box) const;
 
     // The view that the model drives (MainWindowView.cpp).
@@ -192,6 +220,13 @@ private:
     bool ConfirmImport(const model::TImportQuestion& question) override;
     void ShowInformation(const std::string& text) override;
 
+    // IEditActionsView (MainWindowEdits.cpp).
+    bool Ask(const model::TQuestion& question) override;
+    void SetEditMenuStates(const model::TEditMenuStates& states) override;
+    void ConnectEdits();
+    // After an edit: the focus back where it was in the pane, and the page's selected line in view.
+    void AfterEdit(bool paneHadFocus);
+
     std::unique_ptr<model::TMainFormModel> FModel;
     std::optional<TStartup> FStartup;
     int FScreenDpi = 0;
@@ -199,6 +234,8 @@ private:
     TItemLinesModel* FPages[model::kItemPageCount] = {};
     QWidget* FPageSheets[model::kItemPageCount] = {};
     QLayout* FFormLayout = nullptr;
+    bool FModelSelecting = false;  // the model is setting a page's lines or selection
+    bool FPaneOpened = false;      // the edit pane has shown an item since the window opened
 };
 
 }  // namespace quorvale::qt

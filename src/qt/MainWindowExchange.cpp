@@ -45,16 +45,8 @@ bool TMainForm::AskImportFileName(std::string& path)
 
 bool TMainForm::ConfirmImport(const model::TImportQuestion& question)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(model::kApplicationTitle),
-                    QString::fromStdString(question.Text), QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("ImportConfirmation"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* action = box.addButton(QString::fromStdString(question.Action), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(question.ActionIsDefault ? action : cancel);
-    box.setEscapeButton(cancel);
-    ExecModal(box);
-    return box.clickedButton() == action;
+    return AskQuestion(this, QStringLiteral("ImportConfirmation"), QString::fromStdString(question.Text),
+                       QString::fromStdString(question.Action), question.ActionIsDefault);
 }
 
 void TMainForm::ShowInformation(const std::string& text)

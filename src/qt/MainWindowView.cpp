@@ -22,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -76,6 +77,7 @@ int TMainForm::LanguageSelection(model::TLanguageBox box) const { return Languag
 
 void TMainForm::SetItemLines(model::TItemPage page, const std::vector<std::string>& lines)
 {
+    const QScopedValueRollback<bool> selecting(FModelSelecting, true);
     FPages[static_cast<int>(page)]->SetLines(ToQStringList(lines));
 }
 
@@ -107,6 +109,7 @@ void TMainForm::SetSelectedItems(model::TItemPage page, const std::vector<int>& 
     QItemSelectionModel* selection = list->selectionModel();
     if (selection == nullptr)
         return;
+    const QScopedValueRollback<bool> selecting(FModelSelecting, true);
     QItemSelection items;
     for (const int row : rows) {
         const QModelIndex index = list->model()->index(row, 0);

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 
 #include "qt/AboutBox.h"
+#include "qt/EditPane.h"
 #include "qt/FolderPicker.h"
 #include "qt/IconImage.h"
 #include "qt/MainWindow.h"
@@ -20,6 +21,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -61,6 +63,12 @@ std::unique_ptr<TMainForm> ShowForm(const QString& programDirectory, const QStri
     auto form = std::make_unique<TMainForm>(TStartup{programDirectory, arguments});
     form->show();
     return form;
+}
+
+// A control's place in the window's client area (the pages sit in the splitter that holds the edit pane).
+QRect PlaceInForm(const QWidget* control)
+{
+    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
 }
 
 // Opens the copy menu as a right click on the missing list does, and reports whether Copy is enabled.
@@ -123,7 +131,8 @@ private slots:
             QCOMPARE(form.ItemLists[page]->textElideMode(), Qt::ElideNone);
             QCOMPARE(form.CopyAllMenuItems[page]->text(), QStringLiteral("Copy &All"));
             QCOMPARE(form.CopyItemMenuItems[page]->shortcut(), QKeySequence(QKeySequence::Copy));
-            // The menu's items with their access keys, as the window's table lists them.
+            // The menu's items with their access keys, as the window's table lists them, then the edit items
+            // (Undo with its key after a tab).
             QStringList items, table;
             for (const QAction* action : form.ItemListPopupMenus[page]->actions())
                 items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -131,9 +140,16 @@ private slots:
                 table.append(item == quorvale::model::TPageMenuItem::Separator
                                  ? QStringLiteral("-")
                                  : QString::fromLatin1(quorvale::model::PageMenuCaption(item)));
+            table.append(QStringLiteral("-"));
+            for (const quorvale::model::TEditMenuItem item : quorvale::model::PageEditMenuItems(page))
+                table.append(QString::fromLatin1(quorvale::model::EditMenuCaption(item)) +
+                             (item == quorvale::model::TEditMenuItem::Undo ? QStringLiteral("\tCtrl+Z") : QString()));
             QCOMPARE(items, table);
+            QVERIFY(!form.UndoMenuItems[page]->isEnabled());
         }
-        QCOMPARE(form.ItemListPopupMenus[0]->actions().last()->text(), QStringLiteral("&Import Translations..."));
+        QCOMPARE(form.RemoveItemMenuItem->shortcut(), QKeySequence(QKeySequence::Delete));
+        QVERIFY(form.ItemListPopupMenus[1]->actions().contains(form.RemoveItemMenuItem));
+        QVERIFY(form.ItemListPopupMenus[1]->actions().contains(form.RemoveAllMenuItem));
         for (QComboBox* box : {form.ComboBox1, form.ComboBox2})
             QCOMPARE(box->maxVisibleItems(), 20);
     }
@@ -163,12 +179,13 @@ private slots:
         QVERIFY(form->CloseButton->geometry().left() > form->SelDirButton->geometry().right());
         QCOMPARE(form->CloseButton->width(), form->AboutButton->width());
         QVERIFY(form->CloseButton->width() >= 75);
-        QVERIFY(form->PageControl->y() > form->ComboBox2->geometry().bottom());
-        QVERIFY(form->StatusLabel->y() > form->PageControl->geometry().bottom());
+        QVERIFY(PlaceInForm(form->PageControl).y() > form->ComboBox2->geometry().bottom());
+        QVERIFY(form->StatusLabel->y() > PlaceInForm(form->PageControl).bottom());
     }
 
     // Tab goes top to bottom, pressed as a user presses it: the fields, the buttons from the top one down,
-    // the tabs, then the list of the page shown, and round again; Shift+Tab goes back.
+    // the tabs, then the list of the page shown, which selects its first line (so the edit pane opens with
+    // it), the pane's controls, and round again; Shift+Tab goes back.
     void tabOrderRunsTopToBottomAndReachesTheList()
     {
         TempDir dir;
@@ -178,9 +195,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->DirectoryEdit->setFocus();
         QTRY_VERIFY(form->DirectoryEdit->hasFocus());
-        const QList<QWidget*> expected = {
-            form->DirectoryEdit, form->SelDirButton, form->ComboBox1,   form->ComboBox2,           form->CloseButton,
-            form->RefreshButton, form->AboutButton,  form->PageControl, form->MissingItemsListBox, form->DirectoryEdit};
+        const TEditPaneView* pane = form->EditPane;
+        const QList<QWidget*> expected = {form->DirectoryEdit,   form->SelDirButton,      form->ComboBox1,
+                                          form->ComboBox2,       form->CloseButton,       form->RefreshButton,
+                                          form->AboutButton,     form->PageControl,       form->MissingItemsListBox,
+                                          pane->EnglishText,     pane->TranslationEdit,   pane->FindingsText,
+                                          pane->SuggestionsList, pane->SecondLanguageBox, form->DirectoryEdit};
         const auto focused = [] {
             QWidget* at = QApplication::focusWidget();
             // The tabs take the focus in their bar.
@@ -192,9 +212,11 @@ private slots:
         for (qsizetype i = 1; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(focused() ? focused()->objectName() : QString(), expected[i]->objectName());
+            if (expected[i] == form->MissingItemsListBox)
+                QCOMPARE(form->MissingItemsListBox->selectionModel()->selectedIndexes().size(), 1);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(focused()->objectName(), form->MissingItemsListBox->objectName());
+        QCOMPARE(focused()->objectName(), pane->SecondLanguageBox->objectName());
 
         // On the list, the keys select a line and Ctrl+C copies it.
         QTest::keyClick(form->MissingItemsListBox, Qt::Key_End);
@@ -527,7 +549,7 @@ private slots:
         QCOMPARE(form->CloseButton->y(), m8);
         QCOMPARE(form->RefreshButton->x(), form->CloseButton->x());
         QCOMPARE(form->AboutButton->x(), form->CloseButton->x());
-        QCOMPARE(form->PageControl->x(), m8);
+        QCOMPARE(PlaceInForm(form->PageControl).x(), m8);
         QCOMPARE(form->PageControl->width(), width - m16);
         QCOMPARE(form->StatusLabel->geometry().bottom() + 1, 420 - m8);
         // The fields take the new width, up to the buttons' column.
