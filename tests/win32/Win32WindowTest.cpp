@@ -134,7 +134,7 @@ void PumpMessages(TMainForm& form)
 {
     const HWND mainWindow = form.Handle();
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchLoopMessage(mainWindow, message, [&form](const MSG& m) { return form.PreTranslateMessage(m); });
 }
 
