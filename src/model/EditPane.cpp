@@ -288,6 +288,7 @@ void TEditPane::ShowItem(std::optional<TPaneItem> item)
             FView->SetTranslationText(FText);
         }
         RunChecks();
+        ShowSaveState();
         if (FMemoryStale && !FMemoryJob.Running())
             BuildMemory();
         ShowSuggestions();
@@ -349,6 +350,7 @@ void TEditPane::TranslationChange(const std::string& text)
             return;
         FText = text;
         KeepDraft();
+        ShowSaveState();
         FView->StartCheckTimer(kCheckPause);
     });
 }
@@ -367,6 +369,7 @@ void TEditPane::UseSuggestion(int number)
         KeepDraft();
         FView->SetTranslationText(FText);
         RunChecks();
+        ShowSaveState();
     });
 }
 
@@ -409,7 +412,16 @@ void TEditPane::Saved(const TEntryKey& key)
     if (FItem && FItem->Key == key) {
         FText = TrimRight(FText);
         FItem->Translation = FText;
+        ShowSaveState();
     }
+}
+
+bool TEditPane::SaveEnabled() const { return FItem && TrimRight(FText) != FItem->Translation; }
+
+void TEditPane::ShowSaveState()
+{
+    if (FView != nullptr)
+        FView->SetSaveEnabled(SaveEnabled());
 }
 
 }  // namespace quorvale::model

@@ -95,6 +95,9 @@ public:
     // the window calls CheckTimerElapsed; Stop cancels it.
     virtual void StartCheckTimer(int milliseconds) = 0;
     virtual void StopCheckTimer() = 0;
+    // The Save button (kSaveButtonCaption): enabled exactly while the text typed differs from the file's.
+    // Its click and Ctrl+Enter anywhere in the pane go to TMainFormModel::SaveTranslationClick.
+    virtual void SetSaveEnabled(bool enabled) = 0;
 };
 
 // The pane's logic. Its handlers run under the error report that the model gives it.
@@ -150,6 +153,8 @@ public:
     std::optional<TPaneEdit> CurrentEdit() const;
     // A save wrote the entry: its draft goes.
     void Saved(const TEntryKey& key);
+    // Whether Save is enabled: an item whose text as typed, right-trimmed, differs from the file's.
+    bool SaveEnabled() const;
     // The memory is being built.
     bool Building() const { return FMemoryJob.Running(); }
 
@@ -163,6 +168,7 @@ private:
     void ShowSuggestions();
     void ShowSecondLanguages();
     void KeepDraft();
+    void ShowSaveState();
 
     IEditPaneView* FView = nullptr;
     TReport FReport;

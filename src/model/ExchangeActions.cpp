@@ -128,14 +128,8 @@ void TMainFormModel::ImportTranslationsClick()
             job.Write();
             // Compared again as the files' change is followed: the reference picked, the file just written
             // as the comparison, the lines in view on each page.
-            const std::unique_ptr<TKeptView> kept = KeepView();
-            kept->Files[static_cast<int>(TLanguageBox::Comparison)] = fileName;
-            Rescan(FDirectory, kept.get());
-            ShowKeptView(*kept);
+            CompareAfterEdit(comparison->FileName, TItemPage::Missing, nullptr);
             ShowNote(summary);
-            // A directory being typed meanwhile is still scanned once typing pauses.
-            if (FView.DirectoryText() != FDirectory)
-                FView.StartRescanTimer(kTypingPause);
         },
         [this](const std::string& text) { FView.ShowError(text); });
 }

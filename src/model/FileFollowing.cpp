@@ -35,9 +35,19 @@ TRestoredPage RestorePage(const std::vector<std::string>& keys, const TKeptPage&
     TRestoredPage restored;
     if (keys.empty())
         return restored;
-    for (size_t row = 0; row < keys.size(); ++row)
-        if (std::find(kept.Selected.begin(), kept.Selected.end(), keys[row]) != kept.Selected.end())
-            restored.Selected.push_back(static_cast<int>(row));
+    if (kept.Next.empty()) {
+        for (size_t row = 0; row < keys.size(); ++row)
+            if (std::find(kept.Selected.begin(), kept.Selected.end(), keys[row]) != kept.Selected.end())
+                restored.Selected.push_back(static_cast<int>(row));
+    }
+    for (const std::string& next : kept.Next) {
+        const auto found = std::find_if(keys.begin(), keys.end(),
+                                        [&](const std::string& key) { return key.compare(0, next.size(), next) == 0; });
+        if (found != keys.end()) {
+            restored.Selected.push_back(static_cast<int>(found - keys.begin()));
+            break;
+        }
+    }
     restored.Top = std::min(kept.TopRow, static_cast<int>(keys.size()) - 1);
     const auto found = std::find(keys.begin(), keys.end(), kept.Top);
     if (!kept.Top.empty() && found != keys.end())

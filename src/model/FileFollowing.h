@@ -19,6 +19,9 @@ struct TKeptPage {
     std::vector<std::string> Selected;  // the keys of the selected lines, top to bottom
     std::string Top;                    // the key of the line at the top; empty where the page held none
     int TopRow = 0;
+    // Where not empty, the line to select in place of Selected (after an edit: the next item): the first line
+    // whose key begins with one of these, taken in this order; none where no line's does.
+    std::vector<std::string> Next;
 };
 
 // A page of lines with `keys`, with `selected` rows (in any order; a row past the lines is dropped) and

@@ -57,6 +57,24 @@ const char* PageMenuCaption(TPageMenuItem item)
     return "";
 }
 
+std::vector<TEditMenuItem> PageEditMenuItems(int page)
+{
+    constexpr int kUnnecessary = 1;
+    if (page == kUnnecessary)
+        return {TEditMenuItem::Remove, TEditMenuItem::RemoveAll, TEditMenuItem::Undo};
+    return {TEditMenuItem::Undo};
+}
+
+const char* EditMenuCaption(TEditMenuItem item)
+{
+    switch (item) {
+    case TEditMenuItem::Remove: return kRemoveItemCaption;
+    case TEditMenuItem::RemoveAll: return kRemoveAllCaption;
+    case TEditMenuItem::Undo: return kUndoCaption;
+    }
+    return "";
+}
+
 namespace {
 
 // The design's places at 96 DPI.

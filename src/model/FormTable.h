@@ -25,8 +25,7 @@ inline constexpr const char* kMainFormCaptions[] = {
     kCloseButtonCaption,    kRefreshButtonCaption,  kAboutButtonCaption};
 
 // The edit pane under the pages of Missing, Outdated and Suspicious Items (EditPane.h): its labels, each
-// naming the control after it, with access keys that clash with none of the window's. "&Save" is left for
-// the pane's button to come.
+// naming the control after it, with access keys that clash with none of the window's, and its button.
 inline constexpr char kEnglishLabelCaption[] = "&English:";
 inline constexpr char kWasLabelCaption[] = "&Was:";          // an outdated item's English when it was translated
 inline constexpr char kChangesLabelCaption[] = "C&hanges:";  // from that English to the English now
@@ -37,6 +36,9 @@ inline constexpr char kSecondLanguageLabelCaption[] = "Second &language:";
 inline constexpr const char* kEditPaneCaptions[] = {
     kEnglishLabelCaption,  kWasLabelCaption,         kChangesLabelCaption,       kTranslationLabelCaption,
     kFindingsLabelCaption, kSuggestionsLabelCaption, kSecondLanguageLabelCaption};
+// The pane's button: it saves the translation into the comparison file, as Ctrl+Enter does anywhere in the
+// pane (EditActions.h).
+inline constexpr char kSaveButtonCaption[] = "&Save";
 // The pane's lines: the second language's first entry, the checks that find nothing, and the suggestions
 // while they are looked for and when there are none.
 inline constexpr char kNoSecondLanguage[] = "(none)";
@@ -58,6 +60,20 @@ inline constexpr char kImportMenuCaption[] = "&Import Translations...";
 std::vector<TPageMenuItem> PageMenuItems(int page);
 // The caption of an item; empty for the separator.
 const char* PageMenuCaption(TPageMenuItem item);
+
+// The items that change the comparison file from the pages' menus (EditActions.h), below the items of
+// PageMenuItems after a separator: on the Unnecessary Items page, Remove (the selected lines) and Remove All;
+// on every page, Undo, which Ctrl+Z also clicks outside the edit fields. Their access keys clash with none of
+// a page's menu. Undo's caption names what it takes back (TEditMenuStates::UndoCaption); this is it while
+// there is nothing to take back.
+enum class TEditMenuItem { Remove, RemoveAll, Undo };
+inline constexpr char kRemoveItemCaption[] = "&Remove Item";
+inline constexpr char kRemoveAllCaption[] = "Re&move all unnecessary items";
+inline constexpr char kUndoCaption[] = "&Undo";
+// The edit items of the menu of the page at `page` (in the order of kPageCaptions).
+std::vector<TEditMenuItem> PageEditMenuItems(int page);
+// The fixed caption of an item (Undo's while there is nothing to take back).
+const char* EditMenuCaption(TEditMenuItem item);
 
 // What the import's question adds below the list of conflicts (the window takes no translation over a
 // change made to the file since the export).

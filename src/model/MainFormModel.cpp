@@ -3,6 +3,7 @@
 #include "model/Application.h"
 #include "model/Clipboard.h"
 #include "model/EditPane.h"
+#include "model/EditState.h"
 #include "model/OutdatedPage.h"
 
 #include "core/platform/Platform.h"
@@ -23,6 +24,7 @@ TMainFormModel::TMainFormModel(IMainFormView& view, std::optional<uint16_t> user
     FOutdated = std::make_unique<TOutdatedCounter>(post);
     FEditPane =
         std::make_unique<TEditPane>(std::move(post), [this](const std::string& text) { FView.ShowError(text); });
+    FEdits = std::make_unique<TEditState>();
 }
 
 TMainFormModel::~TMainFormModel()
@@ -39,13 +41,6 @@ const std::vector<std::string>& TMainFormModel::CopyLines(TItemPage page) const
     if (page == TItemPage::Outdated)
         return FOutdatedCopy;
     return page == TItemPage::Suspicious ? FSuspiciousCopy : Lines(page);
-}
-
-template <class Body>
-void TMainFormModel::Handle(Body&& body)
-{
-    const THandlingScope handling(FHandling);
-    RunReported(std::forward<Body>(body), [this](const std::string& text) { FView.ShowError(text); });
 }
 
 void TMainFormModel::SetText(const std::string& path)
@@ -240,6 +235,8 @@ void TMainFormModel::ItemListPopupMenuPopup(TItemPage page)
     Handle([this, page] {
         const size_t count = Lines(page).size();
         FView.SetCopyEnabled(page, AnyLine(FView.SelectedItems(page), count), count > 0);
+        FEdits->Shown.reset();
+        ShowEditStates();
     });
 }
 

@@ -10,6 +10,8 @@
 #include "core/lng/Localization.h"
 #include "core/outdated/OutdatedResult.h"
 #include "core/platform/Platform.h"
+#include "exchange/LngEdits.h"
+#include "model/Application.h"
 #include "model/FileFollowing.h"
 #include "model/ItemPages.h"
 
@@ -19,12 +21,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvale::model {
 
 class TOutdatedCounter;
 class IExchangeView;
+class IEditActionsView;
 class IEditPaneView;
 class TEditPane;
 
@@ -189,7 +193,7 @@ public:
     void AboutButtonClick();
     void CloseButtonClick();
     // The popup menu of a page is about to open: Copy is enabled exactly when the page holds a line and one
-    // is selected, Copy All when it holds a line.
+    // is selected, Copy All when it holds a line; the edit items' states are set again (EditActions.h).
     void ItemListPopupMenuPopup(TItemPage page);
     // Puts the selected lines of a page on the clipboard, top to bottom, one per line (a single line without
     // a line break); nothing when none is selected.
@@ -216,6 +220,24 @@ public:
     void SetEditPaneView(IEditPaneView* view);
     TEditPane& EditPane() { return *FEditPane; }
     void ItemSelectionChange(TItemPage page);
+
+    // The window's edits of the comparison file (EditActions.h): the questions they ask and the states of
+    // their menu items. Without the view, none of them does anything.
+    void SetEditActionsView(IEditActionsView* view);
+    // The pane's Save (its button, Ctrl+Enter): the pane's translation, where it differs from the file's,
+    // into the comparison file; a text whose checks find an error asks first. Then the pages are compared
+    // again as the files' change is followed (the saved item leaves its page, the line at the top stays), and
+    // the page's next item is selected. An entry that changed in the file since the window read it is
+    // refused and shown; the text typed stays in the pane.
+    void SaveTranslationClick();
+    // Undo (the pages' menus, Ctrl+Z outside the edit fields): takes back the last save or removal of this
+    // session that is not taken back yet, with the same care: where an entry changed since, nothing is
+    // written and the step is dropped. The entry taken back is selected on its page.
+    void UndoClick();
+    // "Remove Item" and "Remove all unnecessary items" (the Unnecessary Items page's menu): the selected
+    // items, or all of them, out of the comparison file, after a question that names them or counts them.
+    void RemoveItemClick();
+    void RemoveAllClick();
 
     // The catalogue of the last scan; none before the first.
     const TAvailableLocalizationList* Available() const { return FAvailable.get(); }
@@ -272,6 +294,27 @@ private:
     // Tells the edit pane the item selected on the page in front (MainFormModelPane.cpp).
     void ShowPaneItem();
 
+    // The window's edits (EditActions.cpp; their state in EditState.h).
+    struct TEditState;
+    // The comparison file as the comparison about to run reads it (-1: none).
+    void ComparingFile(int comparison);
+    // Reads what the comparison file held when the comparison read it, once per comparison; false where
+    // the file changed since (then the window shows what it no longer holds).
+    bool ReadStoredValues();
+    // The same without a failure: one to read the file is said when an edit needs it.
+    bool StoredValuesNow();
+    // What it held at `key`, once read.
+    std::optional<TLngValue> StoredValue(const TEntryKey& key) const;
+    // Says that the comparison file changed behind the window, and compares again.
+    void RefuseChangedFile(TItemPage page);
+    // Writes the step of edits at the end of the undo stack, or (undo) takes it back, through the one write
+    // path; where an entry changed since, nothing is written and the conflicts are shown. False then.
+    bool WriteStep(bool undo);
+    // Compares again as a change of the files is followed, the comparison file staying picked: on `page`
+    // the first line of an entry of `next` is then selected (in place of the lines selected), where given.
+    void CompareAfterEdit(std::string fileName, TItemPage page, const std::vector<std::string>* next);
+    void ShowEditStates();
+
     std::vector<std::string>& PageLines(TItemPage page) { return FLines[static_cast<int>(page)]; }
     // What Copy takes of a page's lines: the lines themselves, for the Suspicious Items the item line before
     // the check, or for the Outdated Items "KEY=English now".
@@ -279,6 +322,7 @@ private:
 
     IMainFormView& FView;
     IExchangeView* FExchangeView = nullptr;
+    IEditActionsView* FEditView = nullptr;
     std::unique_ptr<TAvailableLocalizationList> FAvailable;
     uint16_t FRefLangID = 0;
     uint16_t FCmpLangID = 0;
@@ -320,11 +364,19 @@ private:
         THandlingScope& operator=(const THandlingScope&) = delete;
     };
     std::unique_ptr<TEditPane> FEditPane;
+    std::unique_ptr<TEditState> FEdits;
     TItemPage FPanePage = TItemPage::Missing;       // the page in front, as the last selection change said
     std::vector<TSuspiciousItem> FSuspiciousItems;  // per line of the Suspicious Items page
     std::vector<TOutdatedItem> FOutdatedItems;      // per line of the Outdated Items page, from the first
     std::unique_ptr<TKeptView> FKept;               // what the window showed before the files changed
     std::optional<TKeptPage> FOutdatedPending;      // the Outdated Items page's, until its count arrives
 };
+
+template <class Body>
+void TMainFormModel::Handle(Body&& body)
+{
+    const THandlingScope handling(FHandling);
+    RunReported(std::forward<Body>(body), [this](const std::string& text) { FView.ShowError(text); });
+}
 
 }  // namespace quorvale::model

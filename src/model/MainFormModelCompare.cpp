@@ -23,10 +23,12 @@ void TMainFormModel::Compare()
     } catch (...) {
         Watch();
         ShowPaneItem();
+        ShowEditStates();
         throw;
     }
     Watch();
     ShowPaneItem();
+    ShowEditStates();
 }
 
 void TMainFormModel::CompareNow()
@@ -69,6 +71,7 @@ void TMainFormModel::CompareNow()
             suspicious = FCheck(reference, comparison);
         };
     std::optional<TComparisonResult> result;
+    ComparingFile(referenceIndex >= 0 ? comparisonIndex : -1);
     try {
         result = quorvale::CompareLanguages(available, referenceIndex, comparisonIndex, hooks,
                                             FCheck ? TCheckSet() : SuspiciousChecks());
@@ -80,6 +83,7 @@ void TMainFormModel::CompareNow()
             report = report.substr(secondLine + 1) + ": " + report.substr(0, secondLine);
         ShowStatus("Not compared: " + report);
         FCompareFailed = true;
+        ComparingFile(-1);
         FEditPane->SetPair(nullptr, -1, -1);
         if (!FQuiet)
             throw;

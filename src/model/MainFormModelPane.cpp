@@ -39,6 +39,7 @@ void TMainFormModel::ItemSelectionChange(TItemPage page)
         [this, page] {
             FPanePage = page;
             ShowPaneItem();
+            ShowEditStates();
         },
         [this](const std::string& text) { FView.ShowError(text); });
 }
@@ -81,9 +82,19 @@ void TMainFormModel::ShowPaneItem()
         }
         if (key) {
             found.Key = *key;
+            // The translation as the file stores it, where it is still what the comparison read: the loaded
+            // text passed through the program's code page, which may lack some of its characters.
+            if (found.Page != TItemPage::Missing && StoredValuesNow()) {
+                const std::optional<TLngValue> stored = StoredValue(found.Key);
+                if (stored && stored->Type == 0)
+                    found.Translation = TrimmedUtf8(stored->Text);
+            }
             item = std::move(found);
         }
     }
+    // An item selected on any page may be edited: what the file held is read while it still holds it.
+    if (!rows.empty())
+        StoredValuesNow();
     FEditPane->ShowItem(std::move(item));
 }
 

@@ -9,10 +9,10 @@ namespace quorvale::win32 {
 namespace {
 
 // At 96 DPI.
-constexpr int kPaneGap = 6;    // between the list and the pane
-constexpr int kRowGap = 4;     // between two rows
-constexpr int kLabelGap = 6;   // between a label's text and its field
-constexpr int kLabelDrop = 3;  // a label's text stands this much lower than its field's top
+constexpr int kPaneGap = 6;     // between the list and the pane
+constexpr int kRowGap = 4;      // between two rows
+constexpr int kLabelGap = 6;    // between a label's text and its field
+constexpr int kLabelDrop = 3;   // a label's text stands this much lower than its field's top
 constexpr int kFieldFrame = 8;  // a field's frame and margins around its lines
 constexpr int kListFrame = 4;
 constexpr int kButtonWidth = 75;
@@ -20,9 +20,9 @@ constexpr int kButtonHeight = 23;
 constexpr int kFieldHeight = 21;  // the design's height of a field of one line
 constexpr int kOpenListHeight = 250;
 
-// The lines of each row's field, as designed and compact (0: a drop-down list).
-constexpr int kDesignLines[kPaneRows] = {2, 1, 2, 2, 2, 3, 0};
-constexpr int kCompactLines[kPaneRows] = {1, 1, 1, 1, 1, 2, 0};
+// The lines of each row's field, as designed and compact (the suggestions: how many; 0: a drop-down list).
+constexpr int kDesignLines[kPaneRows] = {2, 1, 2, 2, 2, 2, 0};
+constexpr int kCompactLines[kPaneRows] = {1, 1, 1, 1, 1, 1, 0};
 
 bool RowShown(int row, bool outdated) { return outdated || (row != kWasRow && row != kChangesRow); }
 
@@ -31,7 +31,7 @@ int RowHeight(int row, int dpi, const TEditPaneMeasures& measures, bool compact)
     const auto s = [dpi](int value) { return model::ScaleToDpi(value, dpi); };
     const int lines = (compact ? kCompactLines : kDesignLines)[row];
     switch (row) {
-    case kSuggestionsRow: return lines * measures.ListLineHeight + s(kListFrame);
+    case kSuggestionsRow: return lines * measures.SuggestionHeight + measures.ScrollBarHeight + s(kListFrame);
     case kSecondRow: return std::max(measures.BoxHeight, s(kFieldHeight));
     case kTranslationRow: return std::max(lines * measures.LineHeight + s(kFieldFrame), s(kButtonHeight));
     default: return std::max(lines * measures.LineHeight + s(kFieldFrame), lines == 1 ? s(kFieldHeight) : 0);
@@ -73,8 +73,7 @@ TEditPanePlaces EditPanePlaces(const model::TPlace& area, int dpi, const TEditPa
         if (row == kTranslationRow) {
             const int buttonWidth = s(kButtonWidth);
             field.Width = std::max(0, fieldWidth - buttonWidth - s(kLabelGap));
-            places.SaveButton =
-                model::TPlace{fieldLeft + fieldWidth - buttonWidth, top, buttonWidth, s(kButtonHeight)};
+            places.SaveButton = model::TPlace{fieldLeft + fieldWidth - buttonWidth, top, buttonWidth, s(kButtonHeight)};
         }
         top += height + s(kRowGap);
     }

@@ -19,10 +19,11 @@ inline constexpr int kOpeningListHeight = 96;
 
 // What the layout needs of the window's font at its DPI.
 struct TEditPaneMeasures {
-    int LabelWidth = 0;      // the widest label's text
-    int LineHeight = 0;      // a line of text in the fields
-    int ListLineHeight = 0;  // a line of the suggestions
-    int BoxHeight = 0;       // the closed drop-down list of the second language
+    int LabelWidth = 0;        // the widest label's text
+    int LineHeight = 0;        // a line of text in the fields
+    int SuggestionHeight = 0;  // a suggestion in their list
+    int ScrollBarHeight = 0;   // the list's horizontal scroll bar, for a suggestion wider than the list
+    int BoxHeight = 0;         // the closed drop-down list of the second language
 };
 
 struct TEditPanePlaces {

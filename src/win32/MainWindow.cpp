@@ -89,6 +89,8 @@ TMainForm::TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID
     FModel->SetExchangeView(this);
     model::IEditPaneView& pane = *this;
     FModel->SetEditPaneView(&pane);
+    model::IEditActionsView& edits = *this;
+    FModel->SetEditActionsView(&edits);
     FIconData = ProgramIconData();
 }
 
@@ -127,6 +129,13 @@ bool TMainForm::PreTranslateMessage(const MSG& message)
     }
     if (PaneKey(message))
         return true;
+    // Ctrl+Z takes back the last edit of the comparison file, except in the fields where it is the field's own
+    // undo of the typing.
+    if (message.message == WM_KEYDOWN && message.wParam == 'Z' && control && !shift && GetKeyState(VK_MENU) >= 0 &&
+        message.hwnd != Control(kTranslationEdit) && message.hwnd != Control(kDirectoryEdit)) {
+        FModel->UndoClick();
+        return true;
+    }
     // Shift+F10 is a system key; on a list it opens the list's popup menu.
     if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F10 && shift && !control)
         for (int page = 0; page < model::kItemPageCount; ++page)
@@ -385,6 +394,9 @@ void TMainForm::Command(int id, int code)
         FModel->CloseButtonClick();
         break;
     case kChooseBaselineMenuItem: FModel->ChooseBaselineClick(); break;
+    case kRemoveItemMenuItem: FModel->RemoveItemClick(); break;
+    case kRemoveAllMenuItem: FModel->RemoveAllClick(); break;
+    case kUndoMenuItem: FModel->UndoClick(); break;
     case kImportTranslationsMenuItem: FModel->ImportTranslationsClick(); break;
     default:
         for (int page = 0; page < model::kItemPageCount; ++page) {

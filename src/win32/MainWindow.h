@@ -5,6 +5,7 @@
 // the ANSI code page.
 #pragma once
 
+#include "model/EditActions.h"
 #include "model/EditPane.h"
 #include "model/ExchangeActions.h"
 #include "model/FormTable.h"
@@ -66,6 +67,7 @@ enum : int {
     kChangesText,
     kTranslationLabel,
     kTranslationEdit,
+    kSaveButton,
     kFindingsLabel,
     kFindingsText,
     kSuggestionsLabel,
@@ -73,6 +75,10 @@ enum : int {
     kSecondLanguageLabel,
     kSecondLanguageBox,
     kCheckTimer,
+    // The edit items of the pages' menus: Remove and Remove All on the Unnecessary Items page, Undo on each.
+    kRemoveItemMenuItem,
+    kRemoveAllMenuItem,
+    kUndoMenuItem,
     kCloseButton = IDCANCEL,
 };
 
@@ -101,7 +107,10 @@ inline constexpr int kPaneFields[] = {kEnglishText,  kWasText,         kChangesT
 // The program's own directory (ending with a backslash) and its arguments after its name.
 model::TStartup StartupFromCommandLine(int argc, char** argv);
 
-class TMainForm : private model::IMainFormView, private model::IExchangeView, private model::IEditPaneView {
+class TMainForm : private model::IMainFormView,
+                  private model::IExchangeView,
+                  private model::IEditPaneView,
+                  private model::IEditActionsView {
 public:
     // Creates the window, hidden (FormCreate). `startup` stands in for the program's own directory and
     // arguments; `userLangID` for the user's default language.
@@ -130,8 +139,9 @@ public:
         const std::vector<HFONT>& fonts = FEntryFonts[box == model::TLanguageBox::Reference ? 0 : 1];
         return index >= 0 && static_cast<size_t>(index) < fonts.size() ? fonts[static_cast<size_t>(index)] : nullptr;
     }
-    // The edit pane shows an item.
+    // The edit pane shows an item, and what the model put into it.
     bool EditPaneShown() const { return FPaneShown; }
+    const model::TEditPane& EditPane() const { return FModel->EditPane(); }
 
     // The DPI that the font, the layout and FormResize use: the window's monitor's. Setting it makes the
     // font anew and lays the window out again at its size, as WM_DPICHANGED does.
@@ -140,7 +150,8 @@ public:
     void FormResize();
 
     // The window's own keys, before the message loop hands a message on: F5 refreshes anywhere in the
-    // window, Shift+F10 on a list opens its popup menu. True when the message was taken.
+    // window, Shift+F10 on a list opens its popup menu, Ctrl+Z outside the edit fields is Undo; the edit
+    // pane's keys (Ctrl+Enter, Ctrl+1 to Ctrl+9). True when the message was taken.
     bool PreTranslateMessage(const MSG& message);
 
 private:
@@ -196,6 +207,7 @@ private:
     void CreateEditPane();
     bool PaneCommand(int id, int code);
     bool PaneKey(const MSG& message);
+    bool IsPaneControl(HWND window) const;
     void ShowPaneControls();
     void ShowChanges();
     void MeasureSuggestion(MEASUREITEMSTRUCT& item) const;
@@ -203,7 +215,7 @@ private:
     void FitSuggestionWidths();
     void PlaceEditPane(const model::TPlace& lists);
     TEditPaneMeasures PaneMeasures() const;
-    int PaneLineHeight() const;
+    int SuggestionHeight() const;
     void OpenEditPane();
     static LRESULT CALLBACK TranslationProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                             DWORD_PTR form);
@@ -248,6 +260,13 @@ private:
     void SetSecondLanguages(const std::vector<std::string>& entries, int selected) override;
     void StartCheckTimer(int milliseconds) override;
     void StopCheckTimer() override;
+    void SetSaveEnabled(bool enabled) override;
+
+    // The edits of the comparison file: their question, and the states of their menu items (MainWindowMenus.cpp).
+    bool Ask(const model::TQuestion& question) override;
+    void SetEditMenuStates(const model::TEditMenuStates& states) override;
+    // Save, from the button or Ctrl+Enter: the focus stays in the translation field for the next item.
+    void SaveTranslation();
 
     // The dialogs of export and import.
     bool AskExportFileName(const std::string& suggested, std::string& path) override;

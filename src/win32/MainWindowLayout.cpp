@@ -58,7 +58,7 @@ void TMainForm::SetScreenDpi(int dpi)
     FitOpenLists();
     // The pane's suggestions in lines of the new height, their fonts anew; the changes' marks, which the
     // rich edit control's new font took away.
-    SendMessageW(Control(kSuggestionsList), LB_SETITEMHEIGHT, 0, PaneLineHeight());
+    SendMessageW(Control(kSuggestionsList), LB_SETITEMHEIGHT, 0, SuggestionHeight());
     FSuggestionFonts.clear();
     for (const model::TPaneSuggestion& suggestion : FSuggestions)
         FSuggestionFonts.push_back(FontForText(suggestion.Line));
@@ -130,7 +130,8 @@ TEditPaneMeasures TMainForm::PaneMeasures() const
     for (const char* caption : model::kEditPaneCaptions)
         measures.LabelWidth = std::max(measures.LabelWidth, static_cast<int>(TextSize(FFont.get(), caption).cx));
     measures.LineHeight = TextSize(FFont.get(), "Ag").cy;
-    measures.ListLineHeight = PaneLineHeight();
+    measures.SuggestionHeight = SuggestionHeight();
+    measures.ScrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
     RECT box{};
     GetWindowRect(Control(kSecondLanguageBox), &box);
     measures.BoxHeight = box.bottom - box.top;
@@ -149,6 +150,7 @@ void TMainForm::PlaceEditPane(const model::TPlace& lists)
         Place(Control(kPaneLabels[row]), places.Labels[row]);
         Place(Control(kPaneFields[row]), places.Fields[row]);
     }
+    Place(Control(kSaveButton), places.SaveButton);
 }
 
 // When the pane first opens, the window grows (within its monitor's work area) so that the list keeps

@@ -96,9 +96,11 @@ void TMainForm::CreateEditPane()
     const HWND changes = MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, RichEditClass(), readOnly, kChangesText);
     SendMessageW(changes, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_BTNFACE)));
     label(model::kTranslationLabelCaption, kTranslationLabel);
-    const HWND translation = MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT",
-                                                ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, kTranslationEdit);
+    const HWND translation =
+        MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT",
+                           ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, kTranslationEdit);
     SetWindowSubclass(translation, TranslationProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    MakeControl(0, "BUTTON", model::kSaveButtonCaption, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSaveButton);
     label(model::kFindingsLabelCaption, kFindingsLabel);
     MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT", readOnly, kFindingsText);
     label(model::kSuggestionsLabelCaption, kSuggestionsLabel);
@@ -111,6 +113,7 @@ void TMainForm::CreateEditPane()
                 kSecondLanguageBox);
     for (const int id : kPaneFields)
         ShowWindow(Control(id), SW_HIDE);
+    ShowWindow(Control(kSaveButton), SW_HIDE);
 }
 
 // Shown with an item, the rows of an outdated item's earlier English and changes only for one.
@@ -122,6 +125,7 @@ void TMainForm::ShowPaneControls()
         ShowWindow(Control(kPaneLabels[row]), command);
         ShowWindow(Control(kPaneFields[row]), command);
     }
+    ShowWindow(Control(kSaveButton), FPaneShown ? SW_SHOW : SW_HIDE);
 }
 
 void TMainForm::ShowEditPane(bool shown)
@@ -130,9 +134,7 @@ void TMainForm::ShowEditPane(bool shown)
         return;
     // The focus leaves the pane for the page's list before the pane goes.
     const HWND focus = GetFocus();
-    const bool focusInPane = focus != nullptr && std::any_of(std::begin(kPaneFields), std::end(kPaneFields),
-                                                             [&](int id) { return IsChild(Control(id), focus) ||
-                                                                                  focus == Control(id); });
+    const bool focusInPane = focus != nullptr && IsPaneControl(focus);
     FPaneShown = shown;
     if (shown && !FPaneOpened) {
         FPaneOpened = true;
@@ -193,8 +195,8 @@ void TMainForm::SetFindings(const std::vector<std::string>& lines)
     SetWindowTextW(Control(kFindingsText), Utf8ToWide(text).c_str());
 }
 
-// One line per suggestion, or the note of why there are none. The list holds each line's text for screen
-// readers; the window draws it.
+// One item per suggestion, or the note of why there are none. The list holds each suggestion's line for
+// screen readers; the window draws it on two lines.
 void TMainForm::SetSuggestions(const std::vector<model::TPaneSuggestion>& suggestions, const std::string& note)
 {
     FSuggestions = suggestions;
@@ -229,6 +231,44 @@ void TMainForm::StartCheckTimer(int milliseconds)
 
 void TMainForm::StopCheckTimer() { KillTimer(FHandle, kCheckTimer); }
 
+void TMainForm::SetSaveEnabled(bool enabled)
+{
+    const HWND button = Control(kSaveButton);
+    if (!enabled && GetFocus() == button)
+        SetFocus(Control(kTranslationEdit));  // a disabled button would hold the focus that no key moves
+    EnableWindow(button, enabled);
+}
+
+// A control of the pane, or a part of one (the edit field of a drop-down list).
+bool TMainForm::IsPaneControl(HWND window) const
+{
+    const auto is = [&](int id) {
+        const HWND control = Control(id);
+        return control != nullptr && (window == control || IsChild(control, window));
+    };
+    return is(kSaveButton) || std::any_of(std::begin(kPaneFields), std::end(kPaneFields), is);
+}
+
+// The save selects the page's next item and shows it in the pane: the translator types its translation at
+// once, and sees its line in the list.
+void TMainForm::SaveTranslation()
+{
+    const HWND focus = GetFocus();
+    const bool inPane = focus != nullptr && IsPaneControl(focus);
+    FModel->SaveTranslationClick();
+    if (!FPaneShown)
+        return;
+    if (inPane && IsWindowEnabled(Control(kTranslationEdit)))
+        SetFocus(Control(kTranslationEdit));
+    const auto page = static_cast<int>(SendDlgItemMessageA(FHandle, kPageControl, TCM_GETCURSEL, 0, 0));
+    if (page >= 0 && page < model::kItemPageCount) {
+        const HWND list = Control(kPageLists[page]);
+        const auto caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        if (caret >= 0)
+            SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(caret), FALSE);
+    }
+}
+
 // The notifications of the pane's controls; true when the control was one of them.
 bool TMainForm::PaneCommand(int id, int code)
 {
@@ -250,6 +290,10 @@ bool TMainForm::PaneCommand(int id, int code)
             }
         }
         return true;
+    case kSaveButton:
+        if (code == BN_CLICKED)
+            SaveTranslation();
+        return true;
     case kSecondLanguageBox:
         if (code == CBN_SELCHANGE)
             pane.SecondLanguageChange(static_cast<int>(SendMessageA(Control(kSecondLanguageBox), CB_GETCURSEL, 0, 0)));
@@ -259,7 +303,8 @@ bool TMainForm::PaneCommand(int id, int code)
 }
 
 // The pane's keys, before the focused control sees them: Ctrl+1 to Ctrl+9 put that suggestion into the
-// translation wherever the focus is in the window; Enter on a suggestion does so too.
+// translation wherever the focus is in the window; Enter on a suggestion does so too; Ctrl+Enter in the pane
+// saves.
 bool TMainForm::PaneKey(const MSG& message)
 {
     if (!FPaneShown || message.message != WM_KEYDOWN)
@@ -273,6 +318,10 @@ bool TMainForm::PaneKey(const MSG& message)
         digit = static_cast<int>(key - VK_NUMPAD0);
     if (digit != 0 && control && !alt && !shift) {
         FModel->EditPane().UseSuggestion(digit);
+        return true;
+    }
+    if (key == VK_RETURN && control && !alt && IsPaneControl(message.hwnd)) {
+        SaveTranslation();
         return true;
     }
     if (key == VK_RETURN && !control && !alt && !shift && message.hwnd == Control(kSuggestionsList)) {
@@ -305,10 +354,10 @@ LRESULT CALLBACK TMainForm::TranslationProc(HWND edit, UINT message, WPARAM wPar
     return DefSubclassProc(edit, message, wParam, lParam);
 }
 
-// A suggestion is one line of the window's text, a little apart from the next.
-void TMainForm::MeasureSuggestion(MEASUREITEMSTRUCT& item) const { item.itemHeight = PaneLineHeight(); }
+// A suggestion takes two lines of the window's text: what it offers, then where it comes from.
+void TMainForm::MeasureSuggestion(MEASUREITEMSTRUCT& item) const { item.itemHeight = SuggestionHeight(); }
 
-int TMainForm::PaneLineHeight() const
+int TMainForm::SuggestionHeight() const
 {
     TEXTMETRICA metrics{};
     const HDC screen = GetDC(nullptr);
@@ -316,34 +365,10 @@ int TMainForm::PaneLineHeight() const
     GetTextMetricsA(screen, &metrics);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    return static_cast<int>(metrics.tmHeight) + model::ScaleToDpi(2, FScreenDpi);
+    return 2 * static_cast<int>(metrics.tmHeight) + model::ScaleToDpi(4, FScreenDpi);
 }
 
 namespace {
-
-// A suggestion's line as drawn: the model's line, its English replaced by the runs that mark where it differs
-// from the English of the item (where it differs).
-struct TSuggestionPieces {
-    std::string Before;
-    const std::vector<TDiffRun>* Runs = nullptr;
-    std::string After;
-};
-
-TSuggestionPieces Pieces(const model::TPaneSuggestion& suggestion)
-{
-    TSuggestionPieces pieces{suggestion.Line, nullptr, {}};
-    if (suggestion.Difference.empty())
-        return pieces;
-    const std::string english = ": " + suggestion.English + ", " + suggestion.Key + ")";
-    const size_t at = suggestion.Line.rfind(english);
-    if (at == std::string::npos)
-        return pieces;
-    const size_t start = at + 2;
-    pieces.Before = suggestion.Line.substr(0, start);
-    pieces.Runs = &suggestion.Difference;
-    pieces.After = suggestion.Line.substr(start + suggestion.English.size());
-    return pieces;
-}
 
 int DrawPlain(HDC context, int x, int y, const std::string& utf8, bool draw)
 {
@@ -355,19 +380,28 @@ int DrawPlain(HDC context, int x, int y, const std::string& utf8, bool draw)
     return x + size.cx;
 }
 
-// Draws (or only measures) a suggestion from `x`; returns where it ends.
-int DrawSuggestionLine(HDC context, int x, int y, HFONT font, const model::TPaneSuggestion& suggestion,
-                       bool highlighted, bool draw)
+// Draws (or only measures) a suggestion from `x`: on the first line its shortcut, similarity and translation;
+// on the second, indented by `indent`, its source and the English it translates, where that differs from the
+// item's with the words that differ marked, and the entry. Returns where the longer line ends.
+int DrawSuggestionLines(HDC context, int x, int y, int lineHeight, int indent, HFONT font,
+                        const model::TPaneSuggestion& suggestion, bool highlighted, bool draw)
 {
-    const TSuggestionPieces pieces = Pieces(suggestion);
     const HGDIOBJ old = SelectObject(context, font);
-    x = DrawPlain(context, x, y, pieces.Before, draw);
-    if (pieces.Runs != nullptr) {
-        x = DrawRuns(context, x, y, font, *pieces.Runs, highlighted, draw);
-        x = DrawPlain(context, x, y, pieces.After, draw);
+    const int first = DrawPlain(
+        context, x, y, suggestion.Shortcut + "  " + std::to_string(suggestion.Percent) + "%  " + suggestion.Translation,
+        draw);
+    y += lineHeight;
+    int second = x + indent;
+    if (suggestion.Difference.empty()) {
+        second = DrawPlain(context, second, y, suggestion.Source + ", " + suggestion.Key, draw);
+    } else {
+        second = DrawPlain(context, second, y, suggestion.Source + ": ", draw);
+        second = DrawRuns(context, second, y, font, suggestion.Difference, highlighted, draw);
+        SelectObject(context, font);
+        second = DrawPlain(context, second, y, ", " + suggestion.Key, draw);
     }
     SelectObject(context, old);
-    return x;
+    return std::max(first, second);
 }
 
 }  // namespace
@@ -383,17 +417,17 @@ void TMainForm::DrawSuggestion(const DRAWITEMSTRUCT& item)
         TEXTMETRICW metrics{};
         const HGDIOBJ old = SelectObject(item.hDC, font);
         GetTextMetricsW(item.hDC, &metrics);
-        SelectObject(item.hDC, old);
-        const int y = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - metrics.tmHeight) / 2;
+        const int lineHeight = static_cast<int>(metrics.tmHeight);
+        const int y = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - 2 * lineHeight) / 2;
         if (item.itemID < FSuggestions.size()) {
             SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-            DrawSuggestionLine(item.hDC, x, y, font, FSuggestions[item.itemID], selected, true);
+            DrawSuggestionLines(item.hDC, x, y, lineHeight, model::ScaleToDpi(16, FScreenDpi), font,
+                                FSuggestions[item.itemID], selected, true);
         } else {  // the note of why there are none
             SetTextColor(item.hDC, GetSysColor(COLOR_GRAYTEXT));
-            SelectObject(item.hDC, font);
             DrawPlain(item.hDC, x, y, FSuggestionsNote, true);
-            SelectObject(item.hDC, old);
         }
+        SelectObject(item.hDC, old);
     }
     if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0)
         DrawFocusRect(item.hDC, &item.rcItem);
@@ -406,7 +440,8 @@ void TMainForm::FitSuggestionWidths()
     const HDC context = GetDC(list);
     int widest = 0;
     for (size_t k = 0; k < FSuggestions.size() && k < FSuggestionFonts.size(); ++k)
-        widest = std::max(widest, DrawSuggestionLine(context, 0, 0, FSuggestionFonts[k], FSuggestions[k], false, false));
+        widest = std::max(widest, DrawSuggestionLines(context, 0, 0, 0, model::ScaleToDpi(16, FScreenDpi),
+                                                      FSuggestionFonts[k], FSuggestions[k], false, false));
     ReleaseDC(list, context);
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + model::ScaleToDpi(8, FScreenDpi)), 0);
 }

@@ -5,6 +5,7 @@
 // threads hand to the window's thread wait until the test runs them (RunPosted), if the window posts.
 #pragma once
 
+#include "model/EditActions.h"
 #include "model/EditPane.h"
 #include "model/MainFormModel.h"
 
@@ -20,7 +21,7 @@
 
 namespace quorvale::test {
 
-class TFakeMainFormView : public model::IMainFormView {
+class TFakeMainFormView : public model::IMainFormView, public model::IEditActionsView {
 public:
     using TItemPage = model::TItemPage;
     using TLanguageBox = model::TLanguageBox;
@@ -51,13 +52,19 @@ public:
     bool Busy = false;
     int Scans = 0;                   // refills of the reference list
     std::vector<std::string> Texts;  // directory texts reported to the model, in order
-    std::vector<std::string> Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", with " (busy)"
+    std::vector<std::string>
+        Boxes;  // "warning: ...", "error: ...", "about: ...", "picker: ...", "question: ...", with " (busy)"
     bool Closed = false;
     // The folder picker's answer: given the directory it was opened with, gives the confirmed folder or
     // none for a cancel.
     std::function<std::optional<std::string>(const std::string&)> PickerAnswer;
     // Makes ShowAbout fail, to see the error report catch what a window throws.
     bool AboutFails = false;
+    // The edits' questions as asked, and the answer each gets (true: its action); the edit items' states.
+    std::vector<model::TQuestion> Questions;
+    bool Answer = true;
+    model::TEditMenuStates EditStates;
+    int EditStateSets = 0;
 
     // The folder picker confirms `folder` whatever it was opened with; none: it is cancelled.
     void AnswerPicker(std::optional<std::string> folder)
@@ -97,6 +104,10 @@ public:
         Selected[static_cast<int>(page)] = std::move(rows);
         Model->ItemSelectionChange(page);
     }
+    // The edit items of the pages' menus (Undo also by Ctrl+Z), as a window clicks them.
+    void Undo() { Model->UndoClick(); }
+    void RemoveSelected() { Model->RemoveItemClick(); }
+    void RemoveAll() { Model->RemoveAllClick(); }
     bool CopyEnabledOnPopup(TItemPage page = TItemPage::Missing)
     {
         Model->ItemListPopupMenuPopup(page);
@@ -212,6 +223,17 @@ public:
         Box("about: " + texts.Caption + " | " + texts.Program + " | " + texts.Version + " | " + texts.Copyright);
     }
     void Close() override { Closed = true; }
+    bool Ask(const model::TQuestion& question) override
+    {
+        Questions.push_back(question);
+        Box("question: " + question.Text);
+        return Answer;
+    }
+    void SetEditMenuStates(const model::TEditMenuStates& states) override
+    {
+        EditStates = states;
+        ++EditStateSets;
+    }
     bool WindowThreadPosts() const override { return Posts; }
     void PostToWindowThread(std::function<void()> task) override
     {
@@ -241,6 +263,7 @@ private:
 class TFakeEditPaneView : public model::IEditPaneView {
 public:
     model::TEditPane* Pane = nullptr;
+    model::TMainFormModel* Model = nullptr;  // for Save
 
     bool Shown = false;
     model::TPaneTexts Texts;
@@ -251,6 +274,7 @@ public:
     std::vector<std::string> SecondLanguages;
     int SecondLanguage = -1;
     int CheckTimerFor = 0;  // milliseconds of the running pause timer; 0 when stopped
+    bool SaveEnabled = false;
 
     // The user types: the field's whole text changes and the window reports it.
     void Type(const std::string& text)
@@ -267,6 +291,8 @@ public:
         Pane->CheckTimerElapsed();
     }
     void PressCtrl(int number) { Pane->UseSuggestion(number); }
+    // Ctrl+Enter, or the Save button.
+    void Save() { Model->SaveTranslationClick(); }
     void PickSecondLanguage(int index)
     {
         SecondLanguage = index;
@@ -297,6 +323,7 @@ public:
     }
     void StartCheckTimer(int milliseconds) override { CheckTimerFor = milliseconds; }
     void StopCheckTimer() override { CheckTimerFor = 0; }
+    void SetSaveEnabled(bool enabled) override { SaveEnabled = enabled; }
 };
 
 }  // namespace quorvale::test

@@ -35,11 +35,17 @@ TEST(RestorePage, FindsTheKeptLinesByKeyWhereverTheyMoved)
         std::vector<int> Selected;
         int Top;
     } cases[] = {
-        {"the lines moved down", {"x", "a", "b", "c"}, {{"a", "c"}, "b", 1}, {1, 3}, 2},
-        {"a selected line is gone", {"a", "c"}, {{"b", "c"}, "a", 0}, {1}, 0},
-        {"the top line is gone: the same row", {"a", "b", "c", "d"}, {{}, "gone", 2}, {}, 2},
-        {"the top line is gone, fewer lines: the last", {"a", "b"}, {{}, "gone", 5}, {}, 1},
-        {"no lines", {}, {{"a"}, "a", 3}, {}, -1},
+        {"the lines moved down", {"x", "a", "b", "c"}, {{"a", "c"}, "b", 1, {}}, {1, 3}, 2},
+        {"a selected line is gone", {"a", "c"}, {{"b", "c"}, "a", 0, {}}, {1}, 0},
+        {"the top line is gone: the same row", {"a", "b", "c", "d"}, {{}, "gone", 2, {}}, {}, 2},
+        {"the top line is gone, fewer lines: the last", {"a", "b"}, {{}, "gone", 5, {}}, {}, 1},
+        {"no lines", {}, {{"a"}, "a", 3, {}}, {}, -1},
+        {"the next item: the first of them there, by the start of its key",
+         {"0001-0000-0001-0", "0001-0000-0003-0", "0001-0000-0004-0"},
+         {{"0001-0000-0001-0"}, "", 0, {"0001-0000-0002", "0001-0000-0004", "0001-0000-0003"}},
+         {2},
+         0},
+        {"the next item: none of them there", {"a", "b"}, {{"a"}, "a", 0, {"c"}}, {}, 0},
     };
     for (const TCase& c : cases) {
         const TRestoredPage restored = RestorePage(c.Keys, c.Kept);

@@ -27,7 +27,8 @@ TEST(FormTable, NoTwoControlsShareAnAccessKey)
         EXPECT_NE(AccessKey(caption), 0) << caption;
         EXPECT_TRUE(keys.insert(AccessKey(caption)).second) << caption;
     }
-    EXPECT_EQ(keys.count('S'), 0u);
+    EXPECT_EQ(AccessKey(kSaveButtonCaption), 'S');
+    EXPECT_TRUE(keys.insert(AccessKey(kSaveButtonCaption)).second);
     EXPECT_NE(AccessKey(kCopyItemCaption), AccessKey(kCopyAllCaption));
 }
 
@@ -36,15 +37,23 @@ TEST(FormTable, EveryPageMenuItemHasAnAccessKeyOfItsOwn)
 {
     for (int page = 0; page < kItemPageCount; ++page) {
         std::set<char> keys;
-        for (const TPageMenuItem item : PageMenuItems(page)) {
-            if (item == TPageMenuItem::Separator)
-                continue;
-            const std::string caption = PageMenuCaption(item);
+        std::vector<std::string> captions;
+        for (const TPageMenuItem item : PageMenuItems(page))
+            if (item != TPageMenuItem::Separator)
+                captions.push_back(PageMenuCaption(item));
+        for (const TEditMenuItem item : PageEditMenuItems(page))
+            captions.push_back(EditMenuCaption(item));
+        for (const std::string& caption : captions) {
             const char key = AccessKey(caption);
             EXPECT_NE(key, 0) << caption;
             EXPECT_TRUE(keys.insert(key).second) << caption << " on page " << page;
         }
     }
+    // Remove and Remove All on the Unnecessary Items page only; Undo on every page.
+    EXPECT_EQ(PageEditMenuItems(1),
+              (std::vector<TEditMenuItem>{TEditMenuItem::Remove, TEditMenuItem::RemoveAll, TEditMenuItem::Undo}));
+    EXPECT_EQ(PageEditMenuItems(0), std::vector<TEditMenuItem>{TEditMenuItem::Undo});
+    EXPECT_EQ(WithoutAccessKeys(kRemoveAllCaption), "Remove all unnecessary items");
 }
 
 TEST(FormTable, AccessKeysAreReadAsTheLetterAfterASingleAmpersand)

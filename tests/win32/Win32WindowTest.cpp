@@ -290,6 +290,10 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
         }
         for (const model::TPageMenuItem item : model::PageMenuItems(page))
             table.push_back(item == model::TPageMenuItem::Separator ? "-" : model::PageMenuCaption(item));
+        // Then, behind a separator, the items that change the comparison file.
+        table.push_back("-");
+        for (const model::TEditMenuItem item : model::PageEditMenuItems(page))
+            table.push_back(model::EditMenuCaption(item));
         EXPECT_EQ(items, table) << page;
     }
     char import[64] = {};

@@ -1,0 +1,364 @@
+// The window's edits of the comparison file on the fake window: Save with the next item and its refusals,
+// the question before a text with an error, Undo and its refusal, Remove and Remove All; the bytes of the
+// file after each, and a failed write through the model leaving the file whole.
+#include "model/EditActions.h"
+#include "ChildProcess.h"
+#include "FakeMainFormView.h"
+#include "ScopedSettings.h"
+#include "TestFiles.h"
+#include "model/EditPane.h"
+#include "model/FormTable.h"
+#include "model/MainFormModel.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorvale::model {
+namespace {
+
+using test::LngBytes;
+using test::LngLines;
+using test::ReadAll;
+using test::TempDir;
+using test::WriteBytes;
+
+constexpr auto kMissing = TItemPage::Missing;
+constexpr auto kUnnecessary = TItemPage::Unnecessary;
+constexpr auto kSuspicious = TItemPage::Suspicious;
+
+// German lacks 2, 3 and 5 of English, and has two entries that English lacks; a comment and an LF line end
+// that every write must keep.
+const std::vector<std::string> kGerman = {"; Deutsch, von Hand gepflegt", "0001-0000-0001-0:Ö&ffnen",
+                                          "0001-0000-0004-0:Hilfe", "0002-0000-0001-0:Alt", "0002-0000-0002-0:Älter"};
+
+std::string GermanBytes(std::vector<std::string> entries = kGerman)
+{
+    return LngBytes(LngLines("Deutsch", 0x0407, std::move(entries)));
+}
+
+void WriteFiles(const TempDir& dir)
+{
+    test::WriteLng(dir.File("english.lng"), "English", 0x0409,
+                   {"0001-0000-0001-0:&Open", "0001-0000-0002-0:Save %d files", "0001-0000-0003-0:Close",
+                    "0001-0000-0004-0:Help", "0001-0000-0005-0:Quit"});
+    WriteBytes(dir.File("german.lng"), GermanBytes());
+}
+
+// kGerman with `line` put in after `after` (its position in kGerman), or in place of it.
+std::vector<std::string> German(size_t after, const std::string& line, bool replace = false)
+{
+    std::vector<std::string> lines = kGerman;
+    if (replace)
+        lines[after] = line;
+    else
+        lines.insert(lines.begin() + static_cast<ptrdiff_t>(after) + 1, line);
+    return lines;
+}
+
+struct TWindow {
+    test::TFakeMainFormView View;
+    test::TFakeEditPaneView Pane;
+    TMainFormModel Model;
+    std::string German;
+
+    explicit TWindow(const TempDir& dir) : Model(View, 0x0407), German(dir.File("german.lng"))
+    {
+        View.Model = &Model;
+        Pane.Pane = &Model.EditPane();
+        Pane.Model = &Model;
+        Model.SetEditPaneView(&Pane);
+        Model.SetEditActionsView(&View);
+        View.Directory = dir.Text();
+        Model.RefreshButtonClick();
+    }
+    const std::vector<std::string>& Lines(TItemPage page) const { return View.PageLines(page); }
+    const std::vector<int>& Selected(TItemPage page) const { return View.Selected[static_cast<int>(page)]; }
+    // Selects a line and types its translation.
+    void Translate(TItemPage page, int row, const std::string& text)
+    {
+        View.Select(page, {row});
+        ASSERT_TRUE(Pane.Shown);
+        Pane.Type(text);
+    }
+};
+
+TEST(EditActions, SaveWritesTheEntryInPlaceAndSelectsTheNextItemWithTheTopLineKept)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    ASSERT_EQ(window.Lines(kMissing), (std::vector<std::string>{"0001-0000-0002-0:Save %d files",
+                                                                "0001-0000-0003-0:Close", "0001-0000-0005-0:Quit"}));
+    window.View.Select(kMissing, {1});
+    EXPECT_FALSE(window.Pane.SaveEnabled);
+    window.Pane.Save();  // nothing typed: nothing to save
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    window.Pane.Type("Schließen  ");
+    EXPECT_TRUE(window.Pane.SaveEnabled);
+    window.View.Top[static_cast<int>(kMissing)] = 1;
+
+    window.Pane.Save();
+    EXPECT_TRUE(window.View.Questions.empty());
+    // In place after the entry before it, the blanks at its end trimmed as the loader trims them.
+    EXPECT_EQ(ReadAll(window.German), GermanBytes(German(1, "0001-0000-0003-0:Schließen")));
+    // Gone from its page through the window's own comparison; the next item is selected and in the pane.
+    EXPECT_EQ(window.Lines(kMissing),
+              (std::vector<std::string>{"0001-0000-0002-0:Save %d files", "0001-0000-0005-0:Quit"}));
+    EXPECT_EQ(window.Selected(kMissing), std::vector<int>{1});
+    EXPECT_EQ(window.View.Top[static_cast<int>(kMissing)], 1);
+    EXPECT_EQ(window.Pane.Texts.Key, "0001-0000-0005");
+    EXPECT_EQ(window.Pane.Translation, "");
+    EXPECT_FALSE(window.Pane.SaveEnabled);
+    EXPECT_EQ(window.View.Caption(kMissing), "Missing Items (2)");
+    EXPECT_EQ(window.View.Status, "0001-0000-0003 saved in german.lng.");
+    EXPECT_TRUE(window.View.EditStates.Undo);
+    EXPECT_EQ(window.View.EditStates.UndoCaption, "&Undo Save of 0001-0000-0003 in german.lng");
+
+    // The last line saved: the one before it is next.
+    window.Pane.Type("Beenden");
+    window.Pane.Save();
+    EXPECT_EQ(window.Lines(kMissing), std::vector<std::string>{"0001-0000-0002-0:Save %d files"});
+    EXPECT_EQ(window.Selected(kMissing), std::vector<int>{0});
+    EXPECT_EQ(window.Pane.Texts.Key, "0001-0000-0002");
+    EXPECT_TRUE(window.View.Boxes.empty());
+}
+
+TEST(EditActions, ASavedSuspiciousItemTakesTheFilesOwnTextNotTheCodePagesOne)
+{
+    // Greek in a German file, shown under a code page without it: the pane edits the stored text.
+    test::TCodePageGuard codePage(1252);
+    TempDir dir;
+    WriteFiles(dir);
+    WriteBytes(dir.File("german.lng"), GermanBytes(German(1, "0001-0000-0001-0:Öffnen (ΑΒΓ)", true)));
+    TWindow window(dir);
+    window.View.Select(kSuspicious, {0});
+    ASSERT_TRUE(window.Pane.Shown);
+    EXPECT_EQ(window.Pane.Translation, "Öffnen (ΑΒΓ)");
+    window.Pane.Type("Ö&ffnen (ΑΒΓ)");
+    window.Pane.Save();
+    EXPECT_EQ(ReadAll(window.German), GermanBytes(German(1, "0001-0000-0001-0:Ö&ffnen (ΑΒΓ)", true)));
+    EXPECT_EQ(window.Lines(kSuspicious), std::vector<std::string>{"No suspicious items found."});
+}
+
+TEST(EditActions, AFileChangedBehindTheWindowTakesTheSaveUnlessThatEntryChanged)
+{
+    const struct {
+        const char* Name;
+        bool BeforeSelecting;                // the file changed before the item was selected, or after
+        std::vector<std::string> Elsewhere;  // what another program wrote
+        bool Taken;
+        const char* Warning;  // the start of the warning shown
+    } cases[] = {
+        {"another entry changed: the save goes into the newer file", false, German(2, "0001-0000-0004-0:Hilfe!", true),
+         true, nullptr},
+        {"that entry was translated meanwhile: refused", false, German(1, "0001-0000-0003-0:Zu"), false,
+         "warning: Not written: german.lng changed since the window read it:\n0001-0000-0003 (line 7) now holds "
+         "\"Zu\" where the window read (no entry)"},
+        {"changed before the window read the entry: refused, and compared again", true,
+         German(2, "0001-0000-0004-0:Hilfe!", true), false,
+         "warning: german.lng changed since the window read it, and nothing was written."},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFiles(dir);
+        TWindow window(dir);
+        const std::string elsewhere = GermanBytes(c.Elsewhere);
+        if (c.BeforeSelecting)
+            WriteBytes(window.German, elsewhere);
+        window.Translate(kMissing, 1, "Schließen");
+        if (!c.BeforeSelecting)
+            WriteBytes(window.German, elsewhere);
+        window.Pane.Save();
+        if (c.Taken) {
+            std::vector<std::string> both = c.Elsewhere;
+            both.insert(both.begin() + 2, "0001-0000-0003-0:Schließen");
+            EXPECT_EQ(ReadAll(window.German), GermanBytes(both)) << c.Name;
+            EXPECT_TRUE(window.View.Boxes.empty()) << c.Name;
+            continue;
+        }
+        EXPECT_EQ(ReadAll(window.German), elsewhere) << c.Name;
+        ASSERT_EQ(window.View.Boxes.size(), 1u) << c.Name;
+        EXPECT_EQ(window.View.Boxes[0].rfind(c.Warning, 0), 0u) << window.View.Boxes[0];
+        EXPECT_FALSE(window.View.EditStates.Undo) << c.Name;
+        // The window shows the file as it is now.
+        EXPECT_EQ(window.Lines(kMissing).size(), c.BeforeSelecting ? 3u : 2u) << c.Name;
+        if (c.BeforeSelecting) {
+            // The item is still missing and still selected, with the text typed: saved again, it goes in.
+            EXPECT_EQ(window.Selected(kMissing), std::vector<int>{1}) << c.Name;
+            EXPECT_EQ(window.Pane.Translation, "Schließen") << c.Name;
+            window.Pane.Save();
+            std::vector<std::string> both = c.Elsewhere;
+            both.insert(both.begin() + 2, "0001-0000-0003-0:Schließen");
+            EXPECT_EQ(ReadAll(window.German), GermanBytes(both)) << c.Name;
+        }
+    }
+}
+
+TEST(EditActions, ATextWithAnErrorIsSavedOnlyOnceTheQuestionIsAnsweredSo)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    window.Translate(kMissing, 0, "Dateien speichern");  // without the %d of the English
+    window.View.Answer = false;
+    window.Pane.Save();
+    ASSERT_EQ(window.View.Questions.size(), 1u);
+    const TQuestion& question = window.View.Questions[0];
+    EXPECT_EQ(question.Action, "Save");
+    EXPECT_FALSE(question.ActionIsDefault);
+    EXPECT_EQ(question.Text.rfind("The checks find errors in the translation of 0001-0000-0002:\nerror: ", 0), 0u)
+        << question.Text;
+    EXPECT_NE(question.Text.find("[placeholder]\n\nSave it in german.lng all the same?"), std::string::npos)
+        << question.Text;
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    EXPECT_EQ(window.Pane.Translation, "Dateien speichern");
+
+    window.View.Answer = true;
+    window.Pane.Save();
+    EXPECT_EQ(window.View.Questions.size(), 2u);
+    EXPECT_EQ(ReadAll(window.German), GermanBytes(German(1, "0001-0000-0002-0:Dateien speichern")));
+    // Saved with its error, it is a suspicious item now.
+    EXPECT_NE(window.Lines(kSuspicious)[0].find("0001-0000-0002-0:Dateien speichern"), std::string::npos);
+}
+
+TEST(EditActions, UndoTakesBackTheSavesOfTheSessionOneByOne)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    window.Translate(kMissing, 1, "Schließen");
+    window.Pane.Save();
+    const std::string afterFirst = ReadAll(window.German);
+    window.Pane.Type("Beenden");  // the next item: 0001-0000-0005
+    window.Pane.Save();
+    ASSERT_EQ(window.Lines(kMissing).size(), 1u);
+    window.View.Select(kUnnecessary, {0});  // Undo answers on any page
+
+    window.View.Undo();
+    EXPECT_EQ(ReadAll(window.German), afterFirst);
+    EXPECT_EQ(window.Lines(kMissing),
+              (std::vector<std::string>{"0001-0000-0002-0:Save %d files", "0001-0000-0005-0:Quit"}));
+    EXPECT_EQ(window.Selected(kMissing), std::vector<int>{1});  // the entry taken back
+    EXPECT_EQ(window.View.Status, "Save of 0001-0000-0005 undone in german.lng.");
+    EXPECT_EQ(window.View.EditStates.UndoCaption, "&Undo Save of 0001-0000-0003 in german.lng");
+
+    window.View.Undo();
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    EXPECT_EQ(window.Lines(kMissing).size(), 3u);
+    EXPECT_FALSE(window.View.EditStates.Undo);
+    EXPECT_EQ(window.View.EditStates.UndoCaption, kUndoCaption);
+    window.View.Undo();  // nothing left
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    EXPECT_TRUE(window.View.Boxes.empty());
+}
+
+TEST(EditActions, UndoIsRefusedWhereTheEntryChangedSinceItsSave)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    window.Translate(kMissing, 1, "Schließen");
+    window.Pane.Save();
+    const std::string elsewhere = GermanBytes(German(1, "0001-0000-0003-0:Zumachen"));
+    WriteBytes(window.German, elsewhere);
+    window.View.Undo();
+    EXPECT_EQ(ReadAll(window.German), elsewhere);
+    ASSERT_EQ(window.View.Boxes.size(), 1u);
+    EXPECT_EQ(window.View.Boxes[0],
+              "warning: Not undone: Save of 0001-0000-0003 in german.lng, since the file changed there:\n"
+              "0001-0000-0003 (line 7) now holds \"Zumachen\" where the window read \"Schließen\"\n\n"
+              "The file keeps what it holds now, and Undo no longer offers this step.");
+    EXPECT_FALSE(window.View.EditStates.Undo);
+}
+
+TEST(EditActions, RemoveTakesTheSelectedUnnecessaryItemOutAfterAsking)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    EXPECT_FALSE(window.View.EditStates.Remove);
+    EXPECT_TRUE(window.View.EditStates.RemoveAll);
+    window.View.Select(kUnnecessary, {0});
+    EXPECT_TRUE(window.View.EditStates.Remove);
+
+    window.View.Answer = false;
+    window.View.RemoveSelected();
+    ASSERT_EQ(window.View.Questions.size(), 1u);
+    EXPECT_EQ(window.View.Questions[0].Text, "Remove the unnecessary item 0002-0000-0001-0:Alt from german.lng?\n\n"
+                                             "The reference has no such entry. Undo puts it back.");
+    EXPECT_EQ(window.View.Questions[0].Action, "Remove");
+    EXPECT_TRUE(window.View.Questions[0].ActionIsDefault);
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+
+    window.View.Answer = true;
+    window.View.RemoveSelected();
+    std::vector<std::string> without = kGerman;
+    without.erase(without.begin() + 3);
+    EXPECT_EQ(ReadAll(window.German), GermanBytes(without));
+    EXPECT_EQ(window.Lines(kUnnecessary), std::vector<std::string>{"0002-0000-0002-0:Älter"});
+    EXPECT_EQ(window.Selected(kUnnecessary), std::vector<int>{0});
+    EXPECT_EQ(window.View.Status, "0002-0000-0001 removed from german.lng.");
+
+    window.View.Undo();
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    EXPECT_EQ(window.Selected(kUnnecessary), std::vector<int>{0});
+}
+
+TEST(EditActions, RemoveAllCountsTheItemsInItsQuestionAndUndoPutsThemBack)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    window.View.RemoveAll();
+    ASSERT_EQ(window.View.Questions.size(), 1u);
+    EXPECT_EQ(window.View.Questions[0].Text, "Remove all 2 unnecessary items from german.lng?\n\n"
+                                             "The reference has none of these entries. Undo puts them back.");
+    EXPECT_EQ(window.View.Questions[0].Action, "Remove All");
+    EXPECT_FALSE(window.View.Questions[0].ActionIsDefault);
+    EXPECT_EQ(ReadAll(window.German), GermanBytes({kGerman[0], kGerman[1], kGerman[2]}));
+    EXPECT_EQ(window.Lines(kUnnecessary), std::vector<std::string>{"No unnecessary items found."});
+    EXPECT_FALSE(window.View.EditStates.RemoveAll);
+    EXPECT_EQ(window.View.EditStates.UndoCaption, "&Undo Removal of 2 items in german.lng");
+    window.View.RemoveAll();  // none left: nothing asked
+    EXPECT_EQ(window.View.Questions.size(), 1u);
+
+    window.View.Undo();
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    EXPECT_EQ(window.Lines(kUnnecessary).size(), 2u);
+}
+
+#ifndef _WIN32
+// The write path's guarantees hold through the window: a write that fails (here, a full disk) leaves the
+// file as it was, with no temporary file beside it, and is reported.
+TEST(EditActions, ASaveThatCannotBeWrittenLeavesTheFileWhole)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    const int status = test::InChild([&] {
+        TWindow window(dir);
+        window.Translate(kMissing, 1, std::string(400, 'x'));
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256, 256};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        window.Pane.Save();
+        const bool reported = window.View.Boxes.size() == 1 && window.View.Boxes[0].rfind("error: ", 0) == 0;
+        ::_exit(reported && !window.View.EditStates.Undo ? 3 : 4);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(ReadAll(dir.File("german.lng")), GermanBytes());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+#endif
+
+}  // namespace
+}  // namespace quorvale::model
