@@ -59,6 +59,26 @@ void ShowRunsInRichEdit(HWND richEdit, const std::vector<TDiffRun>& runs)
     SendMessageW(richEdit, EM_SETSEL, 0, 0);
 }
 
+// Wine draws some fonts narrower than it measures them (Tahoma at 8 points): the characters are placed at
+// their measured advances, which is what Windows draws anyway.
+int DrawPiece(HDC context, int x, int y, const std::wstring& text, bool draw)
+{
+    if (text.empty())
+        return x;
+    const int count = static_cast<int>(text.size());
+    std::vector<int> ends(text.size());
+    SIZE size{};
+    if (!GetTextExtentExPointW(context, text.c_str(), count, 0, nullptr, ends.data(), &size))
+        return x;
+    if (draw) {
+        std::vector<int> advances(text.size());
+        for (size_t i = 0; i < ends.size(); ++i)
+            advances[i] = ends[i] - (i == 0 ? 0 : ends[i - 1]);
+        ExtTextOutW(context, x, y, 0, nullptr, text.c_str(), static_cast<UINT>(count), advances.data());
+    }
+    return x + size.cx;
+}
+
 int DrawRuns(HDC context, int x, int y, HFONT font, const std::vector<TDiffRun>& runs, bool highlighted, bool draw)
 {
     LOGFONTW shape{};
@@ -81,13 +101,8 @@ int DrawRuns(HDC context, int x, int y, HFONT font, const std::vector<TDiffRun>&
             colour = highlighted ? plain : kAddedColour;
         }
         SelectObject(context, runFont);
-        SIZE size{};
-        GetTextExtentPoint32W(context, run.Text.c_str(), static_cast<int>(run.Text.size()), &size);
-        if (draw) {
-            SetTextColor(context, colour);
-            TextOutW(context, x, y, run.Text.c_str(), static_cast<int>(run.Text.size()));
-        }
-        x += size.cx;
+        SetTextColor(context, colour);
+        x = DrawPiece(context, x, y, run.Text, draw);
     }
     SelectObject(context, old);
     SetTextColor(context, plain);

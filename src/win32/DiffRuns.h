@@ -21,6 +21,11 @@ void ShowRunsInRichEdit(HWND richEdit, const std::vector<TDiffRun>& runs);
 int DrawRuns(HDC context, int x, int y, HFONT font, const std::vector<TDiffRun>& runs, bool highlighted,
              bool draw = true);
 
+// Draws `text` at `x`, `y` in the font selected into `context` (or only measures it, `draw` false), each
+// character where the measure puts it, so that pieces drawn one after another meet as measured; returns
+// where it ends.
+int DrawPiece(HDC context, int x, int y, const std::wstring& text, bool draw = true);
+
 // The colours of removed and added words.
 inline constexpr COLORREF kRemovedColour = RGB(176, 0, 0);
 inline constexpr COLORREF kAddedColour = RGB(0, 112, 0);

@@ -209,6 +209,7 @@ private:
     bool PaneKey(const MSG& message);
     bool IsPaneControl(HWND window) const;
     void ShowPaneControls();
+    void FitScrollBars();
     void ShowChanges();
     void MeasureSuggestion(MEASUREITEMSTRUCT& item) const;
     void DrawSuggestion(const DRAWITEMSTRUCT& item);

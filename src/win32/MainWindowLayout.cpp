@@ -151,6 +151,7 @@ void TMainForm::PlaceEditPane(const model::TPlace& lists)
         Place(Control(kPaneFields[row]), places.Fields[row]);
     }
     Place(Control(kSaveButton), places.SaveButton);
+    FitScrollBars();
 }
 
 // When the pane first opens, the window grows (within its monitor's work area) so that the list keeps

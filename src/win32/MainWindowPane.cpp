@@ -84,7 +84,7 @@ bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 void TMainForm::CreateEditPane()
 {
     const HFONT font = FFont.get();
-    const DWORD readOnly = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP;
+    const DWORD readOnly = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP;
     const auto label = [this](const char* caption, int id) {
         ShowWindow(MakeControl(0, "STATIC", caption, SS_LEFT, id), SW_HIDE);
     };
@@ -93,7 +93,8 @@ void TMainForm::CreateEditPane()
     label(model::kWasLabelCaption, kWasLabel);
     MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT", readOnly, kWasText);
     label(model::kChangesLabelCaption, kChangesLabel);
-    const HWND changes = MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, RichEditClass(), readOnly, kChangesText);
+    const HWND changes =
+        MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, RichEditClass(), readOnly | WS_VSCROLL, kChangesText);
     SendMessageW(changes, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_BTNFACE)));
     label(model::kTranslationLabelCaption, kTranslationLabel);
     const HWND translation =
@@ -114,6 +115,31 @@ void TMainForm::CreateEditPane()
     for (const int id : kPaneFields)
         ShowWindow(Control(id), SW_HIDE);
     ShowWindow(Control(kSaveButton), SW_HIDE);
+}
+
+// A field of several lines shows its vertical scroll bar only while its text needs more lines than it shows
+// (the rich edit control of the changes does so itself).
+void TMainForm::FitScrollBars()
+{
+    for (const int id : {kEnglishText, kWasText, kTranslationEdit, kFindingsText}) {
+        const HWND edit = Control(id);
+        for (int pass = 0; pass < 2; ++pass) {  // the bar takes width, and the text wraps anew
+            RECT area{};
+            SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+            TEXTMETRICW metrics{};
+            const HDC context = GetDC(edit);
+            const HGDIOBJ old = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+            GetTextMetricsW(context, &metrics);
+            SelectObject(context, old);
+            ReleaseDC(edit, context);
+            const int shown = std::max(1, static_cast<int>((area.bottom - area.top) / std::max(1L, metrics.tmHeight)));
+            const bool needed = SendMessageW(edit, EM_GETLINECOUNT, 0, 0) > shown;
+            const bool has = (GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) != 0;
+            if (needed == has)
+                break;
+            ShowScrollBar(edit, SB_VERT, needed);
+        }
+    }
 }
 
 // Shown with an item, the rows of an outdated item's earlier English and changes only for one.
@@ -156,6 +182,7 @@ void TMainForm::SetPaneTexts(const model::TPaneTexts& texts)
     NoteTexts(kWasText, CharactersOf(texts.Was));
     SetWindowTextW(Control(kWasText), Utf8ToWide(texts.Was).c_str());
     ShowChanges();
+    FitScrollBars();
     if (texts.Outdated != FPaneOutdated) {
         FPaneOutdated = texts.Outdated;
         FormResize();
@@ -184,6 +211,7 @@ void TMainForm::SetTranslationText(const std::string& text)
     FSettingTranslation = false;
     const auto end = static_cast<WPARAM>(GetWindowTextLengthW(edit));
     SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+    FitScrollBars();
 }
 
 void TMainForm::SetFindings(const std::vector<std::string>& lines)
@@ -193,6 +221,7 @@ void TMainForm::SetFindings(const std::vector<std::string>& lines)
         text += (text.empty() ? "" : "\r\n") + line;
     NoteTexts(kFindingsText, CharactersOf(text));
     SetWindowTextW(Control(kFindingsText), Utf8ToWide(text).c_str());
+    FitScrollBars();
 }
 
 // One item per suggestion, or the note of why there are none. The list holds each suggestion's line for
@@ -278,6 +307,7 @@ bool TMainForm::PaneCommand(int id, int code)
         if (code == EN_CHANGE && !FSettingTranslation) {
             const std::string text = WindowTextUtf8(Control(kTranslationEdit));
             NoteTexts(kTranslationEdit, CharactersOf(text));
+            FitScrollBars();
             pane.TranslationChange(text);
         }
         return true;
@@ -372,12 +402,7 @@ namespace {
 
 int DrawPlain(HDC context, int x, int y, const std::string& utf8, bool draw)
 {
-    const std::wstring text = Utf8ToWide(utf8);
-    SIZE size{};
-    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-    if (draw)
-        TextOutW(context, x, y, text.c_str(), static_cast<int>(text.size()));
-    return x + size.cx;
+    return DrawPiece(context, x, y, Utf8ToWide(utf8), draw);
 }
 
 // Draws (or only measures) a suggestion from `x`: on the first line its shortcut, similarity and translation;
