@@ -133,7 +133,7 @@ bool TMainForm::PreTranslateMessage(const MSG& message)
     // undo of the typing.
     if (message.message == WM_KEYDOWN && message.wParam == 'Z' && control && !shift && GetKeyState(VK_MENU) >= 0 &&
         message.hwnd != Control(kTranslationEdit) && message.hwnd != Control(kDirectoryEdit)) {
-        FModel->UndoClick();
+        Command(kUndoMenuItem, 0);
         return true;
     }
     // Shift+F10 is a system key; on a list it opens the list's popup menu.
@@ -394,9 +394,15 @@ void TMainForm::Command(int id, int code)
         FModel->CloseButtonClick();
         break;
     case kChooseBaselineMenuItem: FModel->ChooseBaselineClick(); break;
-    case kRemoveItemMenuItem: FModel->RemoveItemClick(); break;
+    case kRemoveItemMenuItem:
+        FModel->RemoveItemClick();
+        ShowSelectedLine();
+        break;
     case kRemoveAllMenuItem: FModel->RemoveAllClick(); break;
-    case kUndoMenuItem: FModel->UndoClick(); break;
+    case kUndoMenuItem:
+        FModel->UndoClick();
+        ShowSelectedLine();
+        break;
     case kImportTranslationsMenuItem: FModel->ImportTranslationsClick(); break;
     default:
         for (int page = 0; page < model::kItemPageCount; ++page) {

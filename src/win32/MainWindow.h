@@ -268,6 +268,7 @@ private:
     void SetEditMenuStates(const model::TEditMenuStates& states) override;
     // Save, from the button or Ctrl+Enter: the focus stays in the translation field for the next item.
     void SaveTranslation();
+    void ShowSelectedLine();
 
     // The dialogs of export and import.
     bool AskExportFileName(const std::string& suggested, std::string& path) override;

@@ -285,17 +285,26 @@ void TMainForm::SaveTranslation()
     const HWND focus = GetFocus();
     const bool inPane = focus != nullptr && IsPaneControl(focus);
     FModel->SaveTranslationClick();
-    if (!FPaneShown)
+    if (!FPaneShown) {
+        ShowSelectedLine();
         return;
+    }
     if (inPane && IsWindowEnabled(Control(kTranslationEdit)))
         SetFocus(Control(kTranslationEdit));
+    ShowSelectedLine();
+}
+
+// After an edit of the file the model selects a line of the page in front, and keeps the line at the top as
+// it was: the selected line is scrolled into view where that left it out.
+void TMainForm::ShowSelectedLine()
+{
     const auto page = static_cast<int>(SendDlgItemMessageA(FHandle, kPageControl, TCM_GETCURSEL, 0, 0));
-    if (page >= 0 && page < model::kItemPageCount) {
-        const HWND list = Control(kPageLists[page]);
-        const auto caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
-        if (caret >= 0)
-            SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(caret), FALSE);
-    }
+    if (page < 0 || page >= model::kItemPageCount)
+        return;
+    const HWND list = Control(kPageLists[page]);
+    const auto caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+    if (caret >= 0 && SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(caret), 0) > 0)
+        SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(caret), FALSE);
 }
 
 // The notifications of the pane's controls; true when the control was one of them.
