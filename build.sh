@@ -46,8 +46,10 @@ case "$mode" in
         build-bench/bench/quorvale_bench "$@"
         python3 bench/process_bench.py build-bench
         build-bench/bench/quorvale_memory_bench
-        # Translate Toolkit is Debian's: its Python, not another one on PATH.
-        /usr/bin/python3 bench/memory_pot2po.py build-bench
+        # Translate Toolkit is Debian's: its Python, not another one on PATH. pot2po's quarter of an hour is
+        # spent once and its output kept in build-bench/pot2po-cache; QUORVALE_POT2PO=run runs it again,
+        # skip leaves it out.
+        /usr/bin/python3 bench/memory_pot2po.py build-bench --pot2po "${QUORVALE_POT2PO:-cached}"
         ;;
     asan | fuzz | test-windows | package)
         exec "tools/$mode.sh" "$@"

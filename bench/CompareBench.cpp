@@ -135,6 +135,44 @@ void BM_StoredValuesParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// A version of the same file read after the one before it, as the history reads consecutive versions: ten
+// values changed, one a line longer, in a file of 50,000 entries (argument 5) or of 1,000,000 (100). Only the
+// lines that differ are parsed; next to BM_StoredValuesParse.
+void BM_StoredValuesParseAfter(benchmark::State& state)
+{
+    const auto& data = Data();
+    std::filesystem::path dir = data.Dir;
+    if (state.range(0) != 100) {
+        dir = data.Dir / ("stored-" + std::to_string(state.range(0)));
+        if (!std::filesystem::exists(dir / "reference.lng"))
+            bench::WritePair(dir, static_cast<int>(state.range(0)));
+    }
+    std::string bytes;
+    {
+        TFileStream file((dir / "reference.lng").string());
+        bytes.resize(static_cast<size_t>(file.Size()));
+        size_t got = 0;
+        while (const size_t n = file.Read(bytes.data() + got, bytes.size() - got))
+            got += n;
+        bytes.resize(got);
+    }
+    const TStoredEntries before = TStoredEntries::Parse(bytes, "reference.lng");
+    // Ten values a tenth of the file apart, each made one letter longer (a UTF-16 'x' after its first unit).
+    std::string after = bytes;
+    const auto entries = before.Entries();
+    for (size_t k = 10; k-- > 0;) {
+        size_t index = entries.size() / 10 * k;
+        while (entries[index].Type != 0)
+            ++index;
+        after.insert(2 * (entries[index].LineBegin + 18), std::string("x\0", 2));
+    }
+    for (auto _ : state) {
+        const auto read = TStoredEntries::ParseAfter(before, after, "reference.lng");
+        benchmark::DoNotOptimize(read.Entries().size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * after.size()));
+}
+
 // Reading one file with each form of the ASCII copy: 0 plain code, 1 SSE2, 2 AVX2 (where offered).
 void BM_LoadWithVectorPath(benchmark::State& state)
 {
@@ -265,6 +303,7 @@ void BM_LintManyLanguages(benchmark::State& state)
 BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBothTrees)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoredValuesParse)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(5);
+BENCHMARK(BM_StoredValuesParseAfter)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(5);
 BENCHMARK(BM_LoadWithVectorPath)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeComparison)->Unit(benchmark::kMillisecond);

@@ -6,11 +6,13 @@
 BUILD_DIR holds quorvale-cli (src/cli), quorvale_benchtool (bench) and, where the window is built,
 quorvale_refresh_bench (bench); --cli and --refresh time other builds of those two. The data is generated
 into a temporary directory (or DIR, kept for the next run): a pair of 1,000,000 entries, 40 languages of
-50,000 entries, a directory of 2,000 files, and an English file of 100,000 entries whose translation
-quorvale-cli exports as XLIFF and as PO, each then filled. Each floor and its command are timed side by side:
-the two run in turn, N times after a warm-up (warm page cache), and each line gives the median times and the
-median of the pairs' ratios, next to its goal; the import of the XLIFF file has the import of the same units
-from PO as its floor. --single-core runs every command on processor 0 only.
+50,000 entries, a directory of 2,000 files, the git repositories of bench/history_repo.py (2,000 commits of
+English and German, and of English and 10 translations; each as git fast-import writes it and as a server
+sends it, repacked and cloned), and an English file of 100,000 entries whose translation quorvale-cli exports
+as XLIFF and as PO, each then filled. Each floor and its command are timed side by side: the two run in turn,
+N times after a warm-up (warm page cache), and each line gives the median times and the median of the pairs'
+ratios, next to its goal; the import of the XLIFF file has the import of the same units from PO as its floor.
+--single-core runs every command on processor 0 only.
 """
 
 import argparse
@@ -99,7 +101,7 @@ def main():
     parser.add_argument("--cli", help="the quorvale-cli to time")
     parser.add_argument("--refresh", help="the quorvale_refresh_bench to time")
     parser.add_argument("--history-commits", type=int, default=2000,
-                        help="first-parent commits of the outdated-items repository (0: leave it out)")
+                        help="first-parent commits of the outdated-items repositories (0: leave them out)")
     options = parser.parse_args()
 
     build = os.path.abspath(options.build_dir)
@@ -128,27 +130,43 @@ def main():
 
         compare = [cli, "compare", pair, "--ref", "reference.lng", "--cmp", "comparison.lng", "--only", "missing"]
         rows = []
+        peaks = []  # what, its peak memory, git's, the files' size now
         rows.append(("compare, 1M pair, --only missing", "cat of both files", *run(["cat"] + pair_files, compare),
                      4.0))
         rows.append(("check, 40 x 50,000 entries", "cat of all the files",
                      *run(["cat"] + check_files, [cli, "check", check]), 4.0))
         rows.append(("list, 2,000 files", "open each, read 512 bytes", *run([tool, "heads", scan], [cli, "list", scan]),
                      1.5))
-        history = None
+        histories = []
         if options.history_commits > 0:
-            # Outdated items from history: every version of the two files, read by libgit2 and parsed, against
-            # git itself reading the same versions (their blob ids fed to cat-file --batch).
-            history = os.path.join(data, "history-%d" % options.history_commits)
-            if not os.path.isdir(os.path.join(history, "repo")):
-                print("Generating the repository of %d commits in %s" % (options.history_commits, history), flush=True)
-                history_repo.generate(history, options.history_commits)
-            repo = os.path.join(history, "repo")
-            lint = [cli, "lint", os.path.join(repo, "lang"), "--checks", "outdated", "--fail-on", "never"]
-            cat = ["sh", "-c", 'exec git -C "$0" cat-file --batch < "$1" > /dev/null', repo,
-                   os.path.join(history, "blobs.txt")]
+            # Outdated items from history: the versions of the files, read by libgit2 and parsed, against git
+            # itself reading the same versions (their blob ids fed to cat-file --batch, oldest first). Each
+            # repository as git fast-import wrote it and as a server sends it (repacked, cloned).
             history_runs = max(1, min(options.runs, 3))
-            rows.append(("lint --checks outdated, %d commits" % options.history_commits, "git cat-file --batch",
-                         *side_by_side(pin + cat, pin + lint, history_runs), 3.0))
+            for languages in (1, 10):
+                history = os.path.join(data, "history-%d-%d" % (options.history_commits, languages))
+                if not os.path.isdir(os.path.join(history, "clone")):
+                    print("Generating the repository of %d commits and %d translations in %s" %
+                          (options.history_commits, languages, history), flush=True)
+                    shutil.rmtree(history, ignore_errors=True)
+                    history_repo.generate(history, options.history_commits, languages=languages, clone=True)
+                histories.append((languages, history))
+                for kind in ("repo", "clone"):
+                    repo = os.path.join(history, kind)
+                    if languages == 1:
+                        what = "lint --checks outdated, %s" % ("fast-import" if kind == "repo" else "repacked")
+                        ours = [cli, "lint", os.path.join(repo, "lang"), "--checks", "outdated", "--fail-on",
+                                "never"]
+                    else:
+                        what = "lint, 10 languages, %s" % ("fast-import" if kind == "repo" else "repacked")
+                        ours = [cli, "lint", os.path.join(repo, "lang"), "--fail-on", "never"]
+                    cat = ["sh", "-c", 'exec git -C "$0" cat-file --batch < "$1" > /dev/null', repo,
+                           os.path.join(history, "blobs.txt")]
+                    rows.append((what, "git cat-file --batch", *side_by_side(pin + cat, pin + ours, history_runs),
+                                 3.0))
+                    peaks.append((what, peak_memory_kib(pin + ours) * 1024, peak_memory_kib(pin + cat) * 1024,
+                                  sum(os.path.getsize(os.path.join(repo, "lang", n))
+                                      for n in os.listdir(os.path.join(repo, "lang")))))
 
         # Import of 100,000 units: from XLIFF, with the same units from PO as the floor. Each run imports into the
         # same German file as it was before (a copy of it is put back first, on both sides).
@@ -164,9 +182,9 @@ def main():
         print()
         print("Whole processes, medians of %d runs%s, warm page cache:" %
               (options.runs, ", on processor 0 only" if options.single_core else ""))
-        print("%-34s %-28s %9s %9s %7s %7s  %s" % ("command", "floor", "floor", "quorvale", "ratio", "goal", ""))
+        print("%-40s %-28s %9s %9s %7s %7s  %s" % ("command", "floor", "floor", "quorvale", "ratio", "goal", ""))
         for what, against, floor, ours, ratio, goal in rows:
-            print("%-34s %-28s %7.1fms %7.1fms %6.2fx %6.1fx  %s" %
+            print("%-40s %-28s %7.1fms %7.1fms %6.2fx %6.1fx  %s" %
                   (what, against, floor * 1e3, ours * 1e3, ratio, goal, "met" if ratio <= goal else "NOT MET"))
 
         if os.path.exists(refresh):
@@ -175,15 +193,19 @@ def main():
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
             figures = dict(line.split() for line in out.splitlines() if line.strip())
             median = float(figures["refresh_median_s"])
-            print("%-34s %-28s %9s %7.1fms %7s %6.0fms  %s" %
+            print("%-40s %-28s %9s %7.1fms %7s %6.0fms  %s" %
                   ("window Refresh, 1M pair", "(click to filled lists)", "", median * 1e3, "", 250,
                    "met" if median < 0.25 else "NOT MET"))
             print("  first Refresh of the process: %.1f ms" % (float(figures["refresh_first_s"]) * 1e3))
         else:
             print("window Refresh: not measured (%s is not built)" % refresh)
 
-        if history:
+        for languages, history in histories:
+            if languages != 1:
+                continue
             # Linear in the states: the same repository's work tree at half its history.
+            repo = os.path.join(history, "repo")
+            lint = [cli, "lint", os.path.join(repo, "lang"), "--checks", "outdated", "--fail-on", "never"]
             half = os.path.join(history, "half")
             if not os.path.isdir(half):
                 subprocess.run(["git", "-C", repo, "worktree", "add", "-q", "-f", half,
@@ -193,11 +215,9 @@ def main():
             full_time = statistics.median(time_once(pin + lint) for _ in range(3))
             print("lint --checks outdated at half the history: %.2f s, whole: %.2f s (%.2fx; linear: 2x)" %
                   (half_time, full_time, full_time / half_time))
-            files = [os.path.join(repo, "lang", n) for n in ("english.lng", "german.lng")]
-            state = sum(os.path.getsize(f) for f in files)
-            peak = peak_memory_kib(pin + lint) * 1024
-            print("peak memory of lint --checks outdated: %.1f MB, %.2f states of %.1f MB: %s" %
-                  (peak / 1e6, peak / state, state / 1e6, "met" if peak < 3 * state else "NOT MET"))
+        for what, peak, git_peak, files in peaks:
+            print("peak memory of %s: %.1f MB (git cat-file: %.1f MB), the files now %.1f MB" %
+                  (what, peak / 1e6, git_peak / 1e6, files / 1e6))
 
         xliff_bytes = os.path.getsize(os.path.join(imports, "work.xlf"))
         peak = peak_memory_kib(pin + import_xliff) * 1024

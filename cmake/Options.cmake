@@ -17,8 +17,9 @@ cmake_dependent_option(QUORVALE_BUILD_MANPAGES "Build and install the man pages 
 
 # What the programs can do. src/history: without libgit2 (or with this OFF) the outdated items come from a
 # baseline directory only; QUORVALE_HAVE_LIBGIT2 then says, for the rest of the build, that none was found.
-option(QUORVALE_HISTORY "Read git history with libgit2 (Debian's libgit2-dev, or a static build for Windows)" ON)
-set(LIBGIT2_ROOT "" CACHE PATH "Windows: the install prefix of a static libgit2 with its pcre2 and http-parser")
+option(QUORVALE_HISTORY "Read git history with libgit2 (a static build of Debian's source, tools/libgit2.sh)" ON)
+set(LIBGIT2_ROOT "" CACHE PATH
+    "The install prefix of a static libgit2 (with its pcre2 and http-parser for Windows); empty: tools/libgit2.sh builds one")
 # src/core: the AVX2 form of the ASCII copy is chosen at run time where the processor has it; OFF builds
 # without it (the tests then check that everything works on the SSE2 and the plain forms alone).
 option(QUORVALE_AVX2 "Build the AVX2 form of the ASCII copy" ON)

@@ -2,8 +2,8 @@
 """Writes the seed corpora and dictionaries of the fuzz targets from small valid localization files.
 
 usage: make_seeds.py OUTDIR
-Creates OUTDIR/<target>/ with one seed per file for the targets loader, header, numbers, compare, checks,
-icon, xliff and po, and OUTDIR/<target>.dict for all but icon.
+Creates OUTDIR/<target>/ with one seed per file for the targets loader, header, numbers, compare,
+stored_entries, checks, icon, xliff and po, and OUTDIR/<target>.dict for all but icon.
 """
 import os
 import struct
@@ -113,6 +113,22 @@ def main():
         first, second = lng(reference), lng(comparison)
         write(os.path.join(compare, "pair%d" % k), struct.pack("<H", len(first)) + first + second)
 
+    # Two versions of one file, in the same shape: the version before, the version after.
+    versions = os.path.join(out, "stored_entries")
+    os.makedirs(versions, exist_ok=True)
+    before = header("Deutsch", "0x0407") + ["0001-0000-0001-0:Open", "; menu", "0001-0000-0002-0:Save",
+                                            "0001-0000-0003-1:16", "", "0002-0000-0000-0:Help"]
+    afters = [
+        before[:4] + ["0001-0000-0001-0:Open a file  ", "; menu", "0001-0000-0002-0:Save", "0001-0000-0003-1:0x10",
+                      "0002-0000-0000-0:Help"],
+        before[:4] + ["0001-0000-0000-0:New", "0001-0000-0001-0:Open", "; the menu", "0001-0000-0003-1:16", "",
+                      "0002-0000-0000-0:Help", "0003-0000-0000-0:Last"],
+        before[:4] + ["0001-0000-0001-0:Op\nen", "0001-0000-0002-0:Save", "0001-0000-0002-1:16"],
+    ]
+    for k, after in enumerate(afters):
+        first = lng(before)
+        write(os.path.join(versions, "versions%d" % k), struct.pack("<H", len(first)) + first + lng(after, eol="\r"))
+
     # Texts for the placeholder and accelerator parsing.
     checks = os.path.join(out, "checks")
     os.makedirs(checks, exist_ok=True)
@@ -198,7 +214,7 @@ def main():
               "0000-0000-0003-0:", "\r\n", "\r", "\n", ";", "0x", "$", "-0001-", "-0:", "-1:", "9999"]
     wide = ['"%s"' % "".join("\\x%02X" % b for b in t.encode("utf-16-le")) for t in tokens]
     wide.append('"\\xFF\\xFE"')
-    for target in ("loader", "header", "compare"):
+    for target in ("loader", "header", "compare", "stored_entries"):
         with open(os.path.join(out, target + ".dict"), "w") as f:
             f.write("\n".join(wide) + "\n")
     with open(os.path.join(out, "checks.dict"), "w") as f:

@@ -20,7 +20,7 @@ install_packages() {
 # included).
 QUORVALE_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    googletest libgtest-dev libbenchmark-dev libgit2-dev
+    googletest libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth x11-utils imagemagick
     # A second common font set beside DejaVu: the window's tests must pass with the fonts a desktop brings
@@ -31,6 +31,8 @@ QUORVALE_PACKAGES=(
     scdoc gzip man-db desktop-file-utils appstream shellcheck
     librsvg2-bin
     libpugixml-dev
+    # libgit2 is built from Debian's source package (build_libgit2, below) on what these bring.
+    dpkg-dev libhttp-parser-dev libpcre2-dev zlib1g-dev
     gettext translate-toolkit qt6-l10n-tools libxml2-utils
     # pot2po's fast edit distance, for the translation memory's benchmark against it
     python3-levenshtein
@@ -91,45 +93,81 @@ build_pugixml_for_windows() {
     done
 }
 
-# libgit2 from Debian's source package (its +ds tarball bundles nothing), built with the 64-bit MinGW cross
-# compiler as a static library without network transports, HTTPS or SSH, into build-libgit2-mingw/install,
-# where the windows-x64 preset looks for it (LIBGIT2_ROOT). Its regular expressions come from pcre2 and its
-# HTTP parser from http-parser, both from their own Debian source packages and built static into the same
-# prefix; zlib is Debian's libz-mingw-w64-dev. Built once and reused while the folder stands. Run from the
-# source root.
-build_libgit2_for_windows() {
-    local build=$PWD/build-libgit2-mingw
-    local install=$build/install
-    [ -f "$install/lib/libgit2.a" ] && return 0
-    echo "== Building libgit2 for Windows (x86_64)"
-    install_packages dpkg-dev libz-mingw-w64-dev
-    debian_source "$PWD/build-deps" libgit2/bookworm http-parser/bookworm pcre2/bookworm
-    local toolchain=$PWD/cmake/toolchains/mingw-w64-x86_64.cmake
-    local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
-                  -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$install" -DCMAKE_INSTALL_LIBDIR=lib)
-    mkdir -p "$build/http-parser" "$install/lib" "$install/include"
-    x86_64-w64-mingw32-gcc-posix -O2 -c build-deps/http-parser/http_parser.c -o "$build/http-parser/http_parser.o"
-    x86_64-w64-mingw32-ar rcs "$install/lib/libhttp_parser.a" "$build/http-parser/http_parser.o"
-    cp build-deps/http-parser/http_parser.h "$install/include/"
-    cmake -S build-deps/pcre2 -B "$build/pcre2" "${common[@]}" -DPCRE2_BUILD_PCRE2GREP=OFF \
-        -DPCRE2_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build/pcre2" -j "${JOBS:-2}" >/dev/null
-    cmake --install "$build/pcre2" >/dev/null
-    cmake -S build-deps/libgit2 -B "$build/libgit2" "${common[@]}" -DBUILD_TESTS=OFF -DBUILD_CLI=OFF \
-        -DBUILD_EXAMPLES=OFF -DBUILD_FUZZERS=OFF -DUSE_HTTPS=OFF -DUSE_WINHTTP=OFF -DUSE_SSH=OFF \
-        -DUSE_NTLMCLIENT=OFF -DUSE_BUNDLED_ZLIB=OFF -DUSE_HTTP_PARSER=system \
-        -DHTTP_PARSER_INCLUDE_DIR="$install/include" -DHTTP_PARSER_LIBRARY="$install/lib/libhttp_parser.a" \
-        -DREGEX_BACKEND=pcre2 -DPCRE2_INCLUDE_DIR="$install/include" \
-        -DPCRE2_LIBRARY="$install/lib/libpcre2-8.a" -DCMAKE_C_FLAGS=-DPCRE2_STATIC \
-        -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a >/dev/null
-    cmake --build "$build/libgit2" -j "${JOBS:-2}" >/dev/null
-    cmake --install "$build/libgit2" >/dev/null
-    # Their licences travel with the programs that link them (the Windows zip).
-    mkdir -p "$install/share/licenses"
-    cp build-deps/libgit2/COPYING "$install/share/licenses/libgit2.txt"
-    cp build-deps/pcre2/LICENCE "$install/share/licenses/pcre2.txt"
-    cp build-deps/http-parser/LICENSE-MIT "$install/share/licenses/http-parser.txt"
-    cp /usr/share/doc/libz-mingw-w64-dev/copyright "$install/share/licenses/zlib.txt"
+# libgit2 from Debian's source package (its +ds tarball bundles nothing) with Debian's patches and ours
+# (tools/patches/libgit2-*.patch, each saying why), as a static library without network transports, HTTPS
+# or SSH, into build-libgit2/install (TARGET linux) or build-libgit2-mingw/install (TARGET windows-x64, with
+# the 64-bit MinGW cross compiler), where src/history/CMakeLists.txt finds it. Its regular expressions come
+# from pcre2 and its HTTP parser from http-parser: Debian's libraries on Linux; for Windows both are built
+# static into the same prefix from their own Debian source packages, and zlib is libz-mingw-w64-dev. Built
+# once and reused while its inputs (this function, the patches, the target) are those its stamp names;
+# several builds of the tree may ask at once. Run from the source root.
+build_libgit2() {
+    local target=$1 build
+    case "$target" in
+        linux) build=$PWD/build-libgit2 ;;
+        windows-x64) build=$PWD/build-libgit2-mingw ;;
+        *) echo "build_libgit2: no such target: $target (linux or windows-x64)" >&2; return 2 ;;
+    esac
+    local install=$build/install stamp
+    stamp=$({ declare -f build_libgit2; cat tools/patches/libgit2-*.patch; echo "$target"; } | sha256sum)
+    stamp=${stamp%% *}
+    mkdir -p "$build"
+    (
+        flock 9
+        [ -f "$install/lib/libgit2.a" ] && [ "$(cat "$build/stamp" 2>/dev/null)" = "$stamp" ] && exit 0
+        echo "== Building libgit2 for $target (a few minutes, once)" >&2
+        rm -rf "$build/source" "$build/libgit2" "$build/pcre2" "$build/http-parser" "$install" "$build/stamp"
+        local packages=(dpkg-dev libhttp-parser-dev libpcre2-dev zlib1g-dev)
+        [ "$target" = windows-x64 ] && packages=(dpkg-dev libz-mingw-w64-dev)
+        install_packages "${packages[@]}"
+        debian_source --patched "$PWD/build-deps" libgit2/bookworm
+        cp -a build-deps/libgit2 "$build/source"
+        local patch
+        for patch in tools/patches/libgit2-*.patch; do
+            patch -d "$build/source" -p1 --quiet --forward <"$patch"
+        done
+        local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+                       -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_INSTALL_PREFIX="$install"
+                       -DCMAKE_INSTALL_LIBDIR=lib)
+        local flags=()
+        if [ "$target" = windows-x64 ]; then
+            debian_source "$PWD/build-deps" http-parser/bookworm pcre2/bookworm
+            options+=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake")
+            mkdir -p "$build/http-parser" "$install/lib" "$install/include"
+            x86_64-w64-mingw32-gcc-posix -O2 -c build-deps/http-parser/http_parser.c \
+                -o "$build/http-parser/http_parser.o"
+            x86_64-w64-mingw32-ar rcs "$install/lib/libhttp_parser.a" "$build/http-parser/http_parser.o"
+            cp build-deps/http-parser/http_parser.h "$install/include/"
+            cmake -S build-deps/pcre2 -B "$build/pcre2" "${options[@]}" -DPCRE2_BUILD_PCRE2GREP=OFF \
+                -DPCRE2_BUILD_TESTS=OFF >/dev/null
+            cmake --build "$build/pcre2" -j "${JOBS:-2}" >/dev/null
+            cmake --install "$build/pcre2" >/dev/null
+            options+=(-DHTTP_PARSER_INCLUDE_DIR="$install/include"
+                      -DHTTP_PARSER_LIBRARY="$install/lib/libhttp_parser.a"
+                      -DPCRE2_INCLUDE_DIR="$install/include" -DPCRE2_LIBRARY="$install/lib/libpcre2-8.a"
+                      -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DUSE_WINHTTP=OFF)
+            flags=(-DPCRE2_STATIC)
+        else
+            # With the flags of Debian's own packages: the programs that link it are hardened as a whole.
+            read -r -a flags <<<"$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+        fi
+        cmake -S "$build/source" -B "$build/libgit2" "${options[@]}" -DCMAKE_C_FLAGS="${flags[*]}" \
+            -DBUILD_TESTS=OFF -DBUILD_CLI=OFF -DBUILD_EXAMPLES=OFF -DBUILD_FUZZERS=OFF -DUSE_HTTPS=OFF \
+            -DUSE_SSH=OFF -DUSE_GSSAPI=OFF -DUSE_NTLMCLIENT=OFF -DUSE_BUNDLED_ZLIB=OFF \
+            -DUSE_HTTP_PARSER=system -DREGEX_BACKEND=pcre2 -Wno-dev >/dev/null
+        cmake --build "$build/libgit2" -j "${JOBS:-2}" >/dev/null
+        cmake --install "$build/libgit2" >/dev/null
+        # Their licences travel with the programs that link them (the Windows zip; the Debian package's
+        # copyright names libgit2).
+        mkdir -p "$install/share/licenses"
+        cp build-deps/libgit2/COPYING "$install/share/licenses/libgit2.txt"
+        if [ "$target" = windows-x64 ]; then
+            cp build-deps/pcre2/LICENCE "$install/share/licenses/pcre2.txt"
+            cp build-deps/http-parser/LICENSE-MIT "$install/share/licenses/http-parser.txt"
+            cp /usr/share/doc/libz-mingw-w64-dev/copyright "$install/share/licenses/zlib.txt"
+        fi
+        echo "$stamp" >"$build/stamp"
+    ) 9>"$build/.lock"
 }
 
 # npm fetches the SARIF schema that the lint tests validate against. Machines that carry Node.js from its
@@ -186,11 +224,17 @@ install_xliff_schema() {
     rm -rf "$work"
 }
 
-# debian_source DEST PACKAGE/SUITE...: Debian source packages, downloaded and unpacked into DEST (one folder
-# per package, named as the package), without touching the system's apt setup: a sources file of our own
-# with deb-src lines copied from the system's, and lists of its own under DEST/apt. A package already
-# unpacked in DEST is not fetched again.
+# debian_source [--patched] DEST PACKAGE/SUITE...: Debian source packages, downloaded and unpacked into DEST
+# (one folder per package, named as the package), without touching the system's apt setup: a sources file
+# of our own with deb-src lines copied from the system's, and lists of its own under DEST/apt. The upstream
+# sources as they are, or with --patched with Debian's patches applied (its debian/ folder beside them). A
+# package already unpacked so in DEST is not fetched again.
 debian_source() {
+    local patched=
+    if [ "${1:-}" = --patched ]; then
+        patched=1
+        shift
+    fi
     local dest=$1
     shift
     mkdir -p "$dest/apt/sources.list.d" "$dest/apt/lists/partial"
@@ -198,6 +242,9 @@ debian_source() {
                        -o "Dir::State::Lists=$dest/apt/lists")
     local wanted=() package
     for package in "$@"; do
+        if [ -n "$patched" ] && [ -d "$dest/${package%%/*}" ] && [ ! -d "$dest/${package%%/*}/debian" ]; then
+            rm -rf "${dest:?}/${package%%/*}"
+        fi
         [ -d "$dest/${package%%/*}" ] || wanted+=("$package")
     done
     [ ${#wanted[@]} -eq 0 ] && return 0
@@ -209,8 +256,16 @@ debian_source() {
     local work
     for package in "${wanted[@]}"; do
         work=$(mktemp -d "$dest/.fetch.XXXXXX")
-        (cd "$work" && apt-get "${apt_options[@]}" source -qq --download-only "$package" >/dev/null &&
-            dpkg-source -x --skip-debianization ./*.dsc src >/dev/null 2>&1 || dpkg-source -x ./*.dsc src >/dev/null)
+        if [ -n "$patched" ]; then
+            # (dpkg-source cannot check the signature of the .dsc without Debian's keyring; apt checked its
+            # hash against the signed index already.)
+            (cd "$work" && apt-get "${apt_options[@]}" source -qq --download-only "$package" >/dev/null &&
+                { dpkg-source -x ./*.dsc src >log 2>&1 || { cat log >&2; false; }; })
+        else
+            (cd "$work" && apt-get "${apt_options[@]}" source -qq --download-only "$package" >/dev/null &&
+                dpkg-source -x --skip-debianization ./*.dsc src >/dev/null 2>&1 ||
+                dpkg-source -x ./*.dsc src >/dev/null)
+        fi
         mv "$work/src" "$dest/${package%%/*}"
         rm -rf "$work"
     done

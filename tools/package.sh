@@ -27,7 +27,7 @@ cpack --preset release
 echo "== The Windows zip"
 build_gtest_for_windows
 build_pugixml_for_windows
-build_libgit2_for_windows
+build_libgit2 windows-x64
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j "$JOBS"
 cpack --preset windows-x64

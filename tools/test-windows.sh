@@ -22,7 +22,7 @@ packages=("${QUORVALE_WINDOWS_PACKAGES[@]}")
 install_packages "${packages[@]}"
 build_gtest_for_windows
 build_pugixml_for_windows
-build_libgit2_for_windows
+build_libgit2 windows-x64
 
 echo "== Building Quorvale for Windows"
 # The preset leaves test discovery to test time (PRE_TEST), so that building never starts a Windows program.

@@ -36,8 +36,11 @@ struct TExchangeOptions {
     bool Missing = true;  // --items: the missing items, and the outdated ones where a history source exists
     bool Outdated = true;
     bool Suspicious = false;
-    bool ItemsGiven = false;       // --items was given (then an outdated item without a source is an error)
-    bool Integers = false;         // --integers
+    bool ItemsGiven = false;  // --items was given (then an outdated item without a source is an error)
+    bool Integers = false;    // --integers
+    bool Suggest = false;     // --suggest: empty targets filled from the pair's translation memory
+    int Similarity = 75;      // --similarity N: the least similarity of a suggestion, in percent
+    bool SimilarityGiven = false;
     std::string Format;            // --format xliff|po; empty: by the extension of -o, else xliff
     std::string OutputFile;        // -o; empty: standard output
     std::string File;              // import: the exchange file

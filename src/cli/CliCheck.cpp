@@ -6,9 +6,9 @@
 #include "cli/CliText.h"
 #include "core/checks/Lint.h"
 #include "core/compare/Comparison.h"
-#include "core/platform/Parallel.h"
 #include "core/platform/Platform.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -60,15 +60,23 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
             row.Warning = kComparisonEmptyWarning;
         failures[i] = counted.Failure;
     }
-    // The outdated count of each language that loaded, where there is a source, and what the sources say
-    // of themselves, each once.
+    // The outdated count of each language that loaded, where there is a source, the reference's history read
+    // once for all of them, and what the sources say of themselves, each once.
     const TOutdatedSource since = SinceSource(options, true);
     std::vector<TOutdatedLookup> lookups(result.Rows.size());
-    if (since.Kind != TOutdatedSource::TKind::None)
-        RunInParallel(result.Rows.size(), [&](size_t i) {
-            if (!failures[i] && result.Rows[i].Warning.empty() && !referenceEmpty)
-                lookups[i] = LookUpOutdated(*result.Reference, *result.Rows[i].Entry, since);
-        });
+    if (since.Kind != TOutdatedSource::TKind::None && !referenceEmpty) {
+        std::vector<const TAvailableLocalization*> languages;
+        std::vector<size_t> rows;
+        for (size_t i = 0; i < result.Rows.size(); ++i) {
+            if (!failures[i] && result.Rows[i].Warning.empty()) {
+                languages.push_back(result.Rows[i].Entry);
+                rows.push_back(i);
+            }
+        }
+        std::vector<TOutdatedLookup> found = LookUpOutdated(*result.Reference, languages, since);
+        for (size_t k = 0; k < rows.size(); ++k)
+            lookups[rows[k]] = std::move(found[k]);
+    }
     for (size_t i = 0; i < lookups.size(); ++i) {
         if (lookups[i].Report) {
             result.HasOutdated = true;
@@ -77,8 +85,12 @@ int RunCheck(const TCliOptions& options, const TConsole& console)
     }
     ReportSourceErrors(reporter, lookups);
     ReportOutdatedNotes(reporter, options, lookups);
+    // A source that cannot be read counts where --since asked for it.
+    const bool unreadable = std::any_of(lookups.begin(), lookups.end(), [](const TOutdatedLookup& lookup) {
+        return !lookup.Error.empty() && !lookup.UnknownRevision;
+    });
 
-    bool found = referenceEmpty;
+    bool found = referenceEmpty || (options.Since && unreadable);
     for (size_t i = 0; i < result.Rows.size(); ++i) {
         TCheckRow& row = result.Rows[i];
         if (failures[i]) {

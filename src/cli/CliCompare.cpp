@@ -67,9 +67,12 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
     // With --since, the Outdated Items follow; a source that cannot be read leaves the rest as it is. Their
     // notes stand in the text under the Outdated Items, and among the warnings in JSON.
     std::optional<TOutdatedReport> outdated;
+    bool unreadable = false;
     if (const TOutdatedSource since = SinceSource(options, false); since.Kind != TOutdatedSource::TKind::None) {
         TOutdatedLookup lookup = LookUpOutdated(*result.Reference, *result.Comparison, since);
         ReportSourceErrors(reporter, {lookup});
+        // A source that cannot be read counts as a finding.
+        unreadable = !lookup.Error.empty() && !lookup.UnknownRevision;
         outdated = std::move(lookup.Report);
         result.Outdated = outdated ? &*outdated : nullptr;
         if (outdated)
@@ -77,7 +80,7 @@ int RunCompare(const TCliOptions& options, const TConsole& console)
                 reporter.KeepWarning({kOutdatedNote, note});
     }
 
-    const bool found = emptyFile || !result.Missing.empty() || !result.Unnecessary.empty() ||
+    const bool found = emptyFile || unreadable || !result.Missing.empty() || !result.Unnecessary.empty() ||
                        (outdated && !outdated->Result.Items.empty());
     const std::string output = options.Format == TFormat::Json
                                    ? FormatCompareJson(result, options.Only, reporter.Messages())

@@ -49,6 +49,12 @@ int RunExport(const TCliOptions& options, const TConsole& console)
     job.Items.Missing = exchange.Missing;
     job.Items.Suspicious = exchange.Suspicious;
     job.Items.Integers = exchange.Integers;
+    if (exchange.SimilarityGiven && !exchange.Suggest) {
+        Report(console, "error", "--similarity needs --suggest (see quorvale-cli --help)");
+        return kExitTrouble;
+    }
+    if (exchange.Suggest)
+        job.SuggestSimilarity = exchange.Similarity;
     // The outdated items come from the source that --since names, else from history where DIR lies in a
     // git work tree. Without a source the export holds the other items; asked for outdated items by name, it
     // says why there are none (a warning, not a failure: no item was left out).
@@ -95,7 +101,10 @@ int RunExport(const TCliOptions& options, const TConsole& console)
         Report(console, "error", "cannot write " + PathForDisplay(exchange.OutputFile));
         return kExitTrouble;
     }
-    console.Err << PathForDisplay(exchange.OutputFile) << ": " << result.File.Units.size() << " units\n";
+    console.Err << PathForDisplay(exchange.OutputFile) << ": " << result.File.Units.size() << " units";
+    if (exchange.Suggest)
+        console.Err << ", " << result.Suggested << " with a suggestion to review";
+    console.Err << "\n";
     return status;
 }
 
@@ -131,6 +140,20 @@ void ApplyExchangeFormat(const std::string& value, TCliOptions& options)
     options.Exchange.Format = value;
 }
 
+// Reads --similarity: a whole percent from 0 to 100.
+void ApplySimilarity(const std::string& value, TCliOptions& options)
+{
+    int percent = -1;
+    const bool digits = !value.empty() && value.size() <= 3 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits)
+        percent = std::stoi(value);
+    if (percent < 0 || percent > 100)
+        throw EUsage("--similarity takes a percent from 0 to 100, not '" + value + "'");
+    options.Exchange.Similarity = percent;
+    options.Exchange.SimilarityGiven = true;
+}
+
 void ApplyOutputFile(const std::string& value, TCliOptions& options)
 {
     if (value.empty())
@@ -146,6 +169,8 @@ constexpr TOptionSpec kExportOptions[] = {
     {"--format", TOptionSpec::TKind::Value, &ApplyExchangeFormat},
     {"-o", TOptionSpec::TKind::Value, &ApplyOutputFile},
     {"--integers", TOptionSpec::TKind::Flag, [](const std::string&, TCliOptions& o) { o.Exchange.Integers = true; }},
+    {"--suggest", TOptionSpec::TKind::Flag, [](const std::string&, TCliOptions& o) { o.Exchange.Suggest = true; }},
+    {"--similarity", TOptionSpec::TKind::Value, &ApplySimilarity},
 };
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "cli/CliRun.h"
 #include "cli/CliSarifSupport.h"
 #include "core/checks/Lint.h"
-#include "core/platform/Parallel.h"
 #include "core/platform/Platform.h"
 
 #include "QuorvaleVersion.h"
@@ -231,20 +230,25 @@ int RunLint(const TCliOptions& options, const TConsole& console)
     if (options.Languages.empty() && lintOptions.Checks.Has(TCheck::Format))
         uncatalogued = FindUncataloguedFiles(options.Directory, *list);
 
-    // The outdated check, where history is there or --since names a source. A language that failed to load
-    // is a format finding already.
+    // The outdated check, where history is there or --since names a source: the reference's history read
+    // once for every language. A language that failed to load is a format finding already; a source that
+    // cannot be read is a finding too.
     if (const TOutdatedSource since = SinceSource(options, true);
         options.Checks.Has(TCheck::Outdated) && since.Kind != TOutdatedSource::TKind::None) {
-        std::vector<TOutdatedLookup> lookups(comparisons.size());
-        RunInParallel(comparisons.size(), [&](size_t i) {
-            lookups[i] = LookUpOutdated((*list)[static_cast<size_t>(referenceIndex)], (*list)[comparisons[i]], since);
-        });
+        std::vector<const TAvailableLocalization*> languages;
+        for (const size_t comparison : comparisons)
+            languages.push_back(&(*list)[comparison]);
+        const size_t reference = static_cast<size_t>(referenceIndex);
+        const std::vector<TOutdatedLookup> lookups = LookUpOutdated((*list)[reference], languages, since);
         for (size_t i = 0; i < lookups.size(); ++i)
             if (lookups[i].Report) {
                 auto more = OutdatedFindings(*lookups[i].Report, comparisons[i]);
                 findings.insert(findings.end(), std::make_move_iterator(more.begin()),
                                 std::make_move_iterator(more.end()));
             }
+        auto unreadable = UnreadableSourceFindings(lookups, comparisons, reference);
+        findings.insert(findings.end(), std::make_move_iterator(unreadable.begin()),
+                        std::make_move_iterator(unreadable.end()));
         ReportSourceErrors(reporter, lookups);
         ReportOutdatedNotes(reporter, options, lookups);
     }

@@ -81,23 +81,38 @@ void ReportOutdatedNotes(TReporter& reporter, const TCliOptions& options, const 
     }
 }
 
+std::vector<TOutdatedLookup> LookUpOutdated(const TAvailableLocalization& reference,
+                                            std::span<const TAvailableLocalization* const> comparisons,
+                                            const TOutdatedSource& source)
+{
+    std::vector<TOutdatedOutcome> outcomes = FindOutdatedItems(reference, comparisons, source);
+    std::vector<TOutdatedLookup> lookups(outcomes.size());
+    for (size_t k = 0; k < outcomes.size(); ++k) {
+        TOutdatedLookup& lookup = lookups[k];
+        if (!outcomes[k].Failure) {
+            if (outcomes[k].Report.Available)
+                lookup.Report = std::move(outcomes[k].Report);
+            continue;
+        }
+        try {
+            std::rethrow_exception(outcomes[k].Failure);
+        } catch (const EOutdatedSource& error) {
+            lookup.Error = ErrorReportText(error.what());
+            lookup.UnknownRevision = error.UnknownRevision;
+        } catch (const EFileError&) {
+            // a file of now that fails to load: its own message says so (compare, check) or its format finding
+        } catch (const std::exception& error) {
+            lookup.Error = ErrorReportText(error.what());
+        }
+    }
+    return lookups;
+}
+
 TOutdatedLookup LookUpOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison,
                                const TOutdatedSource& source)
 {
-    TOutdatedLookup lookup;
-    try {
-        TOutdatedReport report = FindOutdatedItems(reference, comparison, source);
-        if (report.Available)
-            lookup.Report = std::move(report);
-    } catch (const EOutdatedSource& error) {
-        lookup.Error = ErrorReportText(error.what());
-        lookup.UnknownRevision = error.UnknownRevision;
-    } catch (const EFileError&) {
-        // a file of now that fails to load: its own message says so (compare, check) or its format finding
-    } catch (const std::exception& error) {
-        lookup.Error = ErrorReportText(error.what());
-    }
-    return lookup;
+    const TAvailableLocalization* const one[] = {&comparison};
+    return std::move(LookUpOutdated(reference, one, source).front());
 }
 
 std::string FormatOutdatedText(const TOutdatedReport& report, bool terminal)
@@ -163,6 +178,36 @@ std::vector<TLintFinding> OutdatedFindings(const TOutdatedReport& report, size_t
         finding.Message = "the English changed after the translation was made (" +
                           OriginText(report.Result.Origins.at(item.Origin)) + "): it was \"" + Utf8Text(item.Was) +
                           "\" and is \"" + Utf8Text(item.Text) + "\"";
+        findings.push_back(std::move(found));
+    }
+    return findings;
+}
+
+std::vector<TLintFinding> UnreadableSourceFindings(const std::vector<TOutdatedLookup>& lookups,
+                                                   std::span<const size_t> comparisons, size_t referenceIndex)
+{
+    std::vector<TLintFinding> findings;
+    std::vector<std::string> causes;
+    for (const TOutdatedLookup& lookup : lookups)
+        if (!lookup.Error.empty() && !lookup.UnknownRevision &&
+            std::find(causes.begin(), causes.end(), lookup.Error) == causes.end())
+            causes.push_back(lookup.Error);
+    for (const std::string& cause : causes) {
+        size_t concerned = 0;
+        size_t at = referenceIndex;
+        for (size_t k = 0; k < lookups.size(); ++k) {
+            if (lookups[k].Error == cause) {
+                ++concerned;
+                at = comparisons[k];
+            }
+        }
+        TLintFinding found;
+        found.File = concerned == 1 ? at : referenceIndex;
+        found.Language = found.File;
+        found.Finding.Check = TCheck::Outdated;
+        found.Finding.Severity = TSeverity::Warning;
+        found.Finding.Side = concerned == 1 ? TSide::Comparison : TSide::Reference;
+        found.Finding.Message = "outdated entries cannot be looked for: " + cause;
         findings.push_back(std::move(found));
     }
     return findings;

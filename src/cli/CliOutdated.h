@@ -9,6 +9,7 @@
 #include "history/OutdatedSource.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct TOutdatedLookup {
 
 TOutdatedLookup LookUpOutdated(const TAvailableLocalization& reference, const TAvailableLocalization& comparison,
                                const TOutdatedSource& source);
+
+// The look-ups of several comparisons, in their order, the reference's history read once for all of them.
+std::vector<TOutdatedLookup> LookUpOutdated(const TAvailableLocalization& reference,
+                                            std::span<const TAvailableLocalization* const> comparisons,
+                                            const TOutdatedSource& source);
 
 // Says each distinct reason of the look-ups that found no source once, an unknown revision as an error and
 // any other as a warning; true when one of them named an unknown revision (bad usage).
@@ -52,5 +58,12 @@ void WriteOutdatedJson(TJsonWriter& json, const TOutdatedReport& report);
 
 // lint's findings for one language: one warning per outdated item, at the translation's line.
 std::vector<TLintFinding> OutdatedFindings(const TOutdatedReport& report, size_t comparisonIndex);
+
+// lint's findings for the look-ups whose source could not be read, so that a gate on warnings fails rather
+// than passing with nothing looked at: the warning outdated once for each cause, at the comparison file it
+// concerns, or at the reference where it concerns several. `comparisons` are the look-ups' catalogue
+// positions.
+std::vector<TLintFinding> UnreadableSourceFindings(const std::vector<TOutdatedLookup>& lookups,
+                                                   std::span<const size_t> comparisons, size_t referenceIndex);
 
 }  // namespace quorvale::cli

@@ -4,6 +4,7 @@
 
 #include "core/platform/LanguageTags.h"
 #include "exchange/ExchangeSide.h"
+#include "exchange/ExportSuggestions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,9 @@ TExportResult RunExportJob(const TAvailableLocalization& reference, const TAvail
         const TExchangeSide comparisonSide = LoadExchangeSide(comparison);
         result.File = CollectExportUnits(*referenceSide.Document, reference, *comparisonSide.Document, comparison,
                                          *referenceSide.Tree, *comparisonSide.Tree, job.Items, result.LeftOut);
+        if (job.SuggestSimilarity >= 0)
+            result.Suggested = FillSuggestions(result.File, *referenceSide.Document, *comparisonSide.Document,
+                                               job.Items.OutdatedItems, job.SuggestSimilarity);
     }
     result.File.SourceLanguage = LanguageTagFromLangID(reference.LangID);
     result.File.TargetLanguage = LanguageTagFromLangID(comparison.LangID);

@@ -20,11 +20,15 @@ struct TExportJob {
     TExportRequest Items;  // which items; the outdated ones as the caller's history source gave them
     TExchangeFormat Format = TExchangeFormat::Xliff;
     std::string OutputFile;  // empty: the text is only returned
+    // From 0 to 100: the units without a translation take the best suggestion of the pair's memory at or
+    // above this similarity, marked for review (ExportSuggestions.h); -1: none.
+    int SuggestSimilarity = -1;
 };
 
 struct TExportResult {
     TTransferFile File;  // the units, the file names and the language tags
     std::vector<TLeftOut> LeftOut;
+    size_t Suggested = 0;      // units whose target is a suggestion
     std::string Text;          // the exchange file
     bool WriteFailed = false;  // the output file could not be written
 };

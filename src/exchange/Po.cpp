@@ -431,6 +431,8 @@ std::string WritePo(const TTransferFile& file, std::string_view version)
             out += CommentLines("#.", unit.Note);
         if (unit.Base)
             out += "#. " + BaseRecordText(*unit.Base) + "\n";
+        if (unit.Suggestion)
+            out += "# " + SuggestionComment(*unit.Suggestion) + "\n";
         if (unit.ReferenceLine != 0)
             out += "#: " + file.ReferenceFile + ":" + std::to_string(unit.ReferenceLine) + "\n";
         std::string flags;
@@ -444,6 +446,11 @@ std::string WritePo(const TTransferFile& file, std::string_view version)
         if (!unit.OldSource.empty()) {
             out += "#| msgctxt " + Quote(key) + "\n";
             out += "#| msgid " + Quote(unit.OldSource) + "\n";
+        } else if (unit.Suggestion) {
+            // The message that the fuzzy translation was made for, as msgmerge names it: tools show the
+            // difference to the English now.
+            out += "#| msgctxt " + Quote(EntryKeyText(unit.Suggestion->Key)) + "\n";
+            out += "#| msgid " + Quote(unit.Suggestion->English) + "\n";
         }
         out += "msgctxt " + Quote(key) + "\n";
         out += "msgid " + Quote(unit.Source) + "\n";

@@ -95,4 +95,10 @@ std::optional<TBaseRecord> FindBaseRecord(std::string_view text)
     return found;
 }
 
+std::string SuggestionComment(const TUnitSuggestion& suggestion)
+{
+    return "suggestion, " + std::to_string(suggestion.Percent) + "% (" + suggestion.SourceName + ", from " +
+           EntryKeyText(suggestion.Key) + "): review it before it is imported";
+}
+
 }  // namespace quorvale

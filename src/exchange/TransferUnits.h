@@ -45,6 +45,20 @@ std::string BaseRecordText(const TBaseRecord& record);
 // none when it holds none. Two different records in one text count as none.
 std::optional<TBaseRecord> FindBaseRecord(std::string_view text);
 
+// A translation that the memory of the pair suggests for a unit (export --suggest): it stands as the unit's
+// target, marked for review, and the exchange file names where it comes from (XLIFF <alt-trans>, PO comments).
+struct TUnitSuggestion {
+    TEntryKey Key;            // the entry it comes from
+    std::string English;      // the English it translates
+    std::string Translation;  // as it stands in the target
+    std::string SourceName;   // "same English", "similar English"...
+    int Percent = 0;          // the similarity of its English, rounded down
+};
+
+// What an exchange file says of a suggestion: "suggestion, 87% (similar English, from 0001-0000-0004): review
+// it before it is imported".
+std::string SuggestionComment(const TUnitSuggestion& suggestion);
+
 // One entry handed to the translator. Texts are UTF-8.
 struct TTransferUnit {
     TEntryKey Key;                          // as the unit's id or context names it; Module -1: not named there
@@ -59,6 +73,7 @@ struct TTransferUnit {
     std::string Note;            // what the translator is told beyond the texts
     uint32_t Line = 0;           // where the unit stands in the exchange file that was read; 0 when written
     uint32_t ReferenceLine = 0;  // the entry's line in the reference file
+    std::optional<TUnitSuggestion> Suggestion;  // written only: where the target comes from
 };
 
 // A language that an exchange file names for its units, and where: every one must be the comparison file's.

@@ -458,6 +458,20 @@ std::string WriteXliff(const TTransferFile& file, std::string_view version)
             noteNode.append_attribute("from") = "developer";
             noteNode.text().set(note.c_str());
         }
+        // A suggestion in the target: the match it comes from, as a translation memory's match is carried.
+        if (unit.Suggestion) {
+            const TUnitSuggestion& match = *unit.Suggestion;
+            const std::string from = EntryKeyText(match.Key);
+            pugi::xml_node alt = node.append_child("alt-trans");
+            alt.append_attribute("match-quality") = std::to_string(match.Percent).c_str();
+            alt.append_attribute("origin") = ("quorvale: " + match.SourceName).c_str();
+            alt.append_attribute("resname") = from.c_str();
+            alt.append_child("source").text().set(match.English.c_str());
+            alt.append_child("target").text().set(match.Translation.c_str());
+            pugi::xml_node altNote = alt.append_child("note");
+            altNote.append_attribute("from") = "quorvale";
+            altNote.text().set(SuggestionComment(match).c_str());
+        }
     }
     TStringWriter writer;
     document.save(writer, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);

@@ -8,7 +8,10 @@
 #include "core/outdated/OutdatedResult.h"
 
 #include <atomic>
+#include <exception>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace quorvale {
 
@@ -44,6 +47,19 @@ struct TOutdatedReport {
 // the report comes back with Cancelled set.
 TOutdatedReport FindOutdatedItems(const TAvailableLocalization& reference, const TAvailableLocalization& comparison,
                                   const TOutdatedSource& source, const std::atomic<bool>* cancel = nullptr);
+
+// The outcome for one comparison of several: its report, or what its look-up threw.
+struct TOutdatedOutcome {
+    TOutdatedReport Report;
+    std::exception_ptr Failure;  // EOutdatedSource, or the load error of a file now; null for a report
+};
+
+// The same for several comparisons at once, one outcome each, in their order: the reference's history is
+// read once for all of them. Where the source cannot be read at all, each outcome holds that failure.
+std::vector<TOutdatedOutcome> FindOutdatedItems(const TAvailableLocalization& reference,
+                                                std::span<const TAvailableLocalization* const> comparisons,
+                                                const TOutdatedSource& source,
+                                                const std::atomic<bool>* cancel = nullptr);
 
 // Whether this build reads git history (libgit2 was there to link).
 bool HistoryAvailable();

@@ -197,7 +197,8 @@ void TMainFormModel::ShowEditStates()
         states.UndoCaption += " " + step.What + " in " + PathForDisplay(ExtractFileName(step.File.FileName));
     }
     const std::vector<std::string>& keys = FKeys[static_cast<int>(TItemPage::Unnecessary)];
-    for (const int row : FView.SelectedItems(TItemPage::Unnecessary))
+    // (Before the first comparison the window is not asked: it may still be building its controls.)
+    for (const int row : keys.empty() ? std::vector<int>{} : FView.SelectedItems(TItemPage::Unnecessary))
         states.Remove = states.Remove || (row >= 0 && static_cast<size_t>(row) < keys.size() &&
                                           EntryOfKey(keys[static_cast<size_t>(row)]).has_value());
     states.RemoveAll =

@@ -519,3 +519,138 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quorvale::test
+
+namespace quorvale::test {
+namespace {
+
+// export --suggest: German translates "Open file"; "Open a file" (81% similar) and "Open file" again (the same
+// English) lack a translation, and so does "Quit without saving", like nothing else.
+class CliSuggest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteLng(Dir.File("english.lng"), "English", 0x0409,
+                 {"0001-0000-0001-0:Open file", "0001-0000-0002-0:Open a file", "0001-0000-0003-0:Open file",
+                  "0001-0000-0004-0:Quit without saving"});
+        WriteLng(Dir.File("german.lng"), "Deutsch", 0x0407, {"0001-0000-0001-0:Datei öffnen"});
+        Before = ReadAll(Dir.File("german.lng"));
+    }
+    TCliResult Export(const std::string& file, std::vector<std::string> more = {})
+    {
+        std::vector<std::string> args = {"export", Dir.Text(), "--cmp", "german.lng", "-o", Dir.File(file)};
+        args.insert(args.end(), more.begin(), more.end());
+        return Cli(args);
+    }
+    TempDir Dir;
+    std::string Before;
+};
+
+TEST_F(CliSuggest, PoMarksEachSuggestionFuzzyAndNamesItsMatch)
+{
+    const TCliResult result = Export("de.po", {"--suggest"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, Dir.File("de.po") + ": 3 units, 2 with a suggestion to review\n");
+    const std::string po = ReadAll(Dir.File("de.po"));
+    EXPECT_NE(po.find("#. Missing in german.lng.\n"
+                      "#. [quorvale-base 0001-0000-0002 none]\n"
+                      "# suggestion, 81% (similar English, from 0001-0000-0001): review it before it is imported\n"
+                      "#: english.lng:6\n"
+                      "#, fuzzy\n"
+                      "#| msgctxt \"0001-0000-0001\"\n"
+                      "#| msgid \"Open file\"\n"
+                      "msgctxt \"0001-0000-0002\"\n"
+                      "msgid \"Open a file\"\n"
+                      "msgstr \"Datei öffnen\"\n"),
+              std::string::npos)
+        << po;
+    EXPECT_NE(po.find("# suggestion, 100% (same English, from 0001-0000-0001): review it before it is imported\n"),
+              std::string::npos)
+        << po;
+    // Nothing like it: no suggestion.
+    EXPECT_NE(po.find("msgid \"Quit without saving\"\nmsgstr \"\"\n"), std::string::npos) << po;
+
+    // Above the similar English's similarity, only the same English is suggested.
+    ASSERT_EQ(Export("strict.po", {"--suggest", "--similarity", "82"}).ExitCode, 0);
+    const std::string strict = ReadAll(Dir.File("strict.po"));
+    EXPECT_EQ(strict.find("81%"), std::string::npos) << strict;
+    EXPECT_NE(strict.find("100% (same English"), std::string::npos) << strict;
+}
+
+#ifndef _WIN32
+TEST_F(CliSuggest, GettextAndTranslateToolkitSeeTheSuggestionsAsFuzzy)
+{
+    REQUIRE_TOOL(msgfmt, "msgfmt");
+    REQUIRE_TOOL(xliff2po, "xliff2po");
+    ASSERT_EQ(Export("de.po", {"--suggest"}).ExitCode, 0);
+    const std::string log = Dir.File("log");
+    ASSERT_EQ(RunTool(msgfmt, {"-c", "--statistics", "-o", Dir.File("de.mo"), Dir.File("de.po")}, log), 0)
+        << ReadAll(log);
+    EXPECT_EQ(ReadAll(log), "0 translated messages, 2 fuzzy translations, 1 untranslated message.\n");
+
+    ASSERT_EQ(Export("de.xlf", {"--suggest"}).ExitCode, 0);
+    ASSERT_EQ(RunTool(xliff2po, {Dir.File("de.xlf"), Dir.File("from-xlf.po")}, log), 0) << ReadAll(log);
+    // (xliff2po writes a header of its own defaults, which msgfmt warns of.)
+    ASSERT_EQ(RunTool(msgfmt, {"-c", "--statistics", "-o", Dir.File("de.mo"), Dir.File("from-xlf.po")}, log), 0)
+        << ReadAll(log);
+    EXPECT_TRUE(ReadAll(log).ends_with("\n0 translated messages, 2 fuzzy translations, 1 untranslated message.\n"))
+        << ReadAll(log);
+}
+#endif
+
+TEST_F(CliSuggest, XliffCarriesTheMatchAsAnAltTransValidAgainstTheSchema)
+{
+    ASSERT_EQ(Export("de.xlf", {"--suggest"}).ExitCode, 0);
+    const std::string xlf = ReadAll(Dir.File("de.xlf"));
+    EXPECT_TRUE(IsValidXliff(xlf));
+    EXPECT_NE(xlf.find("<target state=\"needs-review-translation\">Datei öffnen</target>"), std::string::npos) << xlf;
+    EXPECT_NE(
+        xlf.find("<alt-trans match-quality=\"81\" origin=\"quorvale: similar English\" resname=\"0001-0000-0001\">\n"
+                 "          <source>Open file</source>\n"
+                 "          <target>Datei öffnen</target>\n"
+                 "          <note from=\"quorvale\">suggestion, 81% (similar English, from 0001-0000-0001): review "
+                 "it before it is imported</note>\n"
+                 "        </alt-trans>"),
+        std::string::npos)
+        << xlf;
+    EXPECT_NE(xlf.find("<target state=\"new\" />"), std::string::npos) << xlf;
+}
+
+TEST_F(CliSuggest, ImportTakesNoSuggestionUnreviewed)
+{
+    for (const char* file : {"de.po", "de.xlf"}) {
+        ASSERT_EQ(Export(file, {"--suggest"}).ExitCode, 0);
+        const TCliResult imported = Cli({"import", Dir.Text(), Dir.File(file)});
+        EXPECT_EQ(imported.ExitCode, 0) << imported.Err;
+        EXPECT_EQ(imported.Out, "german.lng: 0 added, 0 updated, 3 skipped (unfinished), 0 refused\n") << file;
+        EXPECT_EQ(ReadAll(Dir.File("german.lng")), Before) << file;
+    }
+    // Reviewed (the mark taken away), the suggestion is taken.
+    std::string po = ReadAll(Dir.File("de.po"));
+    const std::string fuzzy = "#, fuzzy\n";
+    po.erase(po.find(fuzzy), fuzzy.size());
+    WriteBytes(Dir.File("de.po"), po);
+    const TCliResult reviewed = Cli({"import", Dir.Text(), Dir.File("de.po")});
+    EXPECT_EQ(reviewed.Out, "german.lng: 1 added, 0 updated, 2 skipped (unfinished), 0 refused\n") << reviewed.Err;
+}
+
+TEST_F(CliSuggest, ABadSimilarityIsBadUsage)
+{
+    const struct {
+        std::vector<std::string> Args;
+        const char* Error;
+    } cases[] = {
+        {{"--similarity", "80"}, "--similarity needs --suggest"},
+        {{"--suggest", "--similarity", "101"}, "--similarity takes a percent from 0 to 100, not '101'"},
+        {{"--suggest", "--similarity", "-5"}, "--similarity takes a percent from 0 to 100, not '-5'"},
+        {{"--suggest", "--similarity", "80%"}, "--similarity takes a percent from 0 to 100, not '80%'"},
+    };
+    for (const auto& c : cases) {
+        const TCliResult result = Export("de.po", c.Args);
+        EXPECT_EQ(result.ExitCode, 2) << c.Error;
+        EXPECT_NE(result.Err.find(c.Error), std::string::npos) << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(Dir.File("de.po"))) << c.Error;
+    }
+}
+
+}  // namespace
+}  // namespace quorvale::test

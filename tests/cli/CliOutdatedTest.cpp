@@ -189,15 +189,78 @@ TEST(CliOutdatedHistory, RepositoryOfAnotherUserIsNamedAndEverythingElseIsGiven)
     EXPECT_NE(compare.Out.find("0001-0000-0002-0:Save"), std::string::npos) << compare.Out;
     EXPECT_EQ(compare.Out.find("Outdated Items"), std::string::npos) << compare.Out;
 
-    // lint looks for history by itself: the same warning, and its other findings.
+    // lint looks for history by itself: the same warning, as a finding of the check outdated, and its other
+    // findings.
     const TCliResult lint = run({"lint", lang, "--format", "json"});
     EXPECT_NE(lint.Err.find("warning: " + cause), std::string::npos) << lint.Err;
     const TJson findings = ParseJson(lint.Out)["findings"];
     ASSERT_FALSE(findings.Array().empty()) << lint.Out;
-    for (const TJson& finding : findings.Array())
-        EXPECT_NE(finding["check"].String(), "outdated");
+    size_t outdated = 0;
+    for (const TJson& finding : findings.Array()) {
+        if (finding["check"].String() != "outdated")
+            continue;
+        ++outdated;
+        EXPECT_NE(finding["message"].String().find(cause), std::string::npos) << lint.Out;
+    }
+    EXPECT_EQ(outdated, 1u) << lint.Out;
 }
 #endif
+
+// A gate on outdated entries where the source cannot be read fails, rather than passing with nothing
+// looked at: each command's JSON warns outdated-source, lint's finding counts for --fail-on, and compare
+// and check exit 1.
+TEST_F(CliOutdated, AGateOnASourceThatCannotBeReadFails)
+{
+#ifdef QUORVALE_HAVE_LIBGIT2
+    const std::string cause = Now.Text() + " lies in no git work tree";
+#else
+    const std::string cause = "history needs the Linux build";
+#endif
+    std::filesystem::remove(Then.File("en.lng"));  // a baseline without the English is no source either
+    struct TCase {
+        std::vector<std::string> Args;
+        int Exit;
+    };
+    const TCase cases[] = {
+        {{"lint", Now.Text(), "--since", "history", "--checks", "outdated", "--fail-on", "warning"}, kFound},
+        {{"lint", Now.Text(), "--since", Then.Text(), "--checks", "outdated", "--fail-on", "warning"}, kFound},
+        {{"lint", Now.Text(), "--since", "history", "--checks", "outdated"}, kNothingFound},  // a warning
+        {{"compare", Now.Text(), "--cmp", "0x0407", "--since", "history", "--only", "missing"}, kFound},
+        {{"check", Now.Text(), "--since", "history"}, kFound},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[3]);
+        const TCliResult text = Cli(c.Args);
+        EXPECT_EQ(text.ExitCode, c.Exit) << text.Out << text.Err;
+        std::vector<std::string> json = c.Args;
+        json.insert(json.end(), {"--format", "json"});
+        const TJson root = ParseJson(Cli(json).Out);
+        ASSERT_EQ(root["warnings"].Array().size(), 1u) << c.Args[0];
+        EXPECT_EQ(root["warnings"].Array()[0]["code"].String(), "outdated-source");
+        if (c.Args[0] == "lint") {
+            ASSERT_EQ(root["findings"].Array().size(), 1u);
+            const TJson& finding = root["findings"].Array()[0];
+            EXPECT_EQ(finding["check"].String(), "outdated");
+            EXPECT_EQ(finding["severity"].String(), "warning");
+            EXPECT_TRUE(finding["key"].IsNull());
+            EXPECT_NE(finding["message"].String().find("outdated entries cannot be looked for: "), std::string::npos);
+            EXPECT_EQ(root["summary"]["warning"].Number(), 1);
+        }
+    }
+    const TCliResult lint =
+        Cli({"lint", Now.Text(), "--since", "history", "--checks", "outdated", "--fail-on", "warning"});
+    // One language: the finding points at its file.
+    EXPECT_NE(lint.Out.find("german.lng: warning: outdated entries cannot be looked for: " + cause), std::string::npos)
+        << lint.Out;
+    const TCliResult compare =
+        Cli({"compare", Now.Text(), "--cmp", "0x0407", "--since", "history", "--format", "json"});
+    EXPECT_NE(ParseJson(compare.Out)["warnings"].Array().at(0)["message"].String().find(cause), std::string::npos)
+        << compare.Out;
+
+    // Outside git and without --since, there is no source to look at: nothing to say.
+    const TCliResult quiet = Cli({"lint", Now.Text(), "--checks", "outdated", "--fail-on", "warning"});
+    EXPECT_EQ(quiet.ExitCode, kNothingFound) << quiet.Out;
+}
 
 }  // namespace
 }  // namespace quorvale::test

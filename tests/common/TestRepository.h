@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TestFiles.h"
+#include "core/text/Unicode.h"
 
 #include <git2.h>
 
@@ -23,13 +24,44 @@ namespace quorvale::test {
 
 namespace fs = std::filesystem;
 
-// The files of one commit: name in lang/ to bytes.
+// The files of one commit: name in lang/ to bytes, or, beginning with "/", a path from the work tree's root
+// ("/.gitattributes", "/locale/german.lng").
 using TFiles = std::map<std::string, std::string>;
 
 inline void Check(int rc)
 {
     if (rc < 0)
         throw std::runtime_error(std::string("libgit2: ") + git_error_last()->message);
+}
+
+// One commit of a history written as a table: its files, and its parents by their place in the table (none:
+// the commit before it, and none for the first).
+struct TCommitSpec {
+    TFiles Files;
+    std::vector<size_t> Parents = {};
+};
+
+// A file's text as a repository keeps it with working-tree-encoding: the UTF-16 file (its mark first) as
+// UTF-8 with LF line ends. (By itself, with no state of the core's: tables of cases use it as they are
+// initialised.)
+inline std::string StoredAsUtf8(const std::string& utf16File)
+{
+    std::string out;
+    auto unitAt = [&](size_t k) {
+        return static_cast<char16_t>(static_cast<unsigned char>(utf16File[k]) |
+                                     (static_cast<unsigned char>(utf16File[k + 1]) << 8));
+    };
+    for (size_t k = 2; k + 1 < utf16File.size(); k += 2) {
+        char32_t c = unitAt(k);
+        if (c == u'\r')
+            continue;
+        if (IsHighSurrogate(static_cast<char16_t>(c)) && k + 3 < utf16File.size() && IsLowSurrogate(unitAt(k + 2))) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(k + 2) - 0xDC00);
+            k += 2;
+        }
+        AppendUtf8CodePoint(out, c);
+    }
+    return out;
 }
 
 // A repository in a fresh directory, with commits made straight from file contents (the work tree is
@@ -58,25 +90,14 @@ public:
     TRepository(const TRepository&) = delete;
     TRepository& operator=(const TRepository&) = delete;
 
-    // A commit of `files` under lang/, with `parents`; `ref` is updated (HEAD by default; null for none).
+    // A commit of `files`, with `parents`; `ref` is updated (HEAD by default; null for none).
     git_oid Commit(const TFiles& files, std::vector<git_oid> parents, const std::string& message,
                    const char* ref = "HEAD")
     {
-        git_treebuilder* builder = nullptr;
-        Check(git_treebuilder_new(&builder, FRepository, nullptr));
-        for (const auto& [name, bytes] : files) {
-            git_oid blob;
-            Check(git_blob_create_from_buffer(&blob, FRepository, bytes.data(), bytes.size()));
-            Check(git_treebuilder_insert(nullptr, builder, name.c_str(), &blob, GIT_FILEMODE_BLOB));
-        }
-        git_oid langTree;
-        Check(git_treebuilder_write(&langTree, builder));
-        git_treebuilder_free(builder);
-        Check(git_treebuilder_new(&builder, FRepository, nullptr));
-        Check(git_treebuilder_insert(nullptr, builder, "lang", &langTree, GIT_FILEMODE_TREE));
-        git_oid rootId;
-        Check(git_treebuilder_write(&rootId, builder));
-        git_treebuilder_free(builder);
+        std::map<std::string, std::string> paths;
+        for (const auto& [name, bytes] : files)
+            paths[name[0] == '/' ? name.substr(1) : "lang/" + name] = bytes;
+        const git_oid rootId = WriteTree(paths, "");
 
         git_tree* root = nullptr;
         Check(git_tree_lookup(&root, FRepository, &rootId));
@@ -99,6 +120,23 @@ public:
         return id;
     }
 
+    // The commits of a table, oldest first, and HEAD at the last; returns them in their order.
+    std::vector<git_oid> History(const std::vector<TCommitSpec>& commits)
+    {
+        std::vector<git_oid> made;
+        for (size_t k = 0; k < commits.size(); ++k) {
+            std::vector<git_oid> parents;
+            for (const size_t parent : commits[k].Parents)
+                parents.push_back(made.at(parent));
+            if (commits[k].Parents.empty() && k > 0)
+                parents.push_back(made.back());
+            made.push_back(Commit(commits[k].Files, parents, "Commit " + std::to_string(k), nullptr));
+        }
+        if (!made.empty())
+            SetHead(made.back());
+        return made;
+    }
+
     // Commits on HEAD's branch after the commit before.
     git_oid Next(const TFiles& files, const std::string& message)
     {
@@ -108,8 +146,18 @@ public:
 
     void WriteWorkTree(const TFiles& files)
     {
-        for (const auto& [name, bytes] : files)
-            test::WriteBytes((Dir.Path() / "lang" / name).string(), bytes);
+        for (const auto& [name, bytes] : files) {
+            const fs::path path = name[0] == '/' ? Dir.Path() / name.substr(1) : Dir.Path() / "lang" / name;
+            fs::create_directories(path.parent_path());
+            test::WriteBytes(path.string(), bytes);
+        }
+    }
+
+    // HEAD at `commit`, detached.
+    void SetHead(const git_oid& commit)
+    {
+        Check(git_repository_set_head_detached(FRepository, &commit));
+        FHead = commit;
     }
 
     void Tag(const std::string& name, const git_oid& commit)
@@ -137,6 +185,35 @@ public:
     std::optional<git_oid> FHead;
 
 private:
+    // The tree of the files whose paths begin with `prefix`, the directories below it written first.
+    git_oid WriteTree(const std::map<std::string, std::string>& paths, const std::string& prefix)
+    {
+        git_treebuilder* builder = nullptr;
+        Check(git_treebuilder_new(&builder, FRepository, nullptr));
+        std::map<std::string, bool> directories;
+        for (const auto& [path, bytes] : paths) {
+            if (path.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const std::string rest = path.substr(prefix.size());
+            const size_t slash = rest.find('/');
+            if (slash != std::string::npos) {
+                directories[rest.substr(0, slash)] = true;
+                continue;
+            }
+            git_oid blob;
+            Check(git_blob_create_from_buffer(&blob, FRepository, bytes.data(), bytes.size()));
+            Check(git_treebuilder_insert(nullptr, builder, rest.c_str(), &blob, GIT_FILEMODE_BLOB));
+        }
+        for (const auto& [directory, unused] : directories) {
+            const git_oid subtree = WriteTree(paths, prefix + directory + "/");
+            Check(git_treebuilder_insert(nullptr, builder, directory.c_str(), &subtree, GIT_FILEMODE_TREE));
+        }
+        git_oid id;
+        Check(git_treebuilder_write(&id, builder));
+        git_treebuilder_free(builder);
+        return id;
+    }
+
     git_repository* FRepository = nullptr;
     int64_t FTime = 1740000000;
 };
@@ -169,11 +246,14 @@ inline bool GiveToAnotherUser(const fs::path& root)
 }
 
 // libgit2's own search for the user's and the system's git configuration pointed at an empty directory for
-// the object's life, so that no safe.directory of the machine's lets a test's repository through.
+// the object's life, so that no safe.directory of the machine's lets a test's repository through; where
+// `global` is given, the directory holds it as the user's .gitconfig.
 class TNoGitConfiguration {
 public:
-    TNoGitConfiguration()
+    explicit TNoGitConfiguration(const std::string& global = {})
     {
+        if (!global.empty())
+            test::WriteBytes(FEmpty.File(".gitconfig"), global);
         git_libgit2_init();
         for (const int level : {GIT_CONFIG_LEVEL_SYSTEM, GIT_CONFIG_LEVEL_XDG, GIT_CONFIG_LEVEL_GLOBAL})
             Check(git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, level, FEmpty.Text().c_str()));

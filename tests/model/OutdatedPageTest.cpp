@@ -21,6 +21,7 @@
 namespace quorvale::model {
 namespace {
 
+namespace fs = std::filesystem;
 using test::TempDir;
 using test::WriteLng;
 
@@ -170,6 +171,87 @@ TEST(OutdatedPage, FillsFromHistoryByItselfInAWorkTree)
     EXPECT_EQ(view.Caption(kOutdated), "Outdated Items (1)");
     EXPECT_NE(view.Status.find("; Outdated Items: history of english.lng and german.lng since "), std::string::npos)
         << view.Status;
+}
+
+// The rule's cases as the page shows them, from the same source as the command line: a translation merged
+// from a branch, blanks changed on either side, a renamed translation, files kept as UTF-8 and checked out
+// as UTF-16, and history that cannot be read. None has a note: each history begins at a root commit.
+TEST(OutdatedPage, ShowsTheRulesCasesOfAHistory)
+{
+    const auto file = [](const std::string& name, unsigned id, const std::string& value) {
+        return test::LngBytes(test::LngLines(name, id, {"0001-0000-0001-0:" + value, "0001-0000-0002-0:" + name}));
+    };
+    const auto english = [&](const std::string& value) { return file("English", 0x0409, value); };
+    const auto german = [&](const std::string& value) { return file("Deutsch", 0x0407, value); };
+    const auto utf8 = test::StoredAsUtf8;
+    using test::TCommitSpec;
+    struct TCase {
+        const char* Name;
+        std::vector<TCommitSpec> Commits;
+        test::TFiles WorkTree;
+        std::vector<std::string> Lines;
+    };
+    const std::string attributes = "*.lng text eol=crlf working-tree-encoding=UTF-16LE-BOM\n";
+    const TCase cases[] = {
+        {"a translation merged from a branch",
+         {{{{"english.lng", english("Open")}, {"german.lng", german("Auf")}}},
+          {{{"english.lng", english("Open")}, {"german.lng", german("Öffnen")}}, {0}},
+          {{{"english.lng", english("Open file")}, {"german.lng", german("Auf")}}, {0}},
+          {{{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}}, {2, 1}}},
+         {{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}},
+         {"0001-0000-0001: Open file | was: Open | translation: Öffnen"}},
+        {"blanks added to the English",
+         {{{{"english.lng", english("Open")}, {"german.lng", german("Öffnen")}}},
+          {{{"english.lng", english("Open  ")}, {"german.lng", german("Öffnen")}}}},
+         {{"english.lng", english("Open  ")}, {"german.lng", german("Öffnen")}},
+         {kNoOutdatedItems}},
+        {"blanks taken from the translation",
+         {{{{"english.lng", english("Open")}, {"german.lng", german("Öffnen ")}}},
+          {{{"english.lng", english("Open file")}, {"german.lng", german("Öffnen ")}}},
+          {{{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}}}},
+         {{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}},
+         {"0001-0000-0001: Open file | was: Open | translation: Öffnen"}},
+        {"a renamed translation",
+         {{{{"english.lng", english("Open")}, {"de.lng", german("Öffnen")}}},
+          {{{"english.lng", english("Open")}, {"german.lng", german("Öffnen")}}},
+          {{{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}}}},
+         {{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}},
+         {"0001-0000-0001: Open file | was: Open | translation: Öffnen"}},
+        {"kept as UTF-8, checked out as UTF-16",
+         {{{{"/.gitattributes", attributes},
+            {"english.lng", utf8(english("Open"))},
+            {"german.lng", utf8(german("Öffnen"))}}},
+          {{{"/.gitattributes", attributes},
+            {"english.lng", utf8(english("Open file"))},
+            {"german.lng", utf8(german("Öffnen"))}}}},
+         {{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}},
+         {"0001-0000-0001: Open file | was: Open | translation: Öffnen"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TRepository repo;
+        repo.History(c.Commits);
+        repo.WriteWorkTree(c.WorkTree);
+        const auto list = GetAvailableLocalizations((repo.Dir.Path() / "lang").string());
+        ASSERT_EQ(list->size(), 2u);  // German, then English
+        const TOutdatedPageResult page = CountOutdatedItems((*list)[1], (*list)[0], {}, nullptr);
+        EXPECT_EQ(page.Lines, c.Lines);
+    }
+
+    // History that cannot be read says so on the page.
+    test::TRepository repo;
+    repo.Next({{"english.lng", english("Open")}, {"german.lng", german("Öffnen")}}, "Start");
+    repo.WriteWorkTree({{"english.lng", english("Open file")}, {"german.lng", german("Öffnen")}});
+    const fs::path object = repo.ObjectFile(repo.BlobOf(german("Öffnen")));
+    fs::permissions(object, fs::perms::owner_read | fs::perms::owner_write);
+    test::WriteBytes(object.string(), "not an object");
+    const auto list = GetAvailableLocalizations((repo.Dir.Path() / "lang").string());
+    ASSERT_EQ(list->size(), 2u);
+    const TOutdatedPageResult page = CountOutdatedItems((*list)[1], (*list)[0], {}, nullptr);
+    ASSERT_EQ(page.Lines.size(), 1u);
+    EXPECT_EQ(page.Lines[0].rfind("Outdated items cannot be counted: Cannot read lang/german.lng at commit", 0), 0u)
+        << page.Lines[0];
+    EXPECT_FALSE(page.Counted);
 }
 #endif
 

@@ -1,5 +1,6 @@
-// The window's "Outdated Items" page: it fills from git history by itself, off the window's thread, and the
-// directory field takes every key meanwhile; a new directory cancels the count and the old one counts again.
+// The window's "Outdated Items" page: it fills from git history by itself, off the window's thread (a
+// translation merged from a branch judged by the English it was made from), and the directory field takes
+// every key meanwhile; a new directory cancels the count and the old one counts again.
 #include "GuiTest.h"
 #include "OutdatedCountGate.h"
 #include "TestFiles.h"
@@ -64,7 +65,7 @@ private slots:
                      qPrintable(form->StatusLabel->text() + QStringLiteral(": ") +
                                 form->OutdatedItems().join(QLatin1Char('\n'))));
         QVERIFY(!form->OutdatedCounting());
-        QCOMPARE(form->OutdatedItems().size(), 2);  // the item and the note that history ends at version 1
+        QCOMPARE(form->OutdatedItems().size(), 1);  // the item alone: version 1, the root, ends no history
         QVERIFY(form->OutdatedItems()[0].startsWith(
             QStringLiteral("0001-0000-0000: Open a file | was: Open file | translation: Datei öffnen")));
         QVERIFY(form->StatusLabel->text().contains(QStringLiteral("Outdated Items: history of english.lng")));
@@ -74,11 +75,21 @@ private slots:
     void typingIsTakenWhileTheCountIsHeld()
     {
         // The count is held at its start: every key typed meanwhile reaches the directory field, and the page
-        // says that it is still counting. Once the count goes on, the page fills.
+        // says that it is still counting. Once the count goes on, the page fills, here with a translation
+        // made on a side branch from the old English and merged after the English changed.
         TRepository repo;
-        repo.Next({{"english.lng", LngFile("English", 0x0409, "Open file", 10, 0)},
-                   {"german.lng", LngFile("Deutsch", 0x0407, "Datei öffnen", 10, 0)}},
-                  "Translate");
+        const git_oid base = repo.Next({{"english.lng", LngFile("English", 0x0409, "Open file", 10, 0)},
+                                        {"german.lng", LngFile("Deutsch", 0x0407, "Öffnen", 10, 0)}},
+                                       "Start");
+        const git_oid side = repo.Commit({{"english.lng", LngFile("English", 0x0409, "Open file", 10, 0)},
+                                          {"german.lng", LngFile("Deutsch", 0x0407, "Datei öffnen", 10, 0)}},
+                                         {base}, "Translate on a branch", nullptr);
+        const git_oid main = repo.Next({{"english.lng", LngFile("English", 0x0409, "Open a file", 10, 0)},
+                                        {"german.lng", LngFile("Deutsch", 0x0407, "Öffnen", 10, 0)}},
+                                       "Reword");
+        repo.FHead = repo.Commit({{"english.lng", LngFile("English", 0x0409, "Open a file", 10, 0)},
+                                  {"german.lng", LngFile("Deutsch", 0x0407, "Datei öffnen", 10, 0)}},
+                                 {main, side}, "Merge");
         repo.WriteWorkTree({{"english.lng", LngFile("English", 0x0409, "Open a file", 10, 0)},
                             {"german.lng", LngFile("Deutsch", 0x0407, "Datei öffnen", 10, 0)}});
         const QString lang = QString::fromStdString((repo.Dir.Path() / "lang").string());

@@ -266,7 +266,8 @@ TEST_F(Win32Window, FollowsTheFilesOfItsDirectoryWithTheSelectionKept)
     EXPECT_TRUE(Boxes.empty());
 }
 #ifdef QUORVALE_HAVE_LIBGIT2
-// The Outdated Items page fills from the history of a repository by itself. Its count is held at its start
+// The Outdated Items page fills from the history of a repository by itself, here with a translation made on
+// a side branch from the old English and merged after the English changed. Its count is held at its start
 // (the gate): keys typed meanwhile reach the directory field, and the page says that it is still counting.
 TEST_F(Win32Window, TheOutdatedPageFillsFromHistoryAndTypingIsTakenWhileItCounts)
 {
@@ -274,11 +275,18 @@ TEST_F(Win32Window, TheOutdatedPageFillsFromHistoryAndTypingIsTakenWhileItCounts
         return test::LngBytes(
             test::LngLines("English", 0x0409, {"0001-0000-0001-0:" + open, "0001-0000-0002-0:Close"}));
     };
-    const std::string german =
-        test::LngBytes(test::LngLines("Deutsch", 0x0407, {"0001-0000-0001-0:Oeffnen", "0001-0000-0002-0:Schliessen"}));
+    auto german = [](const std::string& open) {
+        return test::LngBytes(
+            test::LngLines("Deutsch", 0x0407, {"0001-0000-0001-0:" + open, "0001-0000-0002-0:Schliessen"}));
+    };
     test::TRepository repo;
-    repo.Next({{"english.lng", english("Open")}, {"german.lng", german}}, "Translate");
-    repo.WriteWorkTree({{"english.lng", english("Open file")}, {"german.lng", german}});
+    const git_oid base = repo.Next({{"english.lng", english("Open")}, {"german.lng", german("Auf")}}, "Start");
+    const git_oid side = repo.Commit({{"english.lng", english("Open")}, {"german.lng", german("Oeffnen")}}, {base},
+                                     "Translate", nullptr);
+    const git_oid main = repo.Next({{"english.lng", english("Open file")}, {"german.lng", german("Auf")}}, "Reword");
+    repo.FHead =
+        repo.Commit({{"english.lng", english("Open file")}, {"german.lng", german("Oeffnen")}}, {main, side}, "Merge");
+    repo.WriteWorkTree({{"english.lng", english("Open file")}, {"german.lng", german("Oeffnen")}});
     const std::string lang = (repo.Dir.Path() / "lang").string() + "\\";
 
     test::TOutdatedCountGate gate;

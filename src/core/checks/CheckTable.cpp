@@ -54,7 +54,10 @@ constexpr TCheckInfo kChecks[] = {
      "The reference text changed after the translation was made (from git history or --since).", "TranslationOutdated",
      "The reference text changed after the translation was made: the English that was translated (from the git "
      "history of both files, or from the older copy or revision that --since names) differs from the English now, "
-     "as stored, and the translation was not touched since. Needs a source; without one the check says nothing."},
+     "and the translation was not touched since; values as the loader reads them, without their trailing blanks. "
+     "Needs a source; without one the check says nothing. A source that cannot be read (no work tree with --since "
+     "history, a repository that git refuses, a corrupt object) is this warning too, without a key, so that "
+     "--fail-on warning fails."},
 };
 static_assert(std::size(kChecks) == kCheckCount);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,24 +51,48 @@ struct TLineBytes {
     size_t Next = 0;
 };
 
+// Where the text of `bytes` ends: behind the last whole code unit (an odd byte at the end is no part of it).
+inline size_t TextEnd(std::string_view bytes)
+{
+    return bytes.size() < 2 ? bytes.size() : 2 + (bytes.size() - 2) / 2 * 2;
+}
+
+// The line that begins at byte offset `begin` (a unit's offset behind the mark, at most `end`, which is
+// TextEnd(bytes)): up to the next CR, or to the end of the text. The CRs are found a machine word at a time
+// (memchr); a byte 0D that is half of another unit is passed over.
+inline TLineBytes LineAt(std::string_view bytes, size_t begin, size_t end)
+{
+    size_t from = begin;
+    while (from < end) {
+        const void* hit = std::memchr(bytes.data() + from, '\r', end - from);
+        if (hit == nullptr)
+            break;
+        const auto offset = static_cast<size_t>(static_cast<const char*>(hit) - bytes.data());
+        if ((offset & 1) == 0 && bytes[offset + 1] == 0) {
+            size_t next = offset + 2;
+            if (next < end && bytes[next] == '\n' && bytes[next + 1] == 0)
+                next += 2;
+            return TLineBytes{begin, offset, next};
+        }
+        from = offset + 1;
+    }
+    return TLineBytes{begin, end, end};
+}
+
 // Calls `visit(TLineBytes)` for each line of the text behind the byte-order mark, the first line first; an
 // odd byte at the end is no part of the text. A text that ends with a CR ends with an empty line.
 template <typename TVisit>
 void ForEachLine(std::string_view bytes, TVisit&& visit)
 {
-    const size_t end = bytes.size() < 2 ? bytes.size() : 2 + (bytes.size() - 2) / 2 * 2;
+    const size_t end = TextEnd(bytes);
     size_t begin = std::min<size_t>(2, end);
-    for (size_t offset = begin; offset < end; offset += 2) {
-        if (bytes[offset] != '\r' || bytes[offset + 1] != 0)
-            continue;
-        size_t next = offset + 2;
-        if (next < end && bytes[next] == '\n' && bytes[next + 1] == 0)
-            next += 2;
-        visit(TLineBytes{begin, offset, next});
-        begin = next;
-        offset = next - 2;
+    for (;;) {
+        const TLineBytes line = LineAt(bytes, begin, end);
+        visit(line);
+        if (line.End == end)
+            return;
+        begin = line.Next;
     }
-    visit(TLineBytes{begin, end, end});
 }
 
 // Copies the code units of bytes [begin, end) to `out` without their LFs; returns how many it wrote, at most
@@ -178,6 +203,15 @@ public:
         bool NewModule = false;
         bool NewSubmodule = false;
     };
+
+    // Takes up the order behind an entry that was read before (a version of the file read after another
+    // picks it up at the lines that changed).
+    void After(const TEntryFields& entry)
+    {
+        FModule = entry.Module;
+        FSubmodule = entry.Submodule;
+        FProp = entry.Prop;
+    }
 
     // Takes the next entry of the file, at `line`; throws ELocalization ("Invalid property type in line 5!",
     // "Invalid module number in line 5!", ...) where it breaks the order. A field that reads -1 stands where

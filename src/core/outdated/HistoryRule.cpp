@@ -3,115 +3,202 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 namespace quorvale {
 
-void TOutdatedRule::Record(int64_t key, const TOutdatedState& state, size_t origin)
+namespace {
+
+// The entries of one comparison file whose value is followed through a state: indices into its entries
+// now, ascending (so in key order).
+struct TPending {
+    size_t Comparison = 0;
+    std::vector<uint32_t> Entries;
+};
+
+// Entries whose value a state made: base(K) is R's value there.
+struct TMade {
+    size_t State = 0;
+    size_t Comparison = 0;
+    std::vector<uint32_t> Entries;
+};
+
+void Pass(std::vector<TPending>& to, size_t comparison, std::vector<uint32_t> entries)
 {
-    TBase base;
-    base.Origin = origin;
-    base.State = FStates;
-    if (state.Reference != nullptr) {
-        if (const auto* entry = state.Reference->Find(key)) {
-            base.Value = std::u16string(state.Reference->Value(*entry));
-            base.Type = entry->Type;
+    if (entries.empty())
+        return;
+    for (TPending& pending : to) {
+        if (pending.Comparison == comparison) {
+            // Two branches pass on entries of their own: the sets are apart.
+            const size_t middle = pending.Entries.size();
+            pending.Entries.insert(pending.Entries.end(), entries.begin(), entries.end());
+            std::inplace_merge(pending.Entries.begin(), pending.Entries.begin() + static_cast<std::ptrdiff_t>(middle),
+                               pending.Entries.end());
+            return;
         }
     }
-    FPending.emplace_back(key, std::move(base));
+    to.push_back({comparison, std::move(entries)});
 }
 
-void TOutdatedRule::AddState(const TOutdatedState& state)
+// Splits `entries` (indices into `now`, whose values a child holds) into those whose value `then` holds
+// too, which go on, and the rest, which stay. `child`, where known, is the version the values came from:
+// when `then` was read after it, only the keys that differ between the two are looked at.
+void Split(const TStoredEntries& now, std::vector<uint32_t>& entries, const TStoredEntries& then,
+           const TStoredEntries* child, std::vector<uint32_t>& passed)
 {
-    const auto& now = state.Comparison;
-    if (now != nullptr && now != FLastComparison) {
-        const size_t origin = FOrigins.size();
-        FOrigins.push_back(state.Origin);
-        if (FFirstComparisonState == SIZE_MAX)
-            FFirstComparisonState = FStates;
-        // The keys whose value in L differs from the state before, or that first appear in it. A key that
-        // L drops needs nothing: should it come back, it appears anew.
-        const auto current = now->Entries();
-        if (FLastComparison == nullptr) {
-            for (const auto& entry : current)
-                Record(entry.Key, state, origin);
-        } else {
-            const TStoredEntries& before = *FLastComparison;
-            const auto previous = before.Entries();
-            size_t j = 0;
-            for (const auto& entry : current) {
-                while (j < previous.size() && previous[j].Key < entry.Key)
-                    ++j;
-                if (j == previous.size() || previous[j].Key != entry.Key || !now->SameValue(entry, before, previous[j]))
-                    Record(entry.Key, state, origin);
+    const auto nowEntries = now.Entries();
+    std::vector<uint32_t> stay;
+    if (const auto changed = child != nullptr ? then.ChangedSince(*child) : std::nullopt) {
+        // Those of the changed keys that are followed here stay; everything else goes on.
+        size_t k = 0;
+        for (const uint32_t index : entries) {
+            const int64_t key = nowEntries[index].Key;
+            while (k < changed->size() && (*changed)[k] < key)
+                ++k;
+            (k < changed->size() && (*changed)[k] == key ? stay : passed).push_back(index);
+        }
+    } else {
+        const auto thenEntries = then.Entries();
+        size_t k = 0;
+        for (const uint32_t index : entries) {
+            const auto& entry = nowEntries[index];
+            while (k < thenEntries.size() && thenEntries[k].Key < entry.Key)
+                ++k;
+            const bool same =
+                k < thenEntries.size() && thenEntries[k].Key == entry.Key && then.SameValue(thenEntries[k], now, entry);
+            (same ? passed : stay).push_back(index);
+        }
+    }
+    entries = std::move(stay);
+}
+
+}  // namespace
+
+std::optional<std::vector<TOutdatedResult>> FindOutdatedInHistory(THistory& history, size_t comparisons)
+{
+    std::vector<TOutdatedResult> results(comparisons);
+    const size_t states = history.States();
+    if (states == 0)
+        return results;
+    const auto referenceNow = history.Entries(0, history.Version(0, 0));
+    std::vector<std::shared_ptr<const TStoredEntries>> now(comparisons);
+    std::vector<std::vector<TPending>> pending(states);
+    for (size_t c = 0; c < comparisons; ++c) {
+        now[c] = history.Entries(1 + c, history.Version(0, 1 + c));
+        if (referenceNow == nullptr || now[c] == nullptr)
+            continue;
+        // Every key that both files hold now.
+        std::vector<uint32_t> entries;
+        const TStoredEntries::TEntry* first = now[c]->Entries().data();
+        ForEachShared(*referenceNow, *now[c], [&](const auto&, const auto& comparison) {
+            entries.push_back(static_cast<uint32_t>(&comparison - first));
+        });
+        Pass(pending[0], c, std::move(entries));
+    }
+
+    // Each value followed back from now, a state at a time, children before their parents.
+    std::vector<TMade> made;
+    for (size_t state = 0; state < states; ++state) {
+        if (pending[state].empty())
+            continue;
+        if (history.Cancelled())
+            return std::nullopt;
+        std::vector<TPending> here = std::move(pending[state]);
+        std::vector<TPending>().swap(pending[state]);
+        const std::span<const size_t> parentSpan = history.Parents(state);
+        const std::vector<size_t> parents(parentSpan.begin(), parentSpan.end());
+        for (TPending& followed : here) {
+            const size_t file = 1 + followed.Comparison;
+            const THistory::TVersion version = history.Version(state, file);
+            std::vector<THistory::TVersion> versions;
+            for (const size_t parent : parents)
+                versions.push_back(history.Version(parent, file));
+            // A parent with the very same version takes them all, as blame passes a whole file on.
+            const auto same = std::find(versions.begin(), versions.end(), version);
+            if (version != 0 && same != versions.end()) {
+                Pass(pending[parents[static_cast<size_t>(same - versions.begin())]], followed.Comparison,
+                     std::move(followed.Entries));
+                continue;
             }
-        }
-        // Into the bases, which stay sorted by key: most states change a few keys in place.
-        std::vector<std::pair<int64_t, TBase>> added;
-        for (auto& pending : FPending) {
-            const auto found =
-                std::lower_bound(FBases.begin(), FBases.end(), pending.first,
-                                 [](const std::pair<int64_t, TBase>& base, int64_t key) { return base.first < key; });
-            if (found != FBases.end() && found->first == pending.first)
-                found->second = std::move(pending.second);
-            else
-                added.push_back(std::move(pending));
-        }
-        FPending.clear();
-        if (!added.empty()) {
-            const size_t middle = FBases.size();
-            std::move(added.begin(), added.end(), std::back_inserter(FBases));
-            std::inplace_merge(FBases.begin(), FBases.begin() + static_cast<std::ptrdiff_t>(middle), FBases.end(),
-                               [](const auto& a, const auto& b) { return a.first < b.first; });
+            const auto child = version != 0 ? history.Entries(file, version) : nullptr;
+            for (size_t p = 0; p < parents.size() && !followed.Entries.empty(); ++p) {
+                if (versions[p] == 0)
+                    continue;
+                const auto then = history.Entries(file, versions[p]);
+                std::vector<uint32_t> passed;
+                if (then == nullptr)
+                    passed = std::move(followed.Entries);  // a version that does not load is passed over
+                else
+                    Split(*now[followed.Comparison], followed.Entries, *then, child.get(), passed);
+                Pass(pending[parents[p]], followed.Comparison, std::move(passed));
+            }
+            if (!followed.Entries.empty())
+                made.push_back({state, followed.Comparison, std::move(followed.Entries)});
         }
     }
-    FLastComparison = now;
-    ++FStates;
-}
 
-TOutdatedResult TOutdatedRule::Finish(const TOutdatedState& now)
-{
-    AddState(now);
-    TOutdatedResult result;
-    if (now.Reference == nullptr || now.Comparison == nullptr)
-        return result;
-    std::vector<size_t> originIndex(FOrigins.size(), SIZE_MAX);
-    const TStoredEntries& referenceNow = *now.Reference;
-    const TStoredEntries& comparisonNow = *now.Comparison;
-    size_t b = 0;
-    ForEachShared(referenceNow, comparisonNow, [&](const auto& reference, const auto& comparison) {
-        while (b < FBases.size() && FBases[b].first < reference.Key)
-            ++b;
-        if (b == FBases.size() || FBases[b].first != reference.Key)
-            return;
-        const TBase& base = FBases[b].second;
-        if (base.State == FFirstComparisonState && FOrigins[base.Origin].Kind == TStateOrigin::TKind::Commit) {
+    // base(K): R's value in the state that made L's value, a state's version of R read once for every
+    // comparison that needs it.
+    std::vector<std::vector<size_t>> originIndex(comparisons);
+    THistory::TVersion lastVersion = history.Version(0, 0);
+    std::shared_ptr<const TStoredEntries> lastEntries = referenceNow;
+    auto referenceAt = [&](THistory::TVersion version) {
+        if (version != lastVersion) {
+            lastVersion = version;
+            lastEntries = history.Entries(0, version);
+        }
+        return lastEntries;
+    };
+    for (const TMade& entry : made) {
+        TOutdatedResult& result = results[entry.Comparison];
+        const TStateOrigin origin = history.Origin(entry.State);
+        result.Oldest = origin;  // the states come in order, the oldest last
+        if (originIndex[entry.Comparison].size() <= entry.State)
+            originIndex[entry.Comparison].resize(entry.State + 1, SIZE_MAX);
+        if (history.Cut(entry.State)) {
             result.HistoryEnds = true;
-            result.HistoryEnd = FOrigins[base.Origin];
+            result.HistoryEnd = origin;
         }
-        if (!base.Value || (base.Type == reference.Type && *base.Value == referenceNow.Value(reference)))
-            return;
-        TOutdatedItem item = OutdatedItemNow(referenceNow, reference, comparisonNow, comparison);
-        item.Was = *base.Value;
-        item.WasType = base.Type;
-        if (originIndex[base.Origin] == SIZE_MAX) {
-            originIndex[base.Origin] = result.Origins.size();
-            result.Origins.push_back(FOrigins[base.Origin]);
+        // Where R's version there does not load, the one before it stands in.
+        size_t state = entry.State;
+        std::shared_ptr<const TStoredEntries> reference;
+        for (;;) {
+            const THistory::TVersion version = history.Version(state, 0);
+            if (version == 0)
+                break;
+            reference = referenceAt(version);
+            const auto parents = history.Parents(state);
+            if (reference != nullptr || parents.empty())
+                break;
+            state = parents[0];
         }
-        item.Origin = originIndex[base.Origin];
-        result.Items.push_back(std::move(item));
-    });
-    return result;
-}
-
-TOutdatedResult FindOutdatedInHistory(std::span<const TOutdatedState> states)
-{
-    TOutdatedRule rule;
-    if (states.empty())
-        return {};
-    for (size_t k = 0; k + 1 < states.size(); ++k)
-        rule.AddState(states[k]);
-    return rule.Finish(states.back());
+        if (reference == nullptr)
+            continue;
+        const TStoredEntries& comparisonNow = *now[entry.Comparison];
+        for (const uint32_t index : entry.Entries) {
+            const auto& translated = comparisonNow.Entries()[index];
+            const auto* then = reference->Find(translated.Key);
+            const auto* english = referenceNow->Find(translated.Key);
+            if (then == nullptr || english == nullptr || reference->SameValue(*then, *referenceNow, *english))
+                continue;
+            TOutdatedItem item = OutdatedItemNow(*referenceNow, *english, comparisonNow, translated);
+            item.Was = reference->Value(*then);
+            item.WasType = then->Type;
+            size_t& known = originIndex[entry.Comparison][entry.State];
+            if (known == SIZE_MAX) {
+                known = result.Origins.size();
+                result.Origins.push_back(origin);
+            }
+            item.Origin = known;
+            result.Items.push_back(std::move(item));
+        }
+    }
+    for (TOutdatedResult& result : results)
+        std::sort(result.Items.begin(), result.Items.end(), [](const TOutdatedItem& a, const TOutdatedItem& b) {
+            return std::tie(a.Module, a.Submodule, a.Prop) < std::tie(b.Module, b.Submodule, b.Prop);
+        });
+    return results;
 }
 
 }  // namespace quorvale

@@ -1,12 +1,15 @@
-// Outdated items from history: translations whose English changed after they were made. The rule works on
-// states of the two files (each state the values of the reference file R and the comparison file L), oldest
-// to newest, the last one the files on disk.
+// Outdated items from history: translations whose English changed after they were made. The rule walks a
+// history of the reference file R and the comparison files L (commits, and the files on disk as the newest
+// state), each state with its parents, as git's blame walks the lines of a file:
 //
-// For an entry K that R and L both hold now, t(K) is the newest state in which L's value of K differs from
-// the state before it (or first appears); base(K) is R's value of K in state t(K), the English that was
-// translated. K is outdated when base(K) exists and differs from R's value now.
+// For an entry K that R and L both hold now, the state that made L's value of K is found by following that
+// value back from now: into the parent that holds the same value (the first such parent of a merge, or the
+// parent whose whole version of L is the same), until a state none of whose parents holds it; a value that
+// came in through a merged branch is so followed into its branch, to the commit on it that made it. base(K)
+// is R's value of K in that state, the English that was translated; K is outdated when base(K) exists and
+// differs from R's value now. Values are compared as the loader reads them.
 //
-// The core knows no git: the states come from the history library (history/OutdatedSource.h), which also
+// The core knows no git: the history comes from the history library (history/OutdatedSource.h), which also
 // answers "the outdated items of R against L from SOURCE" for every face.
 #pragma once
 
@@ -18,47 +21,36 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace quorvale {
 
-// One state of the two files. Either side may be missing (the file did not exist, or did not load there).
-// States that share a file's version should share its pointer: the rule then skips the comparison.
-struct TOutdatedState {
-    std::shared_ptr<const TStoredEntries> Reference;
-    std::shared_ptr<const TStoredEntries> Comparison;
-    TStateOrigin Origin;
-};
-
-// The rule fed one state at a time, oldest first, so that only the state before and the one at hand need
-// to live. Finish takes the newest state (the files on disk).
-class TOutdatedRule {
+// A history of the reference file (file 0) and the comparison files (1, 2, ...) as the rule walks it. The
+// states are numbered so that each comes before its parents: state 0 is the newest, the files on disk. The
+// rule asks for each state in turn, as it needs it, and for each version of a file it compares.
+class THistory {
 public:
-    void AddState(const TOutdatedState& state);
-    // The number of states given so far.
-    size_t States() const { return FStates; }
-    TOutdatedResult Finish(const TOutdatedState& now);
+    using TVersion = uint64_t;  // the same for the same version of one file; 0 where the file is not there
 
-private:
-    struct TBase {
-        std::optional<std::u16string> Value;  // R's value at t(K); none where R lacked K then
-        uint8_t Type = 0;
-        size_t Origin = 0;  // into FOrigins
-        size_t State = 0;   // t(K)
-    };
-    void Record(int64_t key, const TOutdatedState& state, size_t origin);
-
-    std::shared_ptr<const TStoredEntries> FLastComparison;
-    std::vector<std::pair<int64_t, TBase>> FBases;  // sorted by key
-    std::vector<std::pair<int64_t, TBase>> FPending;
-    std::vector<TStateOrigin> FOrigins;
-    size_t FStates = 0;
-    size_t FFirstComparisonState = SIZE_MAX;  // the oldest state that holds L
+    virtual ~THistory() = default;
+    virtual size_t States() = 0;
+    // The parents of a state, in their order (for a merge, the branch merged into first); each is a later
+    // state than the state itself.
+    virtual std::span<const size_t> Parents(size_t state) = 0;
+    // Whether history is cut short at the state: it has parents that are not there (a shallow clone).
+    virtual bool Cut(size_t state) = 0;
+    virtual TVersion Version(size_t state, size_t file) = 0;
+    // The entries of a version of a file; null where it does not load (the history notes it, once). The
+    // versions of state 0 load, each with its lines.
+    virtual std::shared_ptr<const TStoredEntries> Entries(size_t file, TVersion version) = 0;
+    virtual TStateOrigin Origin(size_t state) = 0;
+    // Looked at between states: once true, the walk gives up.
+    virtual bool Cancelled() { return false; }
 };
 
-// The whole rule over states oldest to newest; the last state is "now".
-TOutdatedResult FindOutdatedInHistory(std::span<const TOutdatedState> states);
+// The outdated items of each comparison file 1 to `comparisons` against the reference, in that order; none
+// when the walk was cancelled. Each result's Oldest is the oldest state the walk reached for its file, and
+// HistoryEnd the state where history was cut short, where an entry's value came from it.
+std::optional<std::vector<TOutdatedResult>> FindOutdatedInHistory(THistory& history, size_t comparisons);
 
 }  // namespace quorvale

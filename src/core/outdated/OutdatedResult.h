@@ -54,8 +54,9 @@ struct TOutdatedResult {
     std::vector<TOutdatedItem> Items;        // in key order
     std::vector<TStateOrigin> Origins;       // those the items point at
     std::vector<std::string> Notes;          // UTF-8, each once: history ends, a state passed over, no L_B
-    bool HistoryEnds = false;                // some t(K) is the oldest state reached of L
-    std::optional<TStateOrigin> HistoryEnd;  // that oldest state
+    bool HistoryEnds = false;                // history: some entry's value came from where history is cut short
+    std::optional<TStateOrigin> HistoryEnd;  // that state (a shallow clone's oldest commit)
+    std::optional<TStateOrigin> Oldest;      // history: the oldest state whose values the items rest on
 };
 
 // "MMMM-SSSS-PPPP", as lint spells keys.

@@ -189,8 +189,8 @@ TEST(ForEachLine, EndsLinesAtCrWithOneLfBehindIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Lines(Utf16LeBytes(c.Text)), c.Lines);
-    // A unit whose low byte is a CR is no CR, and an odd byte at the end is no part of the text.
-    EXPECT_EQ(Lines(Utf16LeBytes(u"a\u010Db\u0A0D")), (std::vector<std::string>{"a\rb\r|0"}));
+    // A unit of which either byte is a CR is no CR, and an odd byte at the end is no part of the text.
+    EXPECT_EQ(Lines(Utf16LeBytes(u"a\u010Db\u0A0D\u0D0A\r")), (std::vector<std::string>{"a\rb\r\n|1", "|0"}));
     EXPECT_EQ(Lines(Utf16LeBytes(u"a\rb") + "\r"), (std::vector<std::string>{"a|1", "b|0"}));
 }
 

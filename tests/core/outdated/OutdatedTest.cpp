@@ -50,10 +50,101 @@ std::shared_ptr<const TStoredEntries> Entries(const std::optional<TValues>& valu
     return std::make_shared<TStoredEntries>(TStoredEntries::FromValues(list));
 }
 
+// The file of a table's values: an entry line for each, "!" alone a file that does not load.
+std::string FileOf(const TValues& values)
+{
+    if (values.size() == 1 && values.begin()->second == "!")
+        return "not a Unicode file";
+    std::vector<std::string> lines;
+    for (const auto& [prop, value] : values) {
+        const bool integer = !value.empty() && value[0] == '#';
+        lines.push_back("0001-0000-" + std::to_string(10000 + prop).substr(1) + (integer ? "-1:" : "-0:") +
+                        (integer ? value.substr(1) : value));
+    }
+    return test::LngBytes(test::LngLines("Deutsch", 0x0407, lines));
+}
+
+// One state of a table's history. Its parents are the states before it that it names, by their place in the
+// table; by default the one right before it (none for the first).
 struct TStep {
-    std::optional<TValues> Reference;
+    std::optional<TValues> Reference;  // none: the file is not there
     std::optional<TValues> Comparison;
+    std::optional<std::vector<size_t>> Parents = std::nullopt;
+    bool Cut = false;  // its parents are not there (a shallow clone)
 };
+
+// A history written as a table, oldest state first, the last the files on disk. Each version is read as the
+// history library reads one: a whole file first, then each after the version read before it, and equal
+// contents are one version, as equal blobs are.
+class TTableHistory final : public THistory {
+public:
+    explicit TTableHistory(std::vector<TStep> steps) : FSteps(std::move(steps)) {}
+
+    size_t States() override { return FSteps.size(); }
+    std::span<const size_t> Parents(size_t state) override
+    {
+        FParents.clear();
+        const size_t step = StepOf(state);
+        if (FSteps[step].Parents)
+            for (const size_t parent : *FSteps[step].Parents)
+                FParents.push_back(StepOf(parent));
+        else if (step > 0)
+            FParents.push_back(state + 1);
+        return FParents;
+    }
+    bool Cut(size_t state) override { return FSteps[StepOf(state)].Cut; }
+    TVersion Version(size_t state, size_t file) override
+    {
+        const TStep& step = FSteps[StepOf(state)];
+        const std::optional<TValues>& values = file == 0 ? step.Reference : step.Comparison;
+        if (!values)
+            return 0;
+        const auto [found, added] = FVersions.try_emplace({file, FileOf(*values)}, FVersions.size() + 1);
+        return found->second;
+    }
+    std::shared_ptr<const TStoredEntries> Entries(size_t file, TVersion version) override
+    {
+        for (const auto& [key, number] : FVersions) {
+            if (number != version)
+                continue;
+            try {
+                auto& last = FLast[file];
+                last = std::make_shared<const TStoredEntries>(last ? TStoredEntries::ParseAfter(*last, key.second, "t")
+                                                                   : TStoredEntries::Parse(key.second, "t"));
+                return last;
+            } catch (const EFileError&) {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    TStateOrigin Origin(size_t state) override
+    {
+        TStateOrigin origin;
+        if (state == 0)
+            return origin;
+        origin.Kind = TStateOrigin::TKind::Commit;
+        origin.Commit = std::string(40, static_cast<char>('a' + StepOf(state)));
+        return origin;
+    }
+
+private:
+    size_t StepOf(size_t state) const { return FSteps.size() - 1 - state; }
+
+    std::vector<TStep> FSteps;
+    std::vector<size_t> FParents;
+    std::map<std::pair<size_t, std::string>, TVersion> FVersions;
+    std::map<size_t, std::shared_ptr<const TStoredEntries>> FLast;
+};
+
+TOutdatedResult Find(std::vector<TStep> steps)
+{
+    TTableHistory history(std::move(steps));
+    auto results = FindOutdatedInHistory(history, 1);
+    if (!results || results->size() != 1)
+        throw std::runtime_error("no result");
+    return std::move(results->front());
+}
 
 struct THistoryCase {
     const char* Name;
@@ -61,30 +152,11 @@ struct THistoryCase {
     std::map<int, std::string> Outdated;  // property number to the English that was translated
 };
 
-// Each state shares a side's pointer with the state before when that side is unchanged, as the history
-// library gives them.
-std::vector<TOutdatedState> Build(const std::vector<TStep>& steps)
-{
-    std::vector<TOutdatedState> states;
-    for (size_t k = 0; k < steps.size(); ++k) {
-        TOutdatedState state;
-        const bool sameR = k > 0 && steps[k].Reference == steps[k - 1].Reference;
-        const bool sameL = k > 0 && steps[k].Comparison == steps[k - 1].Comparison;
-        state.Reference = sameR ? states.back().Reference : Entries(steps[k].Reference);
-        state.Comparison = sameL ? states.back().Comparison : Entries(steps[k].Comparison);
-        state.Origin.Kind = k + 1 == steps.size() ? TStateOrigin::TKind::WorkingFiles : TStateOrigin::TKind::Commit;
-        state.Origin.Commit = std::string(40, static_cast<char>('a' + k));
-        states.push_back(std::move(state));
-    }
-    return states;
-}
-
 class OutdatedHistory : public testing::TestWithParam<THistoryCase> {};
 
 TEST_P(OutdatedHistory, ListsTheEntriesWhoseEnglishChangedAfterTranslation)
 {
-    const auto states = Build(GetParam().States);
-    const TOutdatedResult result = FindOutdatedInHistory(states);
+    const TOutdatedResult result = Find(GetParam().States);
     std::map<int, std::string> found;
     for (const auto& item : result.Items) {
         EXPECT_EQ(item.Module, 1);
@@ -117,10 +189,10 @@ const THistoryCase kHistoryCases[] = {
      {{TValues{}, TValues{{1, "Datei öffnen"}}},
       {TValues{{1, "Open file"}}, TValues{{1, "Datei öffnen"}}}},
      {}},
-    {"IntegerEntriesAsStored",
+    {"IntegerEntriesByTheirNumber",
      {{TValues{{1, "#16"}, {2, "#1"}, {3, "#7"}}, TValues{{1, "#16"}, {2, "#1"}, {3, "#7"}}},
       {TValues{{1, "#0x10"}, {2, "1"}, {3, "#7"}}, TValues{{1, "#16"}, {2, "#1"}, {3, "#7"}}}},
-     {{1, "16"}, {2, "1"}}},
+     {{2, "1"}}},
     {"UncommittedEditOfTheTranslation",
      {{TValues{{1, "Open file"}}, TValues{{1, "Datei öffnen"}}},
       {TValues{{1, "Open a file"}}, TValues{{1, "Datei öffnen"}}},
@@ -130,9 +202,18 @@ const THistoryCase kHistoryCases[] = {
      {{TValues{{1, "Open file"}}, TValues{{1, "Datei öffnen"}}},
       {TValues{{1, "Open a file"}}, TValues{{1, "Datei öffnen"}}}},
      {{1, "Open file"}}},
-    {"WhitespaceCountsAsStored",
+    {"BlanksAddedToTheEnglishOnly",
      {{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
-      {TValues{{1, "Open "}}, TValues{{1, "Öffnen"}}}},
+      {TValues{{1, "Open  "}}, TValues{{1, "Öffnen"}}}},
+     {}},
+    {"BlanksTakenFromTheTranslationOnly",
+     {{TValues{{1, "Open"}}, TValues{{1, "Öffnen "}}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Öffnen "}}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Öffnen"}}}},
+     {{1, "Open"}}},
+    {"LeadingBlanksCount",
+     {{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
+      {TValues{{1, " Open"}}, TValues{{1, "Öffnen"}}}},
      {{1, "Open"}}},
     {"TranslationRemovedAndAddedAgainLater",
      {{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
@@ -150,6 +231,36 @@ const THistoryCase kHistoryCases[] = {
      {{TValues{{1, "Open"}, {2, "Close"}}, TValues{{1, "Öffnen"}, {2, "Schließen"}}},
       {TValues{{1, "Open file"}}, TValues{{2, "Schließen"}}}},
      {}},
+    // A translation made on a side branch from the old English, merged after the English changed: judged
+    // against the English of the commit on the branch that made it.
+    {"TranslatedOnAMergedBranch",
+     {{TValues{{1, "Open"}, {2, "Save"}}, TValues{{1, "Öffnen"}, {2, "Sichern"}}},
+      {TValues{{1, "Open"}, {2, "Save"}}, TValues{{1, "Öffnen!"}, {2, "Sichern"}}, std::vector<size_t>{0}},
+      {TValues{{1, "Open file"}, {2, "Save"}}, TValues{{1, "Öffnen"}, {2, "Speichern"}}, std::vector<size_t>{0}},
+      {TValues{{1, "Open file"}, {2, "Save"}}, TValues{{1, "Öffnen!"}, {2, "Speichern"}}, std::vector<size_t>{2, 1}},
+      {TValues{{1, "Open file"}, {2, "Save"}}, TValues{{1, "Öffnen!"}, {2, "Speichern"}}}},
+     {{1, "Open"}}},
+    // The branch merged into holds the same value as the merged one: the value is followed there, as blame
+    // follows the first parent.
+    {"TheSameValueOnBothBranches",
+     {{TValues{{1, "Open"}}, TValues{{1, "Auf"}}},
+      {TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}, std::vector<size_t>{0}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Öffnen"}}, std::vector<size_t>{0}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Öffnen"}}, std::vector<size_t>{2, 1}}},
+     {}},
+    // A merge that holds a value neither branch had (a conflict resolved by hand) made it itself.
+    {"AValueTheMergeMade",
+     {{TValues{{1, "Open"}}, TValues{{1, "Auf"}}},
+      {TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}, std::vector<size_t>{0}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Auf!"}}, std::vector<size_t>{0}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Datei öffnen"}}, std::vector<size_t>{2, 1}}},
+     {}},
+    // A version that does not load is passed over: the values around it are followed through it.
+    {"AVersionThatDoesNotLoad",
+     {{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
+      {TValues{{1, "Open"}}, TValues{{1, "!"}}},
+      {TValues{{1, "Open file"}}, TValues{{1, "Öffnen"}}}},
+     {{1, "Open"}}},
 };
 // clang-format on
 
@@ -158,13 +269,15 @@ INSTANTIATE_TEST_SUITE_P(Table, OutdatedHistory, testing::ValuesIn(kHistoryCases
 
 TEST(OutdatedHistoryDetails, ItemsCarryTheValuesNowAndTheCommitOfTheTranslation)
 {
-    const auto states = Build({{TValues{{1, "Open file"}, {2, "Close"}}, TValues{{1, "Datei öffnen"}, {2, "X"}}},
-                               {TValues{{1, "Open file"}, {2, "Close"}}, TValues{{1, "Datei öffnen"}, {2, "Y"}}},
-                               {TValues{{1, "Open a file"}, {2, "Close!"}}, TValues{{1, "Datei öffnen"}, {2, "Y"}}}});
-    const TOutdatedResult result = FindOutdatedInHistory(states);
+    const TOutdatedResult result =
+        Find({{TValues{{1, "Open file"}, {2, "Close"}}, TValues{{1, "Datei öffnen"}, {2, "X"}}},
+              {TValues{{1, "Open file"}, {2, "Close"}}, TValues{{1, "Datei öffnen"}, {2, "Y"}}},
+              {TValues{{1, "Open a file"}, {2, "Close!"}}, TValues{{1, "Datei öffnen"}, {2, "Y"}}}});
     ASSERT_EQ(result.Items.size(), 2u);
     const TOutdatedItem& first = result.Items[0];
     EXPECT_EQ(OutdatedKeyText(first), "0001-0000-0001");
+    EXPECT_EQ(first.Line, 5u);
+    EXPECT_EQ(first.TranslationLine, 5u);
     EXPECT_EQ(Utf8Text(first.Text), "Open a file");
     EXPECT_EQ(Utf8Text(first.Was), "Open file");
     EXPECT_EQ(Utf8Text(first.Translation), "Datei öffnen");
@@ -172,20 +285,84 @@ TEST(OutdatedHistoryDetails, ItemsCarryTheValuesNowAndTheCommitOfTheTranslation)
     EXPECT_EQ(result.Origins[first.Origin].Commit, std::string(40, 'a'));
     const TOutdatedItem& second = result.Items[1];
     EXPECT_EQ(result.Origins[second.Origin].Commit, std::string(40, 'b'));
-    // Key 1 was translated in the oldest state that holds L: history ends there.
+    ASSERT_TRUE(result.Oldest.has_value());
+    EXPECT_EQ(result.Oldest->Commit, std::string(40, 'a'));
+    // Key 1 was translated in the root state: a file's first commit is no end of its history.
+    EXPECT_FALSE(result.HistoryEnds);
+}
+
+TEST(OutdatedHistoryDetails, HistoryCutShortEndsThere)
+{
+    const TOutdatedResult result = Find({{TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}, std::nullopt, true},
+                                         {TValues{{1, "Open file"}}, TValues{{1, "Öffnen"}}}});
+    ASSERT_EQ(result.Items.size(), 1u);
     EXPECT_TRUE(result.HistoryEnds);
     ASSERT_TRUE(result.HistoryEnd.has_value());
     EXPECT_EQ(result.HistoryEnd->ShortText(), "aaaaaaa");
 }
 
-TEST(OutdatedHistoryDetails, NoHistoryEndWhenEveryTranslationIsNewerThanTheOldestState)
+TEST(OutdatedHistoryDetails, SeveralComparisonsInOneWalk)
 {
-    const auto states = Build({{TValues{{1, "Open"}}, TValues{{1, "X"}}},
-                               {TValues{{1, "Open"}}, TValues{{1, "Öffnen"}}},
-                               {TValues{{1, "Open file"}}, TValues{{1, "Öffnen"}}}});
-    const TOutdatedResult result = FindOutdatedInHistory(states);
-    ASSERT_EQ(result.Items.size(), 1u);
-    EXPECT_FALSE(result.HistoryEnds);
+    // Two translations of one English: each is followed on its own, the English read once for both.
+    class TTwo final : public THistory {
+    public:
+        size_t States() override { return 3; }
+        std::span<const size_t> Parents(size_t state) override
+        {
+            return state == 0   ? std::span<const size_t>(FOne)
+                   : state == 1 ? std::span<const size_t>(FTwo)
+                                : std::span<const size_t>();
+        }
+        bool Cut(size_t) override { return false; }
+        TVersion Version(size_t state, size_t file) override { return 1 + file * 10 + (file == 2 ? 0 : state); }
+        std::shared_ptr<const TStoredEntries> Entries(size_t file, TVersion version) override
+        {
+            ++Reads[file];
+            const size_t state = file == 2 ? 0 : version - 1 - file * 10;
+            if (file == 0)
+                return ::quorvale::Entries(TValues{{1, state == 2 ? "Open" : "Open file"}});
+            if (file == 1)
+                return ::quorvale::Entries(TValues{{1, state == 0 ? "Datei öffnen" : "Öffnen"}});
+            return ::quorvale::Entries(TValues{{1, "Ouvrir"}});
+        }
+        TStateOrigin Origin(size_t state) override
+        {
+            TStateOrigin origin;
+            origin.Kind = state == 0 ? TStateOrigin::TKind::WorkingFiles : TStateOrigin::TKind::Commit;
+            origin.Commit = std::string(40, static_cast<char>('0' + state));
+            return origin;
+        }
+        std::map<size_t, int> Reads;
+
+    private:
+        const size_t FOne[1] = {1};
+        const size_t FTwo[1] = {2};
+    } history;
+    const auto results = FindOutdatedInHistory(history, 2);
+    ASSERT_TRUE(results.has_value());
+    ASSERT_EQ(results->size(), 2u);
+    EXPECT_TRUE((*results)[0].Items.empty());   // German was translated anew on disk
+    ASSERT_EQ((*results)[1].Items.size(), 1u);  // French stayed as it was at the root
+    EXPECT_EQ(Utf8Text((*results)[1].Items[0].Was), "Open");
+    EXPECT_EQ(history.Reads[0], 2);  // the English now, and at the root
+}
+
+TEST(OutdatedHistoryDetails, ACancelledWalkGivesNothing)
+{
+    class TCancelled final : public THistory {
+    public:
+        size_t States() override { return 1; }
+        std::span<const size_t> Parents(size_t) override { return {}; }
+        bool Cut(size_t) override { return false; }
+        TVersion Version(size_t, size_t) override { return 1; }
+        std::shared_ptr<const TStoredEntries> Entries(size_t, TVersion) override
+        {
+            return ::quorvale::Entries(TValues{{1, "Open"}});
+        }
+        TStateOrigin Origin(size_t) override { return {}; }
+        bool Cancelled() override { return true; }
+    } history;
+    EXPECT_FALSE(FindOutdatedInHistory(history, 1).has_value());
 }
 
 TEST(OutdatedOrigin, DateInTheCommittersZone)
@@ -262,7 +439,7 @@ TEST(OutdatedBaseline, DirectoryFoundByLanguageNotByName)
 // ---------------------------------------------------------------------------------------------------------
 // Values as stored
 
-TEST(StoredEntries, KeepTheWholeValueAndRefuseWhatTheLoaderRefuses)
+TEST(StoredEntries, KeepTheValueAsTheLoaderReadsItAndRefuseWhatTheLoaderRefuses)
 {
     const std::string bytes = test::LngBytes(
         test::LngLines("Deutsch", 0x0407,
@@ -271,12 +448,13 @@ TEST(StoredEntries, KeepTheWholeValueAndRefuseWhatTheLoaderRefuses)
     ASSERT_EQ(entries.Entries().size(), 4u);  // header entry 0002 and three more
     const auto* yes = entries.Find(ItemKey(1, 0, 1));
     ASSERT_NE(yes, nullptr);
-    EXPECT_EQ(entries.Value(*yes), u"  Ja  ");
+    EXPECT_EQ(entries.Value(*yes), u"  Ja");
     EXPECT_EQ(yes->Line, 7u);
     const auto* number = entries.Find(ItemKey(1, 0, 2));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->Type, 1);
     EXPECT_EQ(entries.Value(*number), u"0x10");
+    EXPECT_EQ(number->Integer, 16);
     EXPECT_EQ(entries.Value(*entries.Find(ItemKey(2, 1, 0))), u"AB");
 
     struct TBad {
