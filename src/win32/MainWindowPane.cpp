@@ -97,9 +97,8 @@ void TMainForm::CreateEditPane()
         MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, RichEditClass(), readOnly | WS_VSCROLL, kChangesText);
     SendMessageW(changes, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_BTNFACE)));
     label(model::kTranslationLabelCaption, kTranslationLabel);
-    const HWND translation =
-        MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT",
-                           ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, kTranslationEdit);
+    const HWND translation = MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT",
+                                                ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, kTranslationEdit);
     SetWindowSubclass(translation, TranslationProc, 0, reinterpret_cast<DWORD_PTR>(this));
     MakeControl(0, "BUTTON", model::kSaveButtonCaption, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSaveButton);
     label(model::kFindingsLabelCaption, kFindingsLabel);
@@ -166,12 +165,12 @@ void TMainForm::ShowEditPane(bool shown)
         FPaneOpened = true;
         OpenEditPane();
     }
-    FormResize();
-    ShowPaneControls();
     if (!shown && focusInPane) {
         const auto page = static_cast<int>(SendDlgItemMessageA(FHandle, kPageControl, TCM_GETCURSEL, 0, 0));
         SetFocus(Control(kPageLists[std::clamp(page, 0, model::kItemPageCount - 1)]));
     }
+    FormResize();
+    ShowPaneControls();
 }
 
 void TMainForm::SetPaneTexts(const model::TPaneTexts& texts)
@@ -268,7 +267,7 @@ void TMainForm::SetSaveEnabled(bool enabled)
     EnableWindow(button, enabled);
 }
 
-// A control of the pane, or a part of one (the edit field of a drop-down list).
+// A control of the pane, or a window inside one.
 bool TMainForm::IsPaneControl(HWND window) const
 {
     const auto is = [&](int id) {
@@ -285,11 +284,7 @@ void TMainForm::SaveTranslation()
     const HWND focus = GetFocus();
     const bool inPane = focus != nullptr && IsPaneControl(focus);
     FModel->SaveTranslationClick();
-    if (!FPaneShown) {
-        ShowSelectedLine();
-        return;
-    }
-    if (inPane && IsWindowEnabled(Control(kTranslationEdit)))
+    if (FPaneShown && inPane)
         SetFocus(Control(kTranslationEdit));
     ShowSelectedLine();
 }
