@@ -191,6 +191,7 @@ private:
     // The characters that the texts of `control` now hold: its font follows them.
     void NoteTexts(int control, const TCharacterSet& characters);
     void ApplyTextFonts();
+    int DesignLineHeight() const;
     void MeasureEntry(MEASUREITEMSTRUCT& item) const;
     void DrawEntry(const DRAWITEMSTRUCT& item);
     // The list of a language box, and the width of the lists when open (MainWindowView.cpp). The window draws

@@ -76,9 +76,8 @@ void TMainForm::ApplyTextFonts()
         }
 }
 
-// An entry of a language list is one line of the design font: the lists keep the height they have without
-// being drawn by the window.
-void TMainForm::MeasureEntry(MEASUREITEMSTRUCT& item) const
+// The height of a line of the design font.
+int TMainForm::DesignLineHeight() const
 {
     TEXTMETRICA metrics{};
     const HDC screen = GetDC(nullptr);
@@ -86,8 +85,12 @@ void TMainForm::MeasureEntry(MEASUREITEMSTRUCT& item) const
     GetTextMetricsA(screen, &metrics);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    item.itemHeight = static_cast<UINT>(metrics.tmHeight);
+    return static_cast<int>(metrics.tmHeight);
 }
+
+// An entry of a language list is one line of the design font: the lists keep the height they have without
+// being drawn by the window.
+void TMainForm::MeasureEntry(MEASUREITEMSTRUCT& item) const { item.itemHeight = static_cast<UINT>(DesignLineHeight()); }
 
 // An entry of a list that the window draws, in its own font: in the open list, and in the closed list's field.
 void TMainForm::DrawEntry(const DRAWITEMSTRUCT& item)

@@ -391,16 +391,7 @@ LRESULT CALLBACK TMainForm::TranslationProc(HWND edit, UINT message, WPARAM wPar
 // A suggestion takes two lines of the window's text: what it offers, then where it comes from.
 void TMainForm::MeasureSuggestion(MEASUREITEMSTRUCT& item) const { item.itemHeight = SuggestionHeight(); }
 
-int TMainForm::SuggestionHeight() const
-{
-    TEXTMETRICA metrics{};
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, FFont.get());
-    GetTextMetricsA(screen, &metrics);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    return 2 * static_cast<int>(metrics.tmHeight) + model::ScaleToDpi(4, FScreenDpi);
-}
+int TMainForm::SuggestionHeight() const { return 2 * DesignLineHeight() + model::ScaleToDpi(4, FScreenDpi); }
 
 namespace {
 
