@@ -21,7 +21,7 @@ constexpr int kFieldHeight = 21;  // the design's height of a field of one line
 constexpr int kOpenListHeight = 250;
 
 // The lines of each row's field, as designed and compact (the suggestions: how many; 0: a drop-down list).
-constexpr int kDesignLines[kPaneRows] = {2, 1, 2, 2, 2, 2, 0};
+constexpr int kDesignLines[kPaneRows] = {2, 1, 2, 2, 3, 2, 0};
 constexpr int kCompactLines[kPaneRows] = {1, 1, 1, 1, 1, 1, 0};
 
 bool RowShown(int row, bool outdated) { return outdated || (row != kWasRow && row != kChangesRow); }
