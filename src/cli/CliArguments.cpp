@@ -290,7 +290,7 @@ std::string HelpText()
            "                              needs-review-translation with the match as <alt-trans>;\n"
            "                              import takes none of them until a translator clears that\n"
            "  --similarity N              export --suggest: the least similarity of a suggestion,\n"
-           "                              in percent (0 to 100; 75 by default)\n"
+           "                              in percent (50 to 100; 75 by default)\n"
            "  -o FILE                     export: write to FILE instead of standard output (-: to it)\n"
            "  FILE                        import: the XLIFF or PO file (-: standard input); its\n"
            "                              language (target-language, the Language header) chooses\n"

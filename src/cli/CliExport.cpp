@@ -140,7 +140,8 @@ void ApplyExchangeFormat(const std::string& value, TCliOptions& options)
     options.Exchange.Format = value;
 }
 
-// Reads --similarity: a whole percent from 0 to 100.
+// Reads --similarity: a whole percent from 50 to 100. Below half, a suggestion is more unlike the English than
+// like it, and proving that none is nearer takes the measuring of most of the memory for each unit.
 void ApplySimilarity(const std::string& value, TCliOptions& options)
 {
     int percent = -1;
@@ -148,8 +149,8 @@ void ApplySimilarity(const std::string& value, TCliOptions& options)
                         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits)
         percent = std::stoi(value);
-    if (percent < 0 || percent > 100)
-        throw EUsage("--similarity takes a percent from 0 to 100, not '" + value + "'");
+    if (percent < 50 || percent > 100)
+        throw EUsage("--similarity takes a percent from 50 to 100, not '" + value + "'");
     options.Exchange.Similarity = percent;
     options.Exchange.SimilarityGiven = true;
 }

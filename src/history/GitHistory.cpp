@@ -6,6 +6,7 @@
 #include "core/outdated/BaselineRule.h"
 #include "core/outdated/HistoryRule.h"
 #include "core/outdated/OutdatedResult.h"
+#include "core/outdated/RemovedRule.h"
 #include "core/outdated/StoredEntries.h"
 #include "core/platform/Platform.h"
 #include "history/GitCheckout.h"
@@ -107,6 +108,26 @@ std::optional<std::vector<TOutdatedOutcome>> FromHistory(const TAvailableLocaliz
             report.SourceText = "history of " + referenceName + " and " + comparisonName + ": no commit holds them";
     }
     return outcomes;
+}
+
+std::optional<std::vector<TRemovedTranslation>> RemovedFromHistory(const TAvailableLocalization& reference,
+                                                                   const TAvailableLocalization& comparison,
+                                                                   const std::atomic<bool>* cancel)
+{
+    auto opened = Open(DirectoryOf(reference), false);
+    if (!opened)
+        return std::nullopt;
+    const auto referencePath = RepositoryPath(*opened, reference.FileName);
+    const auto comparisonPath = RepositoryPath(*opened, comparison.FileName);
+    if (!referencePath || !comparisonPath)
+        return std::nullopt;
+    std::vector<THistoryFile> files;
+    files.push_back({*referencePath, std::make_shared<const TStoredEntries>(TStoredEntries::Read(reference.FileName)),
+                     PathForDisplay(ExtractFileName(reference.FileName))});
+    files.push_back({*comparisonPath, std::make_shared<const TStoredEntries>(TStoredEntries::Read(comparison.FileName)),
+                     PathForDisplay(ExtractFileName(comparison.FileName))});
+    TCommitHistory history(opened->Repository.get(), files, cancel);
+    return FindRemovedInHistory(history);
 }
 
 TOutdatedReport FromRevision(const TAvailableLocalization& reference, const TAvailableLocalization& comparison,

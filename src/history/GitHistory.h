@@ -3,6 +3,8 @@
 // hook or filter program runs, nothing is fetched. Internal to the history library.
 #pragma once
 
+#include "core/outdated/RemovedRule.h"
+
 #include "history/OutdatedSource.h"
 
 #include <atomic>
@@ -23,6 +25,13 @@ bool InWorkTree(const std::string& directory);
 std::optional<std::vector<TOutdatedOutcome>> FromHistory(const TAvailableLocalization& reference,
                                                          std::span<const TAvailableLocalization* const> comparisons,
                                                          bool required, const std::atomic<bool>* cancel);
+
+// The translations of entries removed since, from the history of the two files (see
+// core/outdated/RemovedRule.h). None where the directory lies in no work tree, or when cancelled. Throws
+// EOutdatedSource for a repository that cannot be read, and the load errors of the files now.
+std::optional<std::vector<TRemovedTranslation>> RemovedFromHistory(const TAvailableLocalization& reference,
+                                                                   const TAvailableLocalization& comparison,
+                                                                   const std::atomic<bool>* cancel);
 
 // The outdated items against the files that `revision` holds in the directory. EOutdatedSource with
 // UnknownRevision set when the repository has no such revision.

@@ -31,6 +31,17 @@ TOutdatedSource TOutdatedSource::Parse(const std::string& text)
     return {TKind::Revision, text};
 }
 
+std::vector<TRemovedTranslation> FindRemovedTranslations([[maybe_unused]] const TAvailableLocalization& reference,
+                                                         [[maybe_unused]] const TAvailableLocalization& comparison,
+                                                         [[maybe_unused]] const std::atomic<bool>* cancel)
+{
+#ifdef QUORVALE_HAVE_LIBGIT2
+    if (auto removed = git::RemovedFromHistory(reference, comparison, cancel))
+        return std::move(*removed);
+#endif
+    return {};
+}
+
 bool HistoryAvailable()
 {
 #ifdef QUORVALE_HAVE_LIBGIT2

@@ -4,6 +4,8 @@
 // and nothing is fetched.
 #pragma once
 
+#include "core/outdated/RemovedRule.h"
+
 #include "core/lng/Localization.h"
 #include "core/outdated/OutdatedResult.h"
 
@@ -60,6 +62,14 @@ std::vector<TOutdatedOutcome> FindOutdatedItems(const TAvailableLocalization& re
                                                 std::span<const TAvailableLocalization* const> comparisons,
                                                 const TOutdatedSource& source,
                                                 const std::atomic<bool>* cancel = nullptr);
+
+// The translations of entries removed since (from the translation, or from the reference), with the English
+// they were made for, from the git history of the two files where their directory lies in a work tree (RemovedRule.h);
+// none outside one, without libgit2, and once `cancel` is set. Throws EOutdatedSource for a repository that cannot be
+// read.
+std::vector<TRemovedTranslation> FindRemovedTranslations(const TAvailableLocalization& reference,
+                                                         const TAvailableLocalization& comparison,
+                                                         const std::atomic<bool>* cancel = nullptr);
 
 // Whether this build reads git history (libgit2 was there to link).
 bool HistoryAvailable();

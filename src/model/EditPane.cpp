@@ -7,6 +7,7 @@
 #include "core/lng/Scanner.h"
 #include "core/platform/Parallel.h"
 #include "core/platform/Platform.h"
+#include "history/OutdatedSource.h"
 
 #include <algorithm>
 #include <utility>
@@ -54,7 +55,7 @@ std::string FindingLine(const TIssue& issue)
 }
 
 TEditPane::TEditPane(TWindowJob::TPost post, TReport report)
-    : FReport(std::move(report)), FMemoryJob(post), FSecondJob(post)
+    : FReport(std::move(report)), FMemoryJob(post), FSecondJob(post), FRemovedJob(post)
 {}
 
 TEditPane::~TEditPane() = default;
@@ -82,6 +83,7 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
         FPaired = false;
         FMemoryJob.Cancel();
         FSecondJob.Cancel();
+        FRemovedJob.Cancel();
         FMemory.reset();
         FMemoryStale = true;
         FHistory.clear();
@@ -99,6 +101,7 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
     FPaired = true;
     if (!samePair) {
         FMemoryJob.Cancel();
+        FRemovedJob.Cancel();
         FMemory.reset();
         FHistory.clear();
         FRemoved.clear();
@@ -127,6 +130,8 @@ void TEditPane::SetPair(const TAvailableLocalizationList* catalogue, int referen
     ShowSecondLanguages();
     if (secondThere)
         LoadSecondLanguage(false);
+    if (!samePair)
+        LoadRemovedTranslations();
     const auto size = [](const TAvailableLocalization& entry) {
         const std::optional<TFileStamp> stamp = FileStamp(entry.FileName);
         return stamp ? stamp->Size : 0;
@@ -199,6 +204,27 @@ void TEditPane::BuildMemory()
                 ShowSuggestions();
             });
         };
+    });
+}
+
+void TEditPane::LoadRemovedTranslations()
+{
+    FRemovedJob.Start([this, reference = FReference,
+                       comparison = FComparison](const std::atomic<bool>* cancel) -> std::function<void()> {
+        std::vector<THistoryTranslation> removed;
+        try {
+            for (const TRemovedTranslation& found : FindRemovedTranslations(reference, comparison, cancel)) {
+                std::string english = TrimRight(Utf8Text(found.English));
+                std::string translation = TrimRight(Utf8Text(found.Translation));
+                if (!english.empty() && !translation.empty())
+                    removed.push_back({TEntryKey{found.Module, found.Submodule, found.Prop}, std::move(english),
+                                       std::move(translation), true});
+            }
+        } catch (...) {
+            // A history that cannot be read gives no suggestions; the Outdated Items page says why.
+            return {};
+        }
+        return [this, removed = std::move(removed)]() mutable { SetRemovedTranslations(std::move(removed)); };
     });
 }
 

@@ -129,8 +129,10 @@ public:
     void SetPair(const TAvailableLocalizationList* catalogue, int reference, int comparison);
     // The outdated items of the pair once counted: their earlier translations join the memory.
     void SetOutdatedItems(const std::vector<TOutdatedItem>& items);
-    // The translations of entries that the comparison no longer holds, with the English they were made for,
+    // The translations of entries removed since (RemovedRule.h), with the English they were made for,
     // where a source of history knows them (Removed set): they join the memory as well, until the pair changes.
+    // The pane reads them itself, off the window's thread, from the git history of a new pair's files
+    // (history/OutdatedSource.h: FindRemovedTranslations).
     void SetRemovedTranslations(std::vector<THistoryTranslation> removed);
     // The item selected on the page in front, or none.
     void ShowItem(std::optional<TPaneItem> item);
@@ -179,6 +181,8 @@ private:
     // The memory, its history and the second language.
     TWindowJob FMemoryJob;
     TWindowJob FSecondJob;
+    TWindowJob FRemovedJob;
+    void LoadRemovedTranslations();
     std::shared_ptr<TTranslationMemory> FMemory;
     bool FMemoryStale = true;  // the memory is not that of the pair compared last
     bool FUsed = false;        // the pane has shown an item for this pair

@@ -640,9 +640,10 @@ TEST_F(CliSuggest, ABadSimilarityIsBadUsage)
         const char* Error;
     } cases[] = {
         {{"--similarity", "80"}, "--similarity needs --suggest"},
-        {{"--suggest", "--similarity", "101"}, "--similarity takes a percent from 0 to 100, not '101'"},
-        {{"--suggest", "--similarity", "-5"}, "--similarity takes a percent from 0 to 100, not '-5'"},
-        {{"--suggest", "--similarity", "80%"}, "--similarity takes a percent from 0 to 100, not '80%'"},
+        {{"--suggest", "--similarity", "101"}, "--similarity takes a percent from 50 to 100, not '101'"},
+        {{"--suggest", "--similarity", "-5"}, "--similarity takes a percent from 50 to 100, not '-5'"},
+        {{"--suggest", "--similarity", "49"}, "--similarity takes a percent from 50 to 100, not '49'"},
+        {{"--suggest", "--similarity", "80%"}, "--similarity takes a percent from 50 to 100, not '80%'"},
     };
     for (const auto& c : cases) {
         const TCliResult result = Export("de.po", c.Args);

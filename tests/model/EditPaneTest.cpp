@@ -7,6 +7,10 @@
 #include "model/FormTable.h"
 #include "model/MainFormModel.h"
 
+#ifdef QUORVALE_HAVE_LIBGIT2
+#include "TestRepository.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -281,6 +285,46 @@ TEST(EditPane, AFileThatNoLongerLoadsSaysWhyThereAreNoSuggestions)
     EXPECT_NE(view.Note.find("german.lng"), std::string::npos) << view.Note;
     EXPECT_TRUE(reports.empty());
 }
+
+#ifdef QUORVALE_HAVE_LIBGIT2
+// In a git work tree the pane finds by itself what the history knows of entries removed since: the
+// translation a missing entry had before it was taken out, and one whose English is gone.
+TEST(EditPane, TheHistoryGivesTheTranslationsOfEntriesRemovedSince)
+{
+    test::TRepository repo;
+    const auto file = [](const std::string& name, unsigned id, std::vector<std::string> entries) {
+        return test::LngBytes(test::LngLines(name, id, std::move(entries)));
+    };
+    repo.Next({{"english.lng", file("English", 0x0409,
+                                    {"0001-0000-0001-0:Open file", "0001-0000-0002-0:Quit without saving",
+                                     "0001-0000-0003-0:Print the page"})},
+               {"german.lng", file("Deutsch", 0x0407,
+                                   {"0001-0000-0001-0:Datei öffnen", "0001-0000-0002-0:Beenden ohne Speichern",
+                                    "0001-0000-0003-0:Seite drucken"})}},
+              "Translate");
+    // Since: the translation of 2 taken out; the English of 3 gone, and new English like it in 4.
+    repo.WriteWorkTree({{"english.lng", file("English", 0x0409,
+                                             {"0001-0000-0001-0:Open file", "0001-0000-0002-0:Quit without saving",
+                                              "0001-0000-0004-0:Print the pages"})},
+                        {"german.lng", file("Deutsch", 0x0407, {"0001-0000-0001-0:Datei öffnen"})}});
+    test::TFakeMainFormView view;
+    test::TFakeEditPaneView pane;
+    TMainFormModel model(view, 0x0407);
+    view.Model = &model;
+    pane.Pane = &model.EditPane();
+    model.SetEditPaneView(&pane);
+    view.Directory = repo.Dir.File("lang");
+    model.RefreshButtonClick();
+    ASSERT_EQ(view.PageLines(kMissing),
+              (std::vector<std::string>{"0001-0000-0002-0:Quit without saving", "0001-0000-0004-0:Print the pages"}));
+    view.Select(kMissing, {0});
+    EXPECT_EQ(pane.SuggestionLines(),
+              std::vector<std::string>{"Ctrl+1  100%  Beenden ohne Speichern  (removed entry, 0001-0000-0002)"});
+    view.Select(kMissing, {1});
+    EXPECT_EQ(pane.SuggestionLines(),
+              std::vector<std::string>{"Ctrl+1  93%  Seite drucken  (removed entry: Print the page, 0001-0000-0003)"});
+}
+#endif
 
 }  // namespace
 }  // namespace quorvale::model

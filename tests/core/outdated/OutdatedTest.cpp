@@ -2,6 +2,7 @@
 #include "core/outdated/BaselineRule.h"
 #include "core/outdated/HistoryRule.h"
 #include "core/outdated/OutdatedResult.h"
+#include "core/outdated/RemovedRule.h"
 #include "core/outdated/StoredEntries.h"
 
 #include "TestFiles.h"
@@ -475,6 +476,33 @@ TEST(StoredEntries, KeepTheValueAsTheLoaderReadsItAndRefuseWhatTheLoaderRefuses)
     EXPECT_NE(
         ThrownMessage<ELocalization>([] { TStoredEntries::Parse("abc", "german.lng"); }).find("is not a Unicode file!"),
         std::string::npos);
+}
+
+// The translations of entries removed since: of each key that the files no longer both hold as texts, the
+// newest state's English and translation.
+TEST(RemovedTranslations, AreTheNewestThatBothFilesHeldOfAKeyTheyNoLongerBothHold)
+{
+    TTableHistory history({
+        {TValues{{1, "Open"}, {2, "Quit"}, {3, "Save"}, {4, "Help"}, {5, "#3"}},
+         TValues{{1, "Öffnen"}, {2, "Ende"}, {3, "Sichern"}, {4, "Hilfe"}, {5, "#3"}}},
+        {TValues{{1, "Open"}, {2, "Quit now"}, {3, "Save"}, {4, "Help"}, {5, "#3"}},
+         TValues{{1, "Öffnen"}, {2, "Jetzt beenden"}, {3, "Speichern"}, {4, "Hilfe"}, {5, "#3"}}},
+        // Now: 2 is gone from the translation, 3 from the reference; 1 and 4 are pairs still; 5 is an integer.
+        {TValues{{1, "Open"}, {2, "Quit now"}, {4, "Help"}}, TValues{{1, "Öffnen"}, {3, "Speichern"}, {4, "Hilfe"}}},
+    });
+    const auto removed = FindRemovedInHistory(history);
+    ASSERT_TRUE(removed);
+    std::map<int, std::pair<std::u16string, std::u16string>> found;
+    for (const TRemovedTranslation& entry : *removed) {
+        EXPECT_EQ(entry.Module, 1);
+        found[entry.Prop] = {entry.English, entry.Translation};
+    }
+    EXPECT_EQ(found, (std::map<int, std::pair<std::u16string, std::u16string>>{{2, {u"Quit now", u"Jetzt beenden"}},
+                                                                               {3, {u"Save", u"Speichern"}}}));
+
+    // Without a history before the files on disk, nothing.
+    TTableHistory now({{TValues{{1, "Open"}}, TValues{{2, "Ende"}}}});
+    EXPECT_EQ(FindRemovedInHistory(now)->size(), 0u);
 }
 
 }  // namespace
