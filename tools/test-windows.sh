@@ -167,7 +167,7 @@ set_dpi 96
 
 # The window with UTF-8 as its ANSI code page, as the program's manifest asks (Wine follows it): every
 # script in the lists, the system's message font, and a font that has the letters it lacks; the About box's
-# bold name. A Japanese font from a Debian package (only its file,
+# bold name; a translation typed into the edit pane and saved. A Japanese font from a Debian package (only its file,
 # into the prefix, where "MS UI Gothic" names it as Windows would have it) lets the font's fallbacks draw
 # Japanese.
 fonts=$WORK/fonts
@@ -181,7 +181,7 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d 'Droid
 timeout 120 wineserver -w || true
 for locale in en_US.UTF-8 ja_JP.UTF-8; do
     QUORVALE_TEST_CJK_FONT=1 DISPLAY=$display run_tests "$locale" "$utf8_window_tests" \
-        "--gtest_filter=Win32Scripts.*:Win32LongLines.*:Dpis/Win32Dpi.*:Win32Window.TheAboutBoxShowsTheProgramsNameInBoldArial"
+        "--gtest_filter=Win32Scripts.*:Win32LongLines.*:Dpis/Win32Dpi.*:Win32Window.TheAboutBoxShowsTheProgramsNameInBoldArial:Win32EditPane.ATranslationTypedAndSavedWithTheKeyboardIsInTheFileAndLeavesItsPage-Dpis/Win32Dpi.TheEditPane*"
 done
 
 if [ -n "${SCREENSHOT:-}" ]; then

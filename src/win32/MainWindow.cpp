@@ -87,6 +87,10 @@ TMainForm::TMainForm(model::TStartup startup, std::optional<uint16_t> userLangID
     model::IMainFormView& view = *this;
     FModel = std::make_unique<model::TMainFormModel>(view, FUserLangID);
     FModel->SetExchangeView(this);
+    model::IEditPaneView& pane = *this;
+    FModel->SetEditPaneView(&pane);
+    model::IEditActionsView& edits = *this;
+    FModel->SetEditActionsView(&edits);
     FIconData = ProgramIconData();
 }
 
@@ -121,6 +125,15 @@ bool TMainForm::PreTranslateMessage(const MSG& message)
     const bool control = GetKeyState(VK_CONTROL) < 0;
     if (message.message == WM_KEYDOWN && message.wParam == VK_F5 && !shift && !control) {
         Command(kRefreshButton, BN_CLICKED);
+        return true;
+    }
+    if (PaneKey(message))
+        return true;
+    // Ctrl+Z takes back the last edit of the comparison file, except in the fields where it is the field's own
+    // undo of the typing.
+    if (message.message == WM_KEYDOWN && message.wParam == 'Z' && control && !shift && GetKeyState(VK_MENU) >= 0 &&
+        message.hwnd != Control(kTranslationEdit) && message.hwnd != Control(kDirectoryEdit)) {
+        Command(kUndoMenuItem, 0);
         return true;
     }
     // Shift+F10 is a system key; on a list it opens the list's popup menu.
@@ -168,6 +181,9 @@ void TMainForm::CreateControls()
     // The status line under the pages; a text too long for it ends in an ellipsis.
     MakeControl(0, "STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusLine);
 
+    // The edit pane, under the list of the page in front once it shows an item; after the lists in the order
+    // of Tab.
+    CreateEditPane();
     CreatePopupMenus();
 }
 
@@ -246,11 +262,17 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam); item->CtlType == ODT_COMBOBOX && FFont) {
             MeasureEntry(*item);
             return TRUE;
+        } else if (item->CtlType == ODT_LISTBOX && item->CtlID == static_cast<UINT>(kSuggestionsList) && FFont) {
+            MeasureSuggestion(*item);
+            return TRUE;
         }
         break;
     case WM_DRAWITEM:
         if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam); item->CtlType == ODT_COMBOBOX) {
             DrawEntry(*item);
+            return TRUE;
+        } else if (item->CtlType == ODT_LISTBOX && item->CtlID == static_cast<UINT>(kSuggestionsList)) {
+            DrawSuggestion(*item);
             return TRUE;
         }
         break;
@@ -267,6 +289,12 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 FModel->FollowTimerElapsed();
             return 0;
         }
+        if (wParam == kCheckTimer) {
+            KillTimer(FHandle, kCheckTimer);
+            if (FModel)
+                FModel->EditPane().CheckTimerElapsed();
+            return 0;
+        }
         break;
     case kFilesChangedMessage:
         if (FFolderWatch)
@@ -276,8 +304,12 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->idFrom == kPageControl && header->code == TCN_SELCHANGE)
-            ShowPage(static_cast<int>(SendDlgItemMessageA(FHandle, kPageControl, TCM_GETCURSEL, 0, 0)));
+        if (header->idFrom == kPageControl && header->code == TCN_SELCHANGE) {
+            const auto page = static_cast<int>(SendDlgItemMessageA(FHandle, kPageControl, TCM_GETCURSEL, 0, 0));
+            ShowPage(page);
+            if (FModel && page >= 0 && page < model::kItemPageCount)
+                FModel->ItemSelectionChange(static_cast<model::TItemPage>(page));
+        }
         if (header->code == TTN_GETDISPINFOA || header->code == TTN_GETDISPINFOW)
             AnswerToolTip(reinterpret_cast<NMHDR*>(lParam));
         return 0;
@@ -335,6 +367,8 @@ void TMainForm::Command(int id, int code)
 {
     if (!FModel)
         return;  // the controls' notifications while they are made
+    if (PaneCommand(id, code))
+        return;
     switch (id) {
     case kDirectoryEdit:
         if (code == EN_CHANGE) {
@@ -365,10 +399,21 @@ void TMainForm::Command(int id, int code)
         FModel->CloseButtonClick();
         break;
     case kChooseBaselineMenuItem: FModel->ChooseBaselineClick(); break;
+    case kRemoveItemMenuItem:
+        FModel->RemoveItemClick();
+        ShowSelectedLine();
+        break;
+    case kRemoveAllMenuItem: FModel->RemoveAllClick(); break;
+    case kUndoMenuItem:
+        FModel->UndoClick();
+        ShowSelectedLine();
+        break;
     case kImportTranslationsMenuItem: FModel->ImportTranslationsClick(); break;
     default:
         for (int page = 0; page < model::kItemPageCount; ++page) {
-            if (kExportItems[page] != 0 && id == kExportItems[page])
+            if (id == kPageLists[page] && code == LBN_SELCHANGE)
+                FModel->ItemSelectionChange(static_cast<model::TItemPage>(page));
+            else if (kExportItems[page] != 0 && id == kExportItems[page])
                 FModel->ExportForTranslationClick(static_cast<model::TItemPage>(page));
             else if (id == kCopyItems[page])
                 FModel->CopyItemsClick(static_cast<model::TItemPage>(page));

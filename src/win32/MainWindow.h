@@ -5,9 +5,12 @@
 // the ANSI code page.
 #pragma once
 
+#include "model/EditActions.h"
+#include "model/EditPane.h"
 #include "model/ExchangeActions.h"
 #include "model/FormTable.h"
 #include "model/MainFormModel.h"
+#include "win32/EditPaneLayout.h"
 #include "win32/FolderWatch.h"
 #include "win32/Fonts.h"
 #include "win32/GdiObjects.h"
@@ -55,6 +58,27 @@ enum : int {
     kExportOutdatedMenuItem,
     kImportTranslationsMenuItem,
     kFollowTimer,
+    // The edit pane under the pages, each label right before its control (the order of Tab).
+    kEnglishLabel,
+    kEnglishText,
+    kWasLabel,
+    kWasText,
+    kChangesLabel,
+    kChangesText,
+    kTranslationLabel,
+    kTranslationEdit,
+    kSaveButton,
+    kFindingsLabel,
+    kFindingsText,
+    kSuggestionsLabel,
+    kSuggestionsList,
+    kSecondLanguageLabel,
+    kSecondLanguageBox,
+    kCheckTimer,
+    // The edit items of the pages' menus: Remove and Remove All on the Unnecessary Items page, Undo on each.
+    kRemoveItemMenuItem,
+    kRemoveAllMenuItem,
+    kUndoMenuItem,
     kCloseButton = IDCANCEL,
 };
 
@@ -73,10 +97,20 @@ inline constexpr UINT kPostedTaskMessage = WM_APP + 1;
 // The directory's watch saw a change (FolderWatch.h).
 inline constexpr UINT kFilesChangedMessage = WM_APP + 2;
 
+// The edit pane's labels and the controls they name, top to bottom (the Save button stands right of the
+// translation).
+inline constexpr int kPaneLabels[] = {kEnglishLabel,  kWasLabel,         kChangesLabel,       kTranslationLabel,
+                                      kFindingsLabel, kSuggestionsLabel, kSecondLanguageLabel};
+inline constexpr int kPaneFields[] = {kEnglishText,  kWasText,         kChangesText,      kTranslationEdit,
+                                      kFindingsText, kSuggestionsList, kSecondLanguageBox};
+
 // The program's own directory (ending with a backslash) and its arguments after its name.
 model::TStartup StartupFromCommandLine(int argc, char** argv);
 
-class TMainForm : private model::IMainFormView, private model::IExchangeView {
+class TMainForm : private model::IMainFormView,
+                  private model::IExchangeView,
+                  private model::IEditPaneView,
+                  private model::IEditActionsView {
 public:
     // Creates the window, hidden (FormCreate). `startup` stands in for the program's own directory and
     // arguments; `userLangID` for the user's default language.
@@ -105,6 +139,9 @@ public:
         const std::vector<HFONT>& fonts = FEntryFonts[box == model::TLanguageBox::Reference ? 0 : 1];
         return index >= 0 && static_cast<size_t>(index) < fonts.size() ? fonts[static_cast<size_t>(index)] : nullptr;
     }
+    // The edit pane shows an item, and what the model put into it.
+    bool EditPaneShown() const { return FPaneShown; }
+    const model::TEditPane& EditPane() const { return FModel->EditPane(); }
 
     // The DPI that the font, the layout and FormResize use: the window's monitor's. Setting it makes the
     // font anew and lays the window out again at its size, as WM_DPICHANGED does.
@@ -113,7 +150,8 @@ public:
     void FormResize();
 
     // The window's own keys, before the message loop hands a message on: F5 refreshes anywhere in the
-    // window, Shift+F10 on a list opens its popup menu. True when the message was taken.
+    // window, Shift+F10 on a list opens its popup menu, Ctrl+Z outside the edit fields is Undo; the edit
+    // pane's keys (Ctrl+Enter, Ctrl+1 to Ctrl+9). True when the message was taken.
     bool PreTranslateMessage(const MSG& message);
 
 private:
@@ -153,11 +191,36 @@ private:
     // The characters that the texts of `control` now hold: its font follows them.
     void NoteTexts(int control, const TCharacterSet& characters);
     void ApplyTextFonts();
+    int DesignLineHeight() const;
     void MeasureEntry(MEASUREITEMSTRUCT& item) const;
     void DrawEntry(const DRAWITEMSTRUCT& item);
-    // The list of a language box, and the width of both lists when open (MainWindowView.cpp).
+    // The list of a language box, and the width of the lists when open (MainWindowView.cpp). The window draws
+    // the entries of three lists: the two languages compared and the edit pane's second language.
     HWND LanguageBox(model::TLanguageBox box) const;
+    static constexpr int kEntryLists = 3;
+    HWND EntryList(int list) const;
+    static int EntryListOf(UINT controlID);
+    void SetListEntries(int list, const std::vector<std::string>& entries);
     void FitOpenLists();
+
+    // The edit pane (MainWindowPane.cpp): its controls, their notifications and keys, the suggestions drawn
+    // with their differing words marked, and its part of the layout (MainWindowLayout.cpp).
+    void CreateEditPane();
+    bool PaneCommand(int id, int code);
+    bool PaneKey(const MSG& message);
+    bool IsPaneControl(HWND window) const;
+    void ShowPaneControls();
+    void FitScrollBars();
+    void ShowChanges();
+    void MeasureSuggestion(MEASUREITEMSTRUCT& item) const;
+    void DrawSuggestion(const DRAWITEMSTRUCT& item);
+    void FitSuggestionWidths();
+    void PlaceEditPane(const model::TPlace& lists);
+    TEditPaneMeasures PaneMeasures() const;
+    int SuggestionHeight() const;
+    void OpenEditPane();
+    static LRESULT CALLBACK TranslationProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR form);
 
     // The view that the model drives (MainWindowView.cpp; the pages', the menus' and the dialogs' parts in
     // theirs).
@@ -191,6 +254,24 @@ private:
     bool WindowThreadPosts() const override { return true; }
     void PostToWindowThread(std::function<void()> task) override;
 
+    // The edit pane that the model drives.
+    void ShowEditPane(bool shown) override;
+    void SetPaneTexts(const model::TPaneTexts& texts) override;
+    void SetTranslationText(const std::string& text) override;
+    void SetFindings(const std::vector<std::string>& lines) override;
+    void SetSuggestions(const std::vector<model::TPaneSuggestion>& suggestions, const std::string& note) override;
+    void SetSecondLanguages(const std::vector<std::string>& entries, int selected) override;
+    void StartCheckTimer(int milliseconds) override;
+    void StopCheckTimer() override;
+    void SetSaveEnabled(bool enabled) override;
+
+    // The edits of the comparison file: their question, and the states of their menu items (MainWindowMenus.cpp).
+    bool Ask(const model::TQuestion& question) override;
+    void SetEditMenuStates(const model::TEditMenuStates& states) override;
+    // Save, from the button or Ctrl+Enter: the focus stays in the translation field for the next item.
+    void SaveTranslation();
+    void ShowSelectedLine();
+
     // The dialogs of export and import.
     bool AskExportFileName(const std::string& suggested, std::string& path) override;
     bool AskImportFileName(std::string& path) override;
@@ -202,10 +283,10 @@ private:
     std::unique_ptr<model::TMainFormModel> FModel;
     HWND FHandle = nullptr;
     HWND FFocus = nullptr;
-    HWND FToolTip = nullptr;               // the tooltips of the closed language lists and of the pages' lines
-    std::vector<std::string> FEntries[2];  // the language lists' entries as shown (ANSI)
-    std::string FToolTipText;              // the text a tooltip was last given
-    std::wstring FToolTipWide;             // the same as UTF-16
+    HWND FToolTip = nullptr;  // the tooltips of the closed language lists and of the pages' lines
+    std::vector<std::string> FEntries[kEntryLists];  // the entries of the lists that the window draws (ANSI)
+    std::string FToolTipText;                        // the text a tooltip was last given
+    std::wstring FToolTipWide;                       // the same as UTF-16
     std::vector<std::string> FItemToolTips[model::kItemPageCount];  // per line of a page (ANSI)
     HWND FHoverList = nullptr;  // the page's list under the mouse and the line there (-1: none)
     int FHoverLine = -1;
@@ -215,9 +296,19 @@ private:
     std::map<int, std::wstring> FControlTexts;       // the characters of each control's texts
     std::map<std::wstring, std::wstring> FFamilies;  // by characters, the family that draws them; empty: FFont
     std::map<std::wstring, TFont> FFamilyFonts;      // the families' fonts at the window's DPI
-    std::vector<HFONT> FEntryFonts[2];               // the font of each entry of the language lists
+    std::vector<HFONT> FEntryFonts[kEntryLists];     // the font of each entry of those lists
     std::vector<uint8_t> FIconData;                  // the program's icon, which the About box shows
     int FScreenDpi = 96;
+    // The edit pane: shown, on an outdated item, opened once (the window grew to make room for it); what it
+    // shows; the text that the window sets in the translation field (no typing).
+    bool FPaneShown = false;
+    bool FPaneOutdated = false;
+    bool FPaneOpened = false;
+    bool FSettingTranslation = false;
+    model::TPaneTexts FPaneTexts;
+    std::vector<model::TPaneSuggestion> FSuggestions;
+    std::string FSuggestionsNote;
+    std::vector<HFONT> FSuggestionFonts;  // per line of the suggestions
     bool FBusy = false;
     bool FQuitOnDestroy = false;
 };

@@ -56,11 +56,11 @@ void TMainForm::ApplyTextFonts()
     for (const auto& [control, characters] : FControlTexts)
         if (control != kComboBox1 && control != kComboBox2)
             SendMessageA(Control(control), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(characters)), TRUE);
-    for (int box = 0; box < 2; ++box) {
+    for (int box = 0; box < kEntryLists; ++box) {
         FEntryFonts[box].clear();
         for (const std::string& entry : FEntries[box])
             FEntryFonts[box].push_back(FontForText(AnsiToUtf8(entry)));
-        const HWND combo = LanguageBox(static_cast<model::TLanguageBox>(box));
+        const HWND combo = EntryList(box);
         MEASUREITEMSTRUCT item{};
         MeasureEntry(item);
         SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), static_cast<LPARAM>(item.itemHeight));
@@ -76,9 +76,8 @@ void TMainForm::ApplyTextFonts()
         }
 }
 
-// An entry of a language list is one line of the design font: the lists keep the height they have without
-// being drawn by the window.
-void TMainForm::MeasureEntry(MEASUREITEMSTRUCT& item) const
+// The height of a line of the design font.
+int TMainForm::DesignLineHeight() const
 {
     TEXTMETRICA metrics{};
     const HDC screen = GetDC(nullptr);
@@ -86,13 +85,17 @@ void TMainForm::MeasureEntry(MEASUREITEMSTRUCT& item) const
     GetTextMetricsA(screen, &metrics);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    item.itemHeight = static_cast<UINT>(metrics.tmHeight);
+    return static_cast<int>(metrics.tmHeight);
 }
 
-// An entry of a language list, in its own font: in the open list, and in the closed list's field.
+// An entry of a language list is one line of the design font: the lists keep the height they have without
+// being drawn by the window.
+void TMainForm::MeasureEntry(MEASUREITEMSTRUCT& item) const { item.itemHeight = static_cast<UINT>(DesignLineHeight()); }
+
+// An entry of a list that the window draws, in its own font: in the open list, and in the closed list's field.
 void TMainForm::DrawEntry(const DRAWITEMSTRUCT& item)
 {
-    const int box = item.CtlID == static_cast<UINT>(kComboBox1) ? 0 : 1;
+    const int box = EntryListOf(item.CtlID);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));

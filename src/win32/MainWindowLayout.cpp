@@ -56,6 +56,16 @@ void TMainForm::SetScreenDpi(int dpi)
     FFamilyFonts.clear();
     ApplyTextFonts();
     FitOpenLists();
+    // The pane's suggestions in lines of the new height, their fonts anew; the changes' marks, which the
+    // rich edit control's new font took away.
+    SendMessageW(Control(kSuggestionsList), LB_SETITEMHEIGHT, 0, SuggestionHeight());
+    FSuggestionFonts.clear();
+    for (const model::TPaneSuggestion& suggestion : FSuggestions)
+        FSuggestionFonts.push_back(FontForText(suggestion.Line));
+    if (FSuggestions.empty() && !FSuggestionsNote.empty())
+        FSuggestionFonts.push_back(FontForText(FSuggestionsNote));
+    FitSuggestionWidths();
+    ShowChanges();
     FormResize();
 }
 
@@ -104,8 +114,69 @@ void TMainForm::FormResize()
     Place(pages, model::TPlace{places.PageControl.Left, places.PageControl.Top, places.PageControl.Width, tabsHeight});
     const model::TPlace lists{places.PageControl.Left, places.PageControl.Top + tabsHeight, places.PageControl.Width,
                               places.PageControl.Height - tabsHeight};
+    if (FPaneShown) {
+        PlaceEditPane(lists);
+    } else {
+        for (const int id : kPageLists)
+            Place(Control(id), lists);
+    }
+}
+
+// What the edit pane's layout needs of the window's font: the widest of its labels, its lines, and the
+// height of a closed drop-down list in it.
+TEditPaneMeasures TMainForm::PaneMeasures() const
+{
+    TEditPaneMeasures measures;
+    for (const char* caption : model::kEditPaneCaptions)
+        measures.LabelWidth = std::max(measures.LabelWidth, static_cast<int>(TextSize(FFont.get(), caption).cx));
+    measures.LineHeight = TextSize(FFont.get(), "Ag").cy;
+    measures.SuggestionHeight = SuggestionHeight();
+    measures.ScrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
+    RECT box{};
+    GetWindowRect(Control(kSecondLanguageBox), &box);
+    measures.BoxHeight = box.bottom - box.top;
+    return measures;
+}
+
+// The page's list above the pane, which takes the bottom of the lists' place.
+void TMainForm::PlaceEditPane(const model::TPlace& lists)
+{
+    const TEditPanePlaces places = EditPanePlaces(lists, FScreenDpi, PaneMeasures(), FPaneOutdated);
     for (const int id : kPageLists)
-        Place(Control(id), lists);
+        Place(Control(id), places.List);
+    for (int row = 0; row < kPaneRows; ++row) {
+        if (places.Fields[row].Width == 0 && places.Fields[row].Height == 0)
+            continue;  // a row that the item has not
+        Place(Control(kPaneLabels[row]), places.Labels[row]);
+        Place(Control(kPaneFields[row]), places.Fields[row]);
+    }
+    Place(Control(kSaveButton), places.SaveButton);
+    FitScrollBars();
+}
+
+// When the pane first opens, the window grows (within its monitor's work area) so that the list keeps
+// kOpeningListHeight above the pane of an outdated item, its tallest; from then on its size is the user's.
+void TMainForm::OpenEditPane()
+{
+    if (IsIconic(FHandle) || IsZoomed(FHandle))
+        return;
+    RECT list{};
+    GetWindowRect(Control(kMissingItemsListBox), &list);
+    const int needed =
+        EditPaneHeight(FScreenDpi, PaneMeasures(), true, false) + model::ScaleToDpi(kOpeningListHeight, FScreenDpi);
+    const int grow = needed - (list.bottom - list.top);
+    if (grow <= 0)
+        return;
+    RECT outer{};
+    GetWindowRect(FHandle, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& work = monitor.rcWork;
+    const int height = std::min<int>(outer.bottom - outer.top + grow, work.bottom - work.top);
+    const int top = std::max<int>(work.top, std::min<int>(outer.top, work.bottom - height));
+    SetWindowPos(FHandle, nullptr, outer.left, top, outer.right - outer.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The window may not become smaller than the table's smallest size (frame included, at 96 DPI) with its
@@ -118,7 +189,11 @@ POINT TMainForm::MinimumTrackSize() const
     const SIZE designFrame = OuterSize(0, 0, style, exStyle, 96);
     const model::TClientSize fit = model::MinimumClientSize(FScreenDpi, Measures());
     const int width = std::max(model::ScaleToDpi(model::kMinimumOuterWidth - designFrame.cx, FScreenDpi), fit.Width);
-    const int height = std::max(model::ScaleToDpi(model::kMinimumOuterHeight - designFrame.cy, FScreenDpi), fit.Height);
+    int height = std::max(model::ScaleToDpi(model::kMinimumOuterHeight - designFrame.cy, FScreenDpi), fit.Height);
+    // The edit pane, compact, with the least of the list above it.
+    if (FPaneShown)
+        height = std::max(height, fit.Height + EditPaneHeight(FScreenDpi, PaneMeasures(), FPaneOutdated, true) +
+                                      model::ScaleToDpi(kLeastListHeight, FScreenDpi));
     // The frame that the window has now (Windows scales it with the DPI where it can).
     SIZE frame = OuterSize(0, 0, style, exStyle, FScreenDpi);
     RECT outer, client;

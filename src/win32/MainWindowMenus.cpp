@@ -2,7 +2,10 @@
 // copy items enabled as the model says.
 #include "win32/MainWindow.h"
 
+#include "model/Application.h"
 #include "model/FormTable.h"
+#include "win32/MessageBoxes.h"
+#include "win32/WinText.h"
 
 namespace quorvale::win32 {
 
@@ -27,7 +30,41 @@ void TMainForm::CreatePopupMenus()
             else if (id != 0)
                 AppendMenuA(FPopupMenus[page], MF_STRING, static_cast<UINT_PTR>(id), model::PageMenuCaption(item));
         }
+        // Behind one more separator, the items that change the comparison file, disabled until the model
+        // says otherwise.
+        AppendMenuA(FPopupMenus[page], MF_SEPARATOR, 0, nullptr);
+        for (const model::TEditMenuItem item : model::PageEditMenuItems(page)) {
+            const int id = item == model::TEditMenuItem::Remove      ? kRemoveItemMenuItem
+                           : item == model::TEditMenuItem::RemoveAll ? kRemoveAllMenuItem
+                                                                     : kUndoMenuItem;
+            AppendMenuA(FPopupMenus[page], MF_STRING | MF_GRAYED, static_cast<UINT_PTR>(id),
+                        model::EditMenuCaption(item));
+        }
     }
+}
+
+// The same on every page's menu (a page without Remove ignores its state); Undo's caption names what it takes
+// back, in Unicode (a file's name may hold any letter).
+void TMainForm::SetEditMenuStates(const model::TEditMenuStates& states)
+{
+    std::wstring undo = Utf8ToWide(states.UndoCaption.empty() ? model::kUndoCaption : states.UndoCaption);
+    for (const HMENU menu : FPopupMenus) {
+        if (menu == nullptr)
+            continue;
+        EnableMenuItem(menu, kRemoveItemMenuItem, MF_BYCOMMAND | (states.Remove ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, kRemoveAllMenuItem, MF_BYCOMMAND | (states.RemoveAll ? MF_ENABLED : MF_GRAYED));
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_STRING | MIIM_STATE;
+        item.dwTypeData = undo.data();
+        item.fState = states.Undo ? MFS_ENABLED : MFS_GRAYED;
+        SetMenuItemInfoW(menu, kUndoMenuItem, FALSE, &item);
+    }
+}
+
+bool TMainForm::Ask(const model::TQuestion& question)
+{
+    return AskToProceed(FHandle, model::kApplicationTitle, question.Text, question.Action, question.ActionIsDefault);
 }
 
 // The popup menu of a page's list at the mouse, or for the keyboard (-1) under the list's current line where

@@ -147,6 +147,10 @@ LRESULT CALLBACK TMainForm::ListProc(HWND list, UINT message, WPARAM wParam, LPA
         if (line >= 0)
             SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(line), FALSE);
         SetFocus(list);
+        // The selection set here is no notification of the list's own: the edit pane hears of it.
+        for (int page = 0; page < model::kItemPageCount; ++page)
+            if (list == self->Control(kPageLists[page]) && self->FModel)
+                self->FModel->ItemSelectionChange(static_cast<model::TItemPage>(page));
     } else if (message == WM_MOUSEMOVE) {
         const int line = LineAt(list, lParam);
         if (list != self->FHoverList || line != self->FHoverLine) {

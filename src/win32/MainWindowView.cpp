@@ -65,6 +65,18 @@ HWND TMainForm::LanguageBox(model::TLanguageBox box) const
     return Control(box == model::TLanguageBox::Reference ? kComboBox1 : kComboBox2);
 }
 
+// The lists whose entries the window draws: 0 and 1 are the language boxes, 2 the edit pane's second language.
+HWND TMainForm::EntryList(int list) const
+{
+    constexpr int ids[kEntryLists] = {kComboBox1, kComboBox2, kSecondLanguageBox};
+    return Control(ids[list]);
+}
+
+int TMainForm::EntryListOf(UINT controlID)
+{
+    return controlID == static_cast<UINT>(kComboBox1) ? 0 : controlID == static_cast<UINT>(kComboBox2) ? 1 : 2;
+}
+
 std::string TMainForm::DirectoryText() const { return WindowTextA(Control(kDirectoryEdit)); }
 
 // The edit control reports EN_CHANGE at once, even for an unchanged text; the model ignores that.
@@ -72,11 +84,16 @@ void TMainForm::SetDirectoryText(const std::string& path) { SetWindowTextA(Contr
 
 void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<std::string>& entries)
 {
-    const HWND combo = LanguageBox(box);
-    std::vector<std::string>& shown = FEntries[box == model::TLanguageBox::Reference ? 0 : 1];
+    SetListEntries(box == model::TLanguageBox::Reference ? 0 : 1, entries);
+}
+
+void TMainForm::SetListEntries(int list, const std::vector<std::string>& entries)
+{
+    const HWND combo = EntryList(list);
+    std::vector<std::string>& shown = FEntries[list];
     shown.clear();
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    std::vector<HFONT>& fonts = FEntryFonts[box == model::TLanguageBox::Reference ? 0 : 1];
+    std::vector<HFONT>& fonts = FEntryFonts[list];
     fonts.clear();
     for (const std::string& entry : entries) {
         fonts.push_back(FontForText(entry));
@@ -86,12 +103,12 @@ void TMainForm::SetLanguageEntries(model::TLanguageBox box, const std::vector<st
     FitOpenLists();
 }
 
-// An open language list is as wide as its longest entry, with its scroll bar, where that is wider than the
-// closed list; never wider than the screen's work area.
+// An open list is as wide as its longest entry, with its scroll bar, where that is wider than the closed
+// list; never wider than the screen's work area.
 void TMainForm::FitOpenLists()
 {
-    for (int box = 0; box < 2; ++box) {
-        const HWND combo = LanguageBox(static_cast<model::TLanguageBox>(box));
+    for (int box = 0; box < kEntryLists; ++box) {
+        const HWND combo = EntryList(box);
         if (combo == nullptr)
             continue;
         int widest = 0;

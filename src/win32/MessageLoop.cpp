@@ -24,16 +24,16 @@ void DispatchLoopMessage(HWND mainWindow, MSG& message, const TPreTranslate& pre
 {
     if (preTranslate && preTranslate(message))
         return;
-    if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message))
+    if (IsWindow(mainWindow) && IsDialogMessageW(mainWindow, &message))
         return;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 int RunMessageLoop(HWND mainWindow, const TPreTranslate& preTranslate)
 {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
         DispatchLoopMessage(mainWindow, message, preTranslate);
     return static_cast<int>(message.wParam);
 }

@@ -10,6 +10,8 @@ namespace quorvale::win32 {
 
 // One message of the main window's loop: first `preTranslate` (the window's own keys), then keyboard
 // navigation, access keys and the Escape key through IsDialogMessage, else translated and dispatched.
+// Messages are taken as Unicode: a character typed into the edit pane's Unicode fields keeps its letter
+// whatever the ANSI code page is (the system converts them for the window's ANSI controls).
 using TPreTranslate = std::function<bool(const MSG& message)>;
 void DispatchLoopMessage(HWND mainWindow, MSG& message, const TPreTranslate& preTranslate = {});
 

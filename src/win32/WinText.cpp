@@ -44,4 +44,13 @@ std::string WindowTextA(HWND window)
     return text;
 }
 
+std::string WindowTextUtf8(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return WideToUtf8(text.c_str());
+}
+
 }  // namespace quorvale::win32

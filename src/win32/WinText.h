@@ -22,5 +22,8 @@ std::wstring AnsiToWide(const std::string& ansi);
 
 // The whole text of a window or control, as it holds it (ANSI).
 std::string WindowTextA(HWND window);
+// The whole text of a window or control as UTF-8, through its Unicode text (every letter of a Unicode
+// control kept).
+std::string WindowTextUtf8(HWND window);
 
 }  // namespace quorvale::win32

@@ -3,6 +3,7 @@
 // answered through the program's test seams (the message box answer, the modal hook).
 #include "OutdatedCountGate.h"
 #include "TestFiles.h"
+#include "Win32WindowFixture.h"
 #include "WindowsSupport.h"
 #include "win32/AboutBox.h"
 #include "win32/ApplicationShell.h"
@@ -38,171 +39,17 @@
 
 using namespace quorvale;
 using namespace quorvale::win32;
+using namespace quorvale::test;
 using quorvale::test::TempDir;
 using quorvale::test::WriteEnglishAndGerman;
 using quorvale::test::WriteLng;
 
 namespace {
 
-constexpr uint16_t kGerman = 0x0407;
-
-std::string DirText(const TempDir& dir) { return dir.Text() + "\\"; }
-
-using TLines = std::vector<std::string>;
 const TLines kEnglishMissingInGerman = {"0001-0001-0001-0:Open", "0002-0001-0001-0:Help"};
 const TLines kGermanUnnecessary = {"0003-0001-0001-0:Extra"};
 const TLines kNoMissing = {"No missing items found."};
 const TLines kNoUnnecessary = {"No unnecessary items found."};
-
-TLines ComboTexts(HWND combo)
-{
-    TLines texts;
-    const auto count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::string text(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1,
-                         '\0');
-        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-        text.pop_back();
-        texts.push_back(text);
-    }
-    return texts;
-}
-
-// A list's lines in the ANSI code page, read through the Unicode message: Wine's ANSI form of LB_GETTEXT
-// copies through a buffer of 512 UTF-16 units, which a longer line overruns.
-TLines ListLines(HWND list)
-{
-    TLines lines;
-    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
-        const auto length =
-            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
-        const int bytes =
-            WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-        std::string ansi(static_cast<size_t>(bytes), '\0');
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), bytes, nullptr,
-                            nullptr);
-        lines.push_back(ansi);
-    }
-    return lines;
-}
-
-// A control's place in its parent's client area: left, top, width, height.
-std::vector<long> Place(HWND control)
-{
-    RECT place;
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return {place.left, place.top, place.right - place.left, place.bottom - place.top};
-}
-
-// The clipboard's text as the window put it there (Unicode), in the ANSI code page of the tests.
-std::string ClipboardText()
-{
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return "(clipboard closed)";
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = units;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), bytes, nullptr, nullptr);
-    return ansi;
-}
-
-void PutOnClipboard(const std::string& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_TEXT, memory);
-    CloseClipboard();
-}
-
-// Dispatches what is queued, as the program's message loop does: the window's own keys first.
-void PumpMessages(TMainForm& form)
-{
-    const HWND mainWindow = form.Handle();
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchLoopMessage(mainWindow, message, [&form](const MSG& m) { return form.PreTranslateMessage(m); });
-}
-
-class Win32Window : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::UseSystemCodePage();
-        SetMessageBoxAnswer([this](HWND owner, const std::string& text, UINT type) {
-            const char* kind = (type & MB_ICONMASK) == MB_ICONWARNING ? "warning"
-                               : (type & MB_ICONMASK) == MB_ICONERROR ? "error"
-                                                                      : "other";
-            const bool busy = Form && Form->Busy();
-            const bool owned = Form && owner == Form->Handle();
-            Boxes.push_back(std::string(kind) + ": " + text + (busy ? " (busy)" : "") + (owned ? "" : " (not owned)"));
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        SetMessageBoxAnswer({});
-        SetModalHook({});
-    }
-
-    void Show(const std::string& programDirectory, std::vector<std::string> arguments = {}, uint16_t user = kGerman)
-    {
-        Form = std::make_unique<TMainForm>(model::TStartup{programDirectory, std::move(arguments)}, user);
-        Form->Show(SW_SHOWNOACTIVATE);
-    }
-    HWND Control(int id) const { return Form->Control(id); }
-    TLines Missing() const { return ListLines(Control(kMissingItemsListBox)); }
-    TLines Unnecessary() const { return ListLines(Control(kUnnecessaryItemsListBox)); }
-    int Selected(int combo) const { return static_cast<int>(SendMessageA(Control(combo), CB_GETCURSEL, 0, 0)); }
-    std::string DirectoryText() const { return WindowTextA(Control(kDirectoryEdit)); }
-
-    // A user's pick in a drop-down list: the selection, then the notification that the list sends for it.
-    void Pick(int combo, int index)
-    {
-        SendMessageA(Control(combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(Control(combo)));
-    }
-    void Click(int button) { SendMessageA(Control(button), BM_CLICK, 0, 0); }
-    // The popup menu of a page about to open, as TrackPopupMenu announces it; whether an item is then enabled.
-    bool EnabledOnPopup(model::TItemPage page, int item)
-    {
-        SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form->PopupMenu(page)), 0);
-        return (GetMenuState(Form->PopupMenu(page), static_cast<UINT>(item), MF_BYCOMMAND) & MF_GRAYED) == 0;
-    }
-    bool CopyEnabledOnPopup() { return EnabledOnPopup(model::TItemPage::Missing, kCopyMissingMenuItem); }
-    // A click on a popup menu's item.
-    void MenuClick(int item) { SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(item, 0), 0); }
-    std::string StatusText() const { return WindowTextA(Control(kStatusLine)); }
-    std::string Caption(int page) const
-    {
-        char text[64] = {};
-        TCITEMA tab{};
-        tab.mask = TCIF_TEXT;
-        tab.pszText = text;
-        tab.cchTextMax = sizeof text;
-        SendMessageA(Control(kPageControl), TCM_GETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&tab));
-        return text;
-    }
-
-    std::unique_ptr<TMainForm> Form;
-    TLines Boxes;
-};
 
 TEST_F(Win32Window, IsCreatedWithItsDesign)
 {
@@ -290,6 +137,10 @@ TEST_F(Win32Window, IsCreatedWithItsDesign)
         }
         for (const model::TPageMenuItem item : model::PageMenuItems(page))
             table.push_back(item == model::TPageMenuItem::Separator ? "-" : model::PageMenuCaption(item));
+        // Then, behind a separator, the items that change the comparison file.
+        table.push_back("-");
+        for (const model::TEditMenuItem item : model::PageEditMenuItems(page))
+            table.push_back(model::EditMenuCaption(item));
         EXPECT_EQ(items, table) << page;
     }
     char import[64] = {};
@@ -373,20 +224,6 @@ TEST_F(Win32Window, AUsersPickComparesAndRefreshRestoresThePreferredLanguages)
     EXPECT_EQ(Selected(kComboBox2), 0);
     EXPECT_EQ(Missing(), kEnglishMissingInGerman);
     EXPECT_EQ(Unnecessary(), kGermanUnnecessary);
-}
-
-// Dispatches messages, as the program's loop does, until `done` holds or `rounds` rounds of 20 ms have passed
-// (about two seconds by default; ten for what the system reports on its own).
-template <class Done>
-bool PumpUntil(TMainForm& form, Done done, int rounds = 100)
-{
-    for (int round = 0; round < rounds; ++round) {
-        PumpMessages(form);
-        if (done())
-            return true;
-        Sleep(20);
-    }
-    return false;
 }
 
 TEST_F(Win32Window, TypingRescansWhenTypingPausesAndANonDirectoryEmptiesEverythingSilently)
@@ -785,6 +622,13 @@ protected:
              {kLabel1, kDirectoryEdit, kSelDirButton, kLabel2, kComboBox1, kLabel3, kComboBox2, kCloseButton,
               kRefreshButton, kAboutButton, kPageControl, kMissingItemsListBox, kStatusLine})
             places.emplace_back(id, Place(Control(id)));
+        // The edit pane's, where it shows.
+        std::vector<int> pane(std::begin(kPaneLabels), std::end(kPaneLabels));
+        pane.insert(pane.end(), std::begin(kPaneFields), std::end(kPaneFields));
+        pane.push_back(kSaveButton);
+        for (const int id : pane)
+            if (IsWindowVisible(Control(id)))
+                places.emplace_back(id, Place(Control(id)));
         return places;
     }
     void ExpectNothingOverlaps(const char* where) const
@@ -861,6 +705,30 @@ TEST_P(Win32Dpi, TheLayoutScalesAndNoControlCoversAnother)
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(kComboBox1), WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -11);
     ExpectNothingOverlaps("back at 96 DPI");
+}
+
+// The edit pane at every DPI: in the window's font at that DPI, its button scaled, under the page's list, no
+// control covering another.
+TEST_P(Win32Dpi, TheEditPaneScalesAndNoControlCoversAnother)
+{
+    const int dpi = GetParam();
+    TempDir dir;
+    WriteEnglishAndGerman(dir);
+    Show(DirText(dir));
+    MoveToDpi(dpi);
+    const HWND list = Control(kMissingItemsListBox);
+    SendMessageA(list, LB_SETSEL, TRUE, 0);
+    SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(kMissingItemsListBox, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    ASSERT_TRUE(Form->EditPaneShown());
+    for (const int id : {kEnglishLabel, kTranslationEdit, kSaveButton}) {
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(id), WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -model::ScaleToDpi(11, dpi)) << id;
+    }
+    EXPECT_EQ(Place(Control(kSaveButton))[2], model::ScaleToDpi(75, dpi));
+    EXPECT_GT(Place(Control(kEnglishText))[1], Place(list)[1] + Place(list)[3]);
+    ExpectNothingOverlaps("with the edit pane");
 }
 
 // The open language list shows its longest entry whole, at every DPI, though the closed list is narrower.
