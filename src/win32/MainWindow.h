@@ -250,7 +250,7 @@ private:
     bool BrowseForDirectory(const std::string& prompt, std::string& directory) override;
     void ShowAbout(const model::TAboutTexts& texts) override;
     void Close() override;
-    void ShowPage(model::TItemPage page) override { ShowPage(static_cast<int>(page)); }
+    void ShowPage(model::TItemPage page) override;
     bool WindowThreadPosts() const override { return true; }
     void PostToWindowThread(std::function<void()> task) override;
 

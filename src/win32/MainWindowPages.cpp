@@ -46,6 +46,17 @@ void TMainForm::CreatePages()
     ShowPage(0);
 }
 
+void TMainForm::ShowPage(model::TItemPage page)
+{
+    const int index = static_cast<int>(page);
+    const HWND focus = GetFocus();
+    ShowPage(index);
+    // The keys go on in the page brought forward where they were in the list it hid.
+    if (focus != nullptr && !IsWindowVisible(focus))
+        SetFocus(Control(kPageLists[index]));
+    FModel->ItemSelectionChange(page);
+}
+
 void TMainForm::ShowPage(int page)
 {
     SendDlgItemMessageA(FHandle, kPageControl, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);

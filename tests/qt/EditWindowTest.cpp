@@ -1,7 +1,8 @@
 // The window's edits of the comparison file from the keyboard: a translation typed into the pane and saved
 // with Ctrl+Enter, the file's bytes after it and the item gone from its page, Ctrl+Z outside the field
 // taking it back; the question before a text with an error, where Enter cancels; Delete on an unnecessary
-// item, where Enter removes it.
+// item, where Enter removes it; Escape with a text typed and not saved, which asks first; Ctrl+Z on another
+// page, which brings the page of the step forward.
 #include "GuiTest.h"
 #include "TestFiles.h"
 
@@ -122,6 +123,56 @@ private slots:
         QCOMPARE(ReadAll(dir.File("de.lng")), kGerman);
         QCOMPARE(form->MissingItems().size(), 2);
         QCOMPARE(pane->TranslationEdit->text(), QStringLiteral("Dateien kopiert."));
+    }
+
+    // Escape in the field with a text typed asks before the window closes; Enter keeps it open with the text.
+    void escapeAsksWhileATranslationTypedIsNotSaved()
+    {
+        TempDir dir;
+        TModalWatcher watcher(PressEnter);
+        const auto form = ShowActiveForm(dir);
+        QVERIFY(form);
+        TEditPaneView* pane = form->EditPane;
+        form->MissingItemsListBox->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(pane->EnglishText->text(), QStringLiteral("Close"));
+        pane->TranslationEdit->setFocus();
+        QTest::keyClicks(pane->TranslationEdit, QStringLiteral("Schließen"));
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Escape);
+        QCOMPARE(watcher.Seen.size(), 1);
+        QVERIFY(watcher.Seen[0].Text.contains(QStringLiteral("not saved")));
+        QVERIFY(form->isVisible());
+        QCOMPARE(pane->TranslationEdit->text(), QStringLiteral("Schließen"));
+        QCOMPARE(ReadAll(dir.File("de.lng")), kGerman);
+        // Nothing typed, nothing asked: Escape closes.
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Backspace);
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Escape);
+        QCOMPARE(watcher.Seen.size(), 1);
+        QVERIFY(!form->isVisible());
+    }
+
+    // Ctrl+Z on another page brings the page of the save taken back to the front, with the entry in the pane.
+    void undoOnAnotherPageBringsItsPageForward()
+    {
+        TempDir dir;
+        TModalWatcher watcher;
+        const auto form = ShowActiveForm(dir);
+        QVERIFY(form);
+        TEditPaneView* pane = form->EditPane;
+        form->MissingItemsListBox->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(pane->EnglishText->text(), QStringLiteral("Close"));
+        pane->TranslationEdit->setFocus();
+        QTest::keyClicks(pane->TranslationEdit, QStringLiteral("Schließen"));
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form->MissingItems().size(), 1);
+        form->PageControl->setCurrentIndex(1);
+        form->UnnecessaryItemsListBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->UnnecessaryItemsListBox, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ReadAll(dir.File("de.lng")), kGerman);
+        QCOMPARE(form->PageControl->currentIndex(), 0);
+        QCOMPARE(pane->EnglishText->text(), QStringLiteral("Close"));
+        QVERIFY(!pane->isHidden());
+        QVERIFY(watcher.Seen.isEmpty());
     }
 
     // Delete on an unnecessary item asks, Enter removes it (the default there), and the page empties.

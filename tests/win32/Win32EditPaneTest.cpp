@@ -173,6 +173,65 @@ TEST_F(Win32EditPane, CtrlZInTheTranslationUndoesTheTypingAndAPasteTakesOneLine)
     EXPECT_EQ(TextOf(kTranslationEdit), L"Datei \u00F6ffnen ");
 }
 
+// Escape and the close box with a translation typed and not saved ask first; Cancel keeps the window and the
+// text, and nothing typed closes without a question.
+TEST_F(Win32EditPane, ClosingWithATranslationTypedAsksFirst)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409, kEnglish);
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, kGerman);
+    const std::string before = ReadAll(dir.File("de.lng"));
+    Show(DirText(dir));
+    SelectWithTheKeyboard(kMissingItemsListBox);
+    AltKey('t');
+    Type("Öffnen");
+    BoxAnswer = IDCANCEL;
+    Key(VK_ESCAPE);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("other: A translation typed in the window is not saved.", 0), 0u) << Boxes[0];
+    ASSERT_TRUE(IsWindow(Form->Handle()));
+    EXPECT_EQ(TextOf(kTranslationEdit), L"\u00D6ffnen");
+    SendMessageW(Form->Handle(), WM_CLOSE, 0, 0);  // the close box, the system menu, Alt+F4
+    EXPECT_EQ(Boxes.size(), 2u);
+    ASSERT_TRUE(IsWindow(Form->Handle()));
+
+    BoxAnswer = IDOK;
+    const HWND window = Form->Handle();
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(ReadAll(dir.File("de.lng")), before);
+}
+
+// Ctrl+Z on another page brings the page of the save taken back to the front, the entry selected and in the
+// pane, the keys in its list.
+TEST_F(Win32EditPane, UndoOnAnotherPageBringsItsPageForward)
+{
+    TempDir dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409, kEnglish);
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, kGerman);
+    const std::string before = ReadAll(dir.File("de.lng"));
+    Show(DirText(dir));
+    SelectWithTheKeyboard(kMissingItemsListBox);
+    AltKey('t');
+    Type("Öffnen");
+    Key(VK_RETURN, {VK_CONTROL});
+    ASSERT_EQ(Missing(), TLines{"0001-0000-0003-0:Save"});
+
+    SendDlgItemMessageA(Form->Handle(), kPageControl, TCM_SETCURSEL, 1, 0);
+    NMHDR change{Control(kPageControl), static_cast<UINT_PTR>(kPageControl), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(Form->Handle(), WM_NOTIFY, kPageControl, reinterpret_cast<LPARAM>(&change));
+    SetFocus(Control(kUnnecessaryItemsListBox));
+    ASSERT_FALSE(IsWindowVisible(Control(kMissingItemsListBox)));
+    Key('Z', {VK_CONTROL});
+    EXPECT_EQ(ReadAll(dir.File("de.lng")), before);
+    EXPECT_EQ(SendDlgItemMessageA(Form->Handle(), kPageControl, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(IsWindowVisible(Control(kMissingItemsListBox)));
+    EXPECT_EQ(GetFocus(), Control(kMissingItemsListBox));
+    EXPECT_TRUE(Form->EditPaneShown());
+    EXPECT_EQ(TextOf(kEnglishText), L"Open");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 // The Unnecessary Items page's menu removes the selected item after its question, and Undo on any page's menu
 // puts it back, its caption naming what it takes back.
 TEST_F(Win32EditPane, RemoveOnTheUnnecessaryItemsMenuAndUndo)

@@ -129,7 +129,7 @@ protected:
             const bool busy = Form && Form->Busy();
             const bool owned = Form && owner == Form->Handle();
             Boxes.push_back(std::string(kind) + ": " + text + (busy ? " (busy)" : "") + (owned ? "" : " (not owned)"));
-            return IDOK;
+            return BoxAnswer;
         });
     }
     void TearDown() override
@@ -181,6 +181,7 @@ protected:
 
     std::unique_ptr<TMainForm> Form;
     TLines Boxes;
+    int BoxAnswer = IDOK;  // the button that every box is answered with
 };
 
 // Dispatches messages, as the program's loop does, until `done` holds or `rounds` rounds of 20 ms have passed
