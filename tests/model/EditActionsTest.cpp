@@ -205,6 +205,41 @@ TEST(EditActions, AFileChangedBehindTheWindowTakesTheSaveUnlessThatEntryChanged)
     }
 }
 
+TEST(EditActions, FollowingAFileChangedBehindTheWindowKeepsThePaneOnItsItem)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    window.Translate(kMissing, 1, "Schließen");
+    const auto follow = [&](const std::vector<std::string>& german) {
+        WriteBytes(window.German, GermanBytes(german));
+        window.Model.FilesChanged();
+        ASSERT_GT(window.View.RunFollowTimer(), 0);
+    };
+    // Compared again and the item selected again, with the pane never gone in between: a window's pane that
+    // goes hands the focus to the page's list, and the translator's next keys would go there.
+    follow(German(2, "0001-0000-0004-0:Hilfe!", true));
+    EXPECT_EQ(window.Pane.Hides, 0);
+    EXPECT_TRUE(window.Pane.Shown);
+    EXPECT_EQ(window.Selected(kMissing), std::vector<int>{1});
+    EXPECT_EQ(window.Pane.Texts.Key, "0001-0000-0003");
+    EXPECT_EQ(window.Pane.Translation, "Schließen");
+    // A save goes in beside the change.
+    window.Pane.Save();
+    std::vector<std::string> both = German(2, "0001-0000-0004-0:Hilfe!", true);
+    both.insert(both.begin() + 2, "0001-0000-0003-0:Schließen");
+    EXPECT_EQ(ReadAll(window.German), GermanBytes(both));
+
+    // A file that no longer loads leaves the pages empty: the pane goes with their items.
+    window.View.Select(kMissing, {0});
+    ASSERT_TRUE(window.Pane.Shown);
+    WriteBytes(window.German, "not a localization file");
+    window.Model.FilesChanged();
+    while (window.View.RunFollowTimer() > 0) {
+    }
+    EXPECT_FALSE(window.Pane.Shown);
+}
+
 TEST(EditActions, ATextWithAnErrorIsSavedOnlyOnceTheQuestionIsAnsweredSo)
 {
     TempDir dir;
@@ -299,12 +334,24 @@ TEST(EditActions, ClosingAsksWhileTranslationsTypedAreNotSaved)
         {"nothing typed", {}, false, false, nullptr, true},
         {"typed and saved", {{1, "Schließen"}}, true, false, nullptr, true},
         {"blanks after the file's text only", {{1, ""}, {1, "  "}}, false, false, nullptr, true},
-        {"one typed, Cancel", {{1, "Schließen"}}, false, false,
-         "A translation typed in the window is not saved.\n\nClose the window, and lose it?", false},
-        {"one typed, Close", {{1, "Schließen"}}, false, true,
-         "A translation typed in the window is not saved.\n\nClose the window, and lose it?", true},
-        {"two typed, one left for the other", {{1, "Schließen"}, {2, "Beenden"}}, false, false,
-         "2 translations typed in the window are not saved.\n\nClose the window, and lose them?", false},
+        {"one typed, Cancel",
+         {{1, "Schließen"}},
+         false,
+         false,
+         "A translation typed in the window is not saved.\n\nClose the window, and lose it?",
+         false},
+        {"one typed, Close",
+         {{1, "Schließen"}},
+         false,
+         true,
+         "A translation typed in the window is not saved.\n\nClose the window, and lose it?",
+         true},
+        {"two typed, one left for the other",
+         {{1, "Schließen"}, {2, "Beenden"}},
+         false,
+         false,
+         "2 translations typed in the window are not saved.\n\nClose the window, and lose them?",
+         false},
     };
     for (const auto& c : cases) {
         TempDir dir;
