@@ -278,7 +278,7 @@ void TEditPane::KeepDraft()
     if (!FItem)
         return;
     if (FText != FItem->Translation)
-        Drafts()[FItem->Key] = FText;
+        Drafts()[FItem->Key] = TDraft{FText, FBase};
     else
         Drafts().erase(FItem->Key);
 }
@@ -300,7 +300,8 @@ void TEditPane::ShowItem(std::optional<TPaneItem> item)
         }
         // The text typed for the entry before, else the comparison's as it stands now.
         const auto draft = Drafts().find(FItem->Key);
-        const std::string text = draft != Drafts().end() ? draft->second : FItem->Translation;
+        const std::string text = draft != Drafts().end() ? draft->second.Text : FItem->Translation;
+        FBase = draft != Drafts().end() ? draft->second.Base : FItem->Translation;
         TPaneTexts texts;
         texts.Key = EntryKeyText(FItem->Key);
         texts.English = FItem->English;
@@ -428,8 +429,8 @@ std::optional<TPaneEdit> TEditPane::CurrentEdit() const
     edit.Key = FItem->Key;
     edit.English = FItem->English;
     edit.Translation = TrimRight(FText);
-    edit.Before = FItem->Translation;
-    edit.Changed = edit.Translation != edit.Before;
+    edit.Before = FBase;
+    edit.Changed = edit.Translation != FItem->Translation;
     for (const TIssue& issue : CheckTypedTranslation(edit.English, edit.Translation))
         edit.HasError = edit.HasError || issue.Severity == TSeverity::Error;
     return edit;
@@ -441,8 +442,17 @@ void TEditPane::Saved(const TEntryKey& key)
     if (FItem && FItem->Key == key) {
         FText = TrimRight(FText);
         FItem->Translation = FText;
+        FBase = FText;
         ShowSaveState();
     }
+}
+
+void TEditPane::Refused(const TEntryKey& key, const std::string& now)
+{
+    if (FItem && FItem->Key == key)
+        FBase = now;
+    if (const auto draft = Drafts().find(key); draft != Drafts().end())
+        draft->second.Base = now;
 }
 
 bool TEditPane::SaveEnabled() const { return FItem && TrimRight(FText) != FItem->Translation; }

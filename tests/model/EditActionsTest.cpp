@@ -240,6 +240,38 @@ TEST(EditActions, FollowingAFileChangedBehindTheWindowKeepsThePaneOnItsItem)
     EXPECT_FALSE(window.Pane.Shown);
 }
 
+TEST(EditActions, ASaveIsRefusedWhereTheEntryChangedWhileItsTextStoodTypedEvenOnceTheWindowFollowedIt)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    WriteBytes(dir.File("german.lng"), GermanBytes(German(1, "0001-0000-0001-0:Öffnen", true)));
+    TWindow window(dir);
+    window.Translate(kSuspicious, 0, "Ö&ffnen");
+    // Someone else's text for the same entry, and the window follows it: the list shows it, the field the
+    // text typed over the one before.
+    const std::string elsewhere = GermanBytes(German(1, "0001-0000-0001-0:Offnen", true));
+    WriteBytes(window.German, elsewhere);
+    window.Model.FilesChanged();
+    ASSERT_GT(window.View.RunFollowTimer(), 0);
+    ASSERT_NE(window.Lines(kSuspicious)[0].find("0001-0000-0001-0:Offnen"), std::string::npos);
+    ASSERT_EQ(window.Pane.Translation, "Ö&ffnen");
+
+    window.Pane.Save();
+    EXPECT_EQ(ReadAll(window.German), elsewhere);
+    ASSERT_EQ(window.View.Boxes.size(), 1u);
+    const std::string& box = window.View.Boxes[0];
+    EXPECT_EQ(box.rfind("warning: Not written: german.lng changed since the window read it:\n0001-0000-0001 (line ", 0),
+              0u)
+        << box;
+    EXPECT_NE(box.find("now holds \"Offnen\" where the window read \"Öffnen\""), std::string::npos) << box;
+    EXPECT_FALSE(window.View.EditStates.Undo);
+    // The text typed stays; saved again, now that the box has shown what the entry holds, it goes in.
+    EXPECT_EQ(window.Pane.Translation, "Ö&ffnen");
+    window.Pane.Save();
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    EXPECT_EQ(window.View.Boxes.size(), 1u);
+}
+
 TEST(EditActions, ATextWithAnErrorIsSavedOnlyOnceTheQuestionIsAnsweredSo)
 {
     TempDir dir;
