@@ -225,6 +225,11 @@ void TMainFormModel::SaveTranslationClick()
         const std::string key = EntryKeyText(edit->Key);
         const TAvailableLocalization file = *FEdits->Compared;
         const std::string shown = PathForDisplay(ExtractFileName(file.FileName));
+        // A text that the file cannot take is said at once, not asked about.
+        if (const std::string character = CharacterTheFileCannotTake(edit->Translation); !character.empty()) {
+            FView.ShowWarning("The translation of " + key + " holds " + character + ": nothing was written.");
+            return;
+        }
         if (edit->HasError) {
             std::string text = "The checks find errors in the translation of " + key + ":";
             for (const TIssue& issue : CheckTypedTranslation(edit->English, edit->Translation))

@@ -7,6 +7,7 @@
 #include "core/lng/Scanner.h"
 #include "core/platform/Parallel.h"
 #include "core/platform/Platform.h"
+#include "exchange/LngDocument.h"
 #include "history/OutdatedSource.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ std::vector<TIssue> CheckTypedTranslation(std::string_view english, std::string_
     CheckWhitespace(reference, typed, issues);
     CheckEnding(reference, typed, Utf8EndingMarks(), issues);
     return issues;
+}
+
+std::string CharacterTheFileCannotTake(std::string_view translation)
+{
+    const std::optional<char32_t> c = CharacterALngTextCannotCarry(std::string_view(TrimRight(translation)));
+    if (!c)
+        return std::string();
+    const std::string name = *c == kNoUtf8              ? std::string("a byte that is no UTF-8")
+                             : *c == '\n' || *c == '\r' ? CodePointText(*c) + " (a line break)"
+                                                        : CodePointText(*c);
+    return name + ", which a .lng text cannot carry";
 }
 
 std::string FindingLine(const TIssue& issue)
@@ -331,6 +343,8 @@ void TEditPane::RunChecks()
         return;
     FView->StopCheckTimer();
     FFindings.clear();
+    if (const std::string character = CharacterTheFileCannotTake(FText); !character.empty())
+        FFindings.push_back("error: the translation holds " + character);
     for (const TIssue& issue : CheckTypedTranslation(FItem->English, FText))
         FFindings.push_back(FindingLine(issue));
     FView->SetFindings(FFindings.empty() ? std::vector<std::string>{kNoFindings} : FFindings);
@@ -431,6 +445,7 @@ std::optional<TPaneEdit> TEditPane::CurrentEdit() const
     edit.Translation = TrimRight(FText);
     edit.Before = FBase;
     edit.Changed = edit.Translation != FItem->Translation;
+    edit.HasError = !CharacterTheFileCannotTake(edit.Translation).empty();
     for (const TIssue& issue : CheckTypedTranslation(edit.English, edit.Translation))
         edit.HasError = edit.HasError || issue.Severity == TSeverity::Error;
     return edit;

@@ -225,4 +225,9 @@ private:
 std::vector<TIssue> CheckTypedTranslation(std::string_view english, std::string_view translation);
 std::string FindingLine(const TIssue& issue);
 
+// What keeps a translation as typed (UTF-8, right-trimmed first) out of a .lng file, as a message goes on
+// after "holds": "U+000A (a line break), which a .lng text cannot carry", as a paste of several lines brings;
+// empty where every character can stand.
+std::string CharacterTheFileCannotTake(std::string_view translation);
+
 }  // namespace quorvale::model

@@ -299,6 +299,46 @@ TEST(EditActions, ATextWithAnErrorIsSavedOnlyOnceTheQuestionIsAnsweredSo)
     EXPECT_NE(window.Lines(kSuspicious)[0].find("0001-0000-0002-0:Dateien speichern"), std::string::npos);
 }
 
+TEST(EditActions, ATextThatTheFileCannotTakeIsAnErrorAsTypedAndItsSaveIsRefusedAtOnce)
+{
+    const struct {
+        const char* Typed;
+        const char* Finding;  // the pane's first finding; none: the text goes in
+    } cases[] = {
+        {"Zeile 1\nZeile 2", "error: the translation holds U+000A (a line break), which a .lng text cannot carry"},
+        {"Zeile 1\r\nZeile 2", "error: the translation holds U+000D (a line break), which a .lng text cannot carry"},
+        {"En\x01"
+         "de",
+         "error: the translation holds U+0001, which a .lng text cannot carry"},
+        {"Spalte 1\tSpalte 2", nullptr},
+        {"Schließen\n", nullptr},  // the line break at its end goes with the blanks
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFiles(dir);
+        TWindow window(dir);
+        window.Translate(kMissing, 1, c.Typed);
+        window.Pane.Pause();
+        const std::vector<std::string> findings = window.Pane.Findings;
+        window.Pane.Save();
+        EXPECT_TRUE(window.View.Questions.empty()) << c.Typed;
+        if (c.Finding == nullptr) {
+            EXPECT_EQ(findings, std::vector<std::string>{kNoFindings}) << c.Typed;
+            EXPECT_NE(ReadAll(window.German), GermanBytes()) << c.Typed;
+            continue;
+        }
+        ASSERT_FALSE(findings.empty()) << c.Typed;
+        EXPECT_EQ(findings[0], c.Finding);
+        EXPECT_EQ(ReadAll(window.German), GermanBytes()) << c.Typed;
+        ASSERT_EQ(window.View.Boxes.size(), 1u) << c.Typed;
+        EXPECT_EQ(window.View.Boxes[0],
+                  "warning: The translation of 0001-0000-0003 holds " +
+                      std::string(c.Finding).substr(std::string("error: the translation holds ").size()) +
+                      ": nothing was written.");
+        EXPECT_EQ(window.Pane.Translation, c.Typed);  // the text stays, to be mended
+    }
+}
+
 TEST(EditActions, UndoTakesBackTheSavesOfTheSessionOneByOne)
 {
     TempDir dir;
