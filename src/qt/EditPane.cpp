@@ -133,13 +133,18 @@ private:
 QString DiffHtml(const std::vector<TDiffRun>& runs)
 {
     QString html = QStringLiteral("<span style=\"white-space: pre-wrap\">");
-    for (const TDiffRun& run : runs) {
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TDiffRun& run = runs[i];
         const QString text = FromUtf8(run.Text).toHtmlEscaped();
         switch (run.Kind) {
         case TDiffKind::Kept: html += text; break;
         case TDiffKind::Removed:
             html += QStringLiteral("<s style=\"background-color: #ffd8d8; color: #8a0000\">") + text +
                     QStringLiteral("</s>");
+            // A space of neither run between it and the added run right after it, as on Win32: "File" and
+            // "a file" would read "Filea file".
+            if (i + 1 < runs.size() && runs[i + 1].Kind == TDiffKind::Added)
+                html += QLatin1Char(' ');
             break;
         case TDiffKind::Added:
             html += QStringLiteral("<u style=\"background-color: #d2f2d2; color: #004d00\">") + text +

@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(pane->ChangesText->accessibleDescription(),
                  QStringLiteral("Open the [removed: file][added: folder] in a new window"));
         QCOMPARE(MarkedText(*pane->ChangesText->document()),
-                 QStringLiteral("Open the [-file-]{+folder+} in a new window"));
+                 QStringLiteral("Open the [-file-] {+folder+} in a new window"));
         QCOMPARE(pane->TranslationEdit->text(), QStringLiteral("Die Datei in einem neuen Fenster öffnen"));
 
         // The suggestions once the memory is built: the earlier translation, its English marked.
@@ -323,7 +323,7 @@ private slots:
         QVERIFY2(earlier >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(lines[earlier].startsWith(QStringLiteral("Ctrl+%1  ").arg(earlier + 1)));
         QVERIFY2(MarkedText(rich[earlier])
-                     .endsWith(QStringLiteral("(earlier translation of this entry: Open the [-folder-]{+file+} in a "
+                     .endsWith(QStringLiteral("(earlier translation of this entry: Open the [-folder-] {+file+} in a "
                                               "new window, 0001-0000-0001)")),
                  qPrintable(MarkedText(rich[earlier])));
         QVERIFY(watcher.Seen.isEmpty());
