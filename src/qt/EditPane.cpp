@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quorvale::qt {
@@ -241,6 +242,9 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     TranslationLabel = makeLabel("TranslationLabel", model::kTranslationLabelCaption);
     TranslationEdit = new QLineEdit(this);
     TranslationEdit->setObjectName(QStringLiteral("TranslationEdit"));
+    // As long as a text of the file may be: the field's own limit of 32767 characters would cut a longer
+    // one short, shown or pasted, and the save would write what is left.
+    TranslationEdit->setMaxLength(std::numeric_limits<int>::max());
     TranslationEdit->setAccessibleName(AccessibleNameOf(model::kTranslationLabelCaption));
     TranslationLabel->setBuddy(TranslationEdit);
     SaveButton = new QPushButton(QString::fromLatin1(model::kSaveButtonCaption), this);

@@ -31,6 +31,9 @@
 #include <memory>
 
 using namespace quorvale::qt;
+using quorvale::test::LngBytes;
+using quorvale::test::LngLines;
+using quorvale::test::ReadAll;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
 using quorvale::test::WriteLng;
@@ -193,6 +196,32 @@ private slots:
         QVERIFY(pane->EnglishText->height() <= line * (TPaneText::kMostLines + 1));
         QVERIFY(pane->EnglishText->geometry().bottom() < pane->TranslationEdit->geometry().top());
         QVERIFY(pane->SuggestionsList->height() >= pane->SuggestionsList->minimumSizeHint().height());
+    }
+
+    // A translation longer than a line edit takes by default (32767 characters) is shown whole, and a save
+    // after a key typed writes all of it.
+    void aVeryLongTranslationIsShownAndSavedWhole()
+    {
+        TempDir dir;
+        const std::string tail(40000, 'x');
+        WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:&Open"});
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:Öffnen " + tail});
+        TModalWatcher watcher;
+        const auto form = ShowActiveForm(QString::fromStdString(dir.Text()));
+        QVERIFY(form);
+        TEditPaneView* pane = form->EditPane;
+        form->PageControl->setCurrentIndex(2);
+        SelectLine(form->SuspiciousItemsListBox, 0);
+        QTRY_VERIFY(pane->isVisible());
+        QCOMPARE(pane->TranslationEdit->text().size(), qsizetype(7 + tail.size()));
+
+        pane->TranslationEdit->setFocus();
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Home);
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Ampersand);
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(ReadAll(dir.File("de.lng")),
+                 LngBytes(LngLines("Deutsch", 0x0407, {"0001-0001-0001-0:&Öffnen " + tail})));
+        QVERIFY(watcher.Seen.isEmpty());
     }
 
     // The suggestion of the same English, best first, goes in on Ctrl+1; the findings follow the typing
