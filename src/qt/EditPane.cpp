@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,33 @@ namespace {
 
 // The rows of suggestions the list shows before it scrolls.
 constexpr int kSuggestionRowsShown = 4;
+
+// A translation is one line: a text of several lines pasted into the field comes in as one, each line break
+// a space, as the Win32 window's field takes it (a line edit would keep the breaks, which no entry can hold).
+class TOneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override
+    {
+        if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r')))
+            return Acceptable;
+        QString line;
+        int cursor = position;
+        for (qsizetype k = 0; k < input.size(); ++k) {
+            const QChar c = input[k];
+            if (c == QLatin1Char('\r') && k + 1 < input.size() && input[k + 1] == QLatin1Char('\n')) {
+                if (k + 1 < position)
+                    --cursor;  // the two characters of the break are one space
+                continue;
+            }
+            line += c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QLatin1Char(' ') : c;
+        }
+        input = line;
+        position = std::min(cursor, static_cast<int>(line.size()));
+        return Acceptable;
+    }
+};
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -245,6 +273,7 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     // As long as a text of the file may be: the field's own limit of 32767 characters would cut a longer
     // one short, shown or pasted, and the save would write what is left.
     TranslationEdit->setMaxLength(std::numeric_limits<int>::max());
+    TranslationEdit->setValidator(new TOneLineValidator(TranslationEdit));
     TranslationEdit->setAccessibleName(AccessibleNameOf(model::kTranslationLabelCaption));
     TranslationLabel->setBuddy(TranslationEdit);
     SaveButton = new QPushButton(QString::fromLatin1(model::kSaveButtonCaption), this);

@@ -13,6 +13,7 @@
 
 #include "model/FormTable.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -222,6 +223,23 @@ private slots:
         QCOMPARE(ReadAll(dir.File("de.lng")),
                  LngBytes(LngLines("Deutsch", 0x0407, {"0001-0001-0001-0:&Öffnen " + tail})));
         QVERIFY(watcher.Seen.isEmpty());
+    }
+
+    // A paste of several lines comes in as one line, each break a space, as on Win32.
+    void aPasteOfSeveralLinesBecomesOneLine()
+    {
+        TempDir dir;
+        TModalWatcher watcher;
+        const auto form = ShowPaneOnMissingClose(dir);
+        QVERIFY(form);
+        TEditPaneView* pane = form->EditPane;
+        pane->TranslationEdit->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Datei\r\nöffnen\n"));
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pane->TranslationEdit->text(), QStringLiteral("Datei öffnen "));
+        QCOMPARE(pane->TranslationEdit->cursorPosition(), 13);
+        QVERIFY(pane->SaveButton->isEnabled());
+        QTRY_COMPARE(pane->FindingsText->text(), QString::fromLatin1(quorvale::model::kNoFindings));
     }
 
     // The suggestion of the same English, best first, goes in on Ctrl+1; the findings follow the typing
