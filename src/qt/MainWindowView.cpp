@@ -207,9 +207,6 @@ void TMainForm::Close() { close(); }
 void TMainForm::ShowPage(model::TItemPage page) { PageControl->setCurrentIndex(static_cast<int>(page)); }
 
 // Every way of closing asks the model first: the pane may hold translations typed and not saved.
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    event->setAccepted(FModel->CanClose());
-}
+void TMainForm::closeEvent(QCloseEvent* event) { event->setAccepted(FModel->CanClose()); }
 
 }  // namespace quorvale::qt
