@@ -31,6 +31,10 @@ void FailNoLanguage(TReporter& reporter, const std::string& directory, std::stri
                                          PathForDisplay(directory)};
     if (list.empty()) {
         message.Message += ", which holds no usable .lng file";
+        if (const size_t left = FindUncataloguedFiles(directory, list).size(); left > 0)
+            message.Message += left == 1 ? " (its one .lng file is not catalogued: quorvale-cli list says why)"
+                                         : " (its " + std::to_string(left) +
+                                               " .lng files are not catalogued: quorvale-cli list says why)";
         reporter.Fail(std::move(message));
         return;
     }

@@ -114,9 +114,7 @@ std::vector<TLintRecord> LintRecords(const TAvailableLocalizationList& list, con
         record.File = PathForDisplay(path);
         record.Check = CheckInfo(TCheck::Format).Name;
         record.Severity = CheckInfo(TCheck::Format).Severity;
-        record.Message = "not catalogued: the header names no usable language (Localization[V1.0], then the "
-                         "language name, identifier and header number, one a line) or the file cannot be read, "
-                         "so no command sees this file";
+        record.Message = kNotCataloguedText;
         const std::string fileName = ExtractFileName(path);
         const TIgnoreSubject subject{record.Check, std::nullopt, fileName, std::nullopt};
         Keep(std::move(record), subject, rules, records, ignoreLines);

@@ -19,6 +19,9 @@ int RunList(const TCliOptions& options, const TConsole& console)
     const auto list = Catalogue(reporter, options.Directory);
     if (!list)
         return FinishTrouble(reporter, options.Format, "list");
+    // A file that an editor saved in another encoding, or cut short, drops out of every command: said here.
+    for (const std::string& path : FindUncataloguedFiles(options.Directory, *list))
+        reporter.Warn({kNotCatalogued, kNotCataloguedText, PathForDisplay(path)});
     if (options.Format == TFormat::Json)
         return Finish(console, FormatListJson(*list, reporter.Messages()), kExitNothingFound);
     std::string output;

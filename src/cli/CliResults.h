@@ -51,6 +51,12 @@ inline constexpr char kLanguageFallback[] = "language-fallback";  // no file of 
 inline constexpr char kEmptyFile[] = "empty-file";                // a file of the comparison has no entries
 inline constexpr char kOutdatedSource[] = "outdated-source";      // the source of outdated items cannot be read
 inline constexpr char kOutdatedNote[] = "outdated-note";          // what the source of outdated items says of itself
+inline constexpr char kNotCatalogued[] = "not-catalogued";        // a .lng file of DIR that no command sees
+
+// Why a .lng file of DIR is not in its catalogue, as `list` warns of it and `lint` finds it.
+inline constexpr char kNotCataloguedText[] =
+    "not catalogued: the header names no usable language (Localization[V1.0], then the language name, identifier "
+    "and header number, one a line) or the file cannot be read, so no command sees this file";
 
 // "FILE:LINE: message", as compilers put it (without the line, or the file, where it has none).
 std::string LocatedText(const TRunMessage& message);

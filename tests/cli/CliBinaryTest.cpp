@@ -122,7 +122,15 @@ TEST(CliList, PrintsTheCatalogueInOrder)
     const TCliResult result = Cli({"list", dir.Text()});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out, expected);
-    EXPECT_EQ(result.Err, "");
+    // The file that no command sees is said, on standard error and in JSON.
+    EXPECT_EQ(result.Err, "warning: " + dir.File("broken.lng") +
+                              ": not catalogued: the header names no usable language (Localization[V1.0], then the "
+                              "language name, identifier and header number, one a line) or the file cannot be read, "
+                              "so no command sees this file\n");
+    const TJson json = ParseJson(Cli({"list", dir.Text(), "--format", "json"}).Out);
+    ASSERT_EQ(json["warnings"].Array().size(), 1u);
+    EXPECT_EQ(json["warnings"].Array().at(0)["code"].String(), "not-catalogued");
+    EXPECT_EQ(json["warnings"].Array().at(0)["file"].String(), dir.File("broken.lng"));
 
     // Without DIR, the working directory.
     TCliRun here;
@@ -433,6 +441,13 @@ TEST_F(CliFiles, NoMatchingLanguageSaysWhichAndListsTheDirectory)
     EXPECT_EQ(none.ExitCode, kTrouble);
     EXPECT_EQ(none.Err,
               "error: no language file matches --ref 1033 in " + empty.Text() + ", which holds no usable .lng file\n");
+    // Files there, all of them saved as UTF-8 by an editor: the error points at what says why.
+    WriteBytes(empty.File("english.lng"), "Localization[V1.0]\r\n0000-0000-0000-0:English\r\n");
+    WriteBytes(empty.File("german.lng"), "Localization[V1.0]\r\n0000-0000-0000-0:Deutsch\r\n");
+    EXPECT_EQ(Cli({"compare", empty.Text()}).Err,
+              "error: no language file matches --ref 1033 in " + empty.Text() +
+                  ", which holds no usable .lng file (its 2 .lng files are not catalogued: quorvale-cli list says "
+                  "why)\n");
 }
 
 TEST_F(CliFiles, FileThatFailsToLoadIsReportedAsTheWindowWordsIt)

@@ -132,7 +132,11 @@ TEST_F(HostileCli, ListShowsOnlyTheUsableFiles)
                           "ais-\xEF\xBF\xBD.lng)\n"
                           "Gross (0x0807, huge.lng)\n"
                           "Kaputt (0x0405, broken.lng)\n");
-    EXPECT_EQ(result.Err, "");
+    // The file of a mark and nothing else is said; the pipe, the device and the folder are no files to it.
+    EXPECT_EQ(result.Err, "warning: " + FDir.File("endless.lng") +
+                              ": not catalogued: the header names no usable language (Localization[V1.0], then the "
+                              "language name, identifier and header number, one a line) or the file cannot be read, "
+                              "so no command sees this file\n");
 }
 
 TEST_F(HostileCli, AFileThatFailsToLoadIsNamedInTheMessage)

@@ -48,6 +48,18 @@ std::unique_ptr<TMainForm> ShowActiveForm(const TempDir& dir)
     return form;
 }
 
+// Tab to the Missing Items selects its first line, Close, and `text` is typed into the pane's translation.
+bool TypeForFirstMissing(TMainForm& form, const QString& text)
+{
+    TEditPaneView* pane = form.EditPane;
+    form.MissingItemsListBox->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([pane] { return pane->EnglishText->text() == QStringLiteral("Close"); }))
+        return false;
+    pane->TranslationEdit->setFocus();
+    QTest::keyClicks(pane->TranslationEdit, text);
+    return true;
+}
+
 // Presses Enter in a question box: its default button.
 void PressEnter(QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }
 
@@ -157,10 +169,7 @@ private slots:
         const auto form = ShowActiveForm(dir);
         QVERIFY(form);
         TEditPaneView* pane = form->EditPane;
-        form->MissingItemsListBox->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(pane->EnglishText->text(), QStringLiteral("Close"));
-        pane->TranslationEdit->setFocus();
-        QTest::keyClicks(pane->TranslationEdit, QStringLiteral("Schließen"));
+        QVERIFY(TypeForFirstMissing(*form, QStringLiteral("Schließen")));
         QTest::keyClick(pane->TranslationEdit, Qt::Key_Escape);
         QCOMPARE(watcher.Seen.size(), 1);
         QVERIFY(watcher.Seen[0].Text.contains(QStringLiteral("not saved")));
@@ -183,10 +192,7 @@ private slots:
         const auto form = ShowActiveForm(dir);
         QVERIFY(form);
         TEditPaneView* pane = form->EditPane;
-        form->MissingItemsListBox->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(pane->EnglishText->text(), QStringLiteral("Close"));
-        pane->TranslationEdit->setFocus();
-        QTest::keyClicks(pane->TranslationEdit, QStringLiteral("Schließen"));
+        QVERIFY(TypeForFirstMissing(*form, QStringLiteral("Schließen")));
         QTest::keyClick(pane->TranslationEdit, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(form->MissingItems().size(), 1);
         form->PageControl->setCurrentIndex(1);

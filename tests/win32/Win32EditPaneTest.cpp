@@ -76,11 +76,28 @@ protected:
         SetFocus(Control(list));
         Key(key);
     }
+    // The window on English and German (kEnglish, kGerman below), the first missing item chosen with the
+    // keyboard and `utf8` typed as its translation; the file's bytes before.
+    std::string TypeForFirstMissing(const std::string& utf8);
+    TempDir Dir;
 };
 
 // The files of the typing test: German lacks 1 and 3 of English's three entries.
 const std::vector<std::string> kEnglish = {"0001-0000-0001-0:Open", "0001-0000-0002-0:Close", "0001-0000-0003-0:Save"};
 const std::vector<std::string> kGerman = {"0001-0000-0002-0:Schließen"};
+
+std::string Win32EditPane::TypeForFirstMissing(const std::string& utf8)
+{
+    const TempDir& dir = Dir;
+    WriteLng(dir.File("en.lng"), "English", 0x0409, kEnglish);
+    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, kGerman);
+    const std::string before = ReadAll(dir.File("de.lng"));
+    Show(DirText(dir));
+    SelectWithTheKeyboard(kMissingItemsListBox);
+    AltKey('t');
+    Type(utf8);
+    return before;
+}
 
 TEST_F(Win32EditPane, ATranslationTypedAndSavedWithTheKeyboardIsInTheFileAndLeavesItsPage)
 {
@@ -152,21 +169,15 @@ TEST_F(Win32EditPane, ATranslationTypedAndSavedWithTheKeyboardIsInTheFileAndLeav
 // of several lines becomes one.
 TEST_F(Win32EditPane, CtrlZInTheTranslationUndoesTheTypingAndAPasteTakesOneLine)
 {
-    TempDir dir;
-    WriteLng(dir.File("en.lng"), "English", 0x0409, kEnglish);
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, kGerman);
-    Show(DirText(dir));
-    SelectWithTheKeyboard(kMissingItemsListBox);
-    AltKey('t');
-    Type("Offnen");
+    TypeForFirstMissing("Offnen");
     Key(VK_RETURN, {VK_CONTROL});
-    const std::string saved = ReadAll(dir.File("de.lng"));
+    const std::string saved = ReadAll(Dir.File("de.lng"));
     ASSERT_NE(saved.find(Utf16LeBytes(Utf16("0001-0000-0001-0:Offnen"), false)), std::string::npos);
 
     Type("Sichern");
     Key('Z', {VK_CONTROL});
     EXPECT_EQ(TextOf(kTranslationEdit), L"");
-    EXPECT_EQ(ReadAll(dir.File("de.lng")), saved);
+    EXPECT_EQ(ReadAll(Dir.File("de.lng")), saved);
 
     PutOnClipboard(Ansi("Datei\r\nöffnen\n"));
     SendMessageW(Control(kTranslationEdit), WM_PASTE, 0, 0);
@@ -196,14 +207,7 @@ TEST_F(Win32EditPane, AVeryLongPasteIsTakenWhole)
 // text, and nothing typed closes without a question.
 TEST_F(Win32EditPane, ClosingWithATranslationTypedAsksFirst)
 {
-    TempDir dir;
-    WriteLng(dir.File("en.lng"), "English", 0x0409, kEnglish);
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, kGerman);
-    const std::string before = ReadAll(dir.File("de.lng"));
-    Show(DirText(dir));
-    SelectWithTheKeyboard(kMissingItemsListBox);
-    AltKey('t');
-    Type("Öffnen");
+    const std::string before = TypeForFirstMissing("Öffnen");
     BoxAnswer = IDCANCEL;
     Key(VK_ESCAPE);
     ASSERT_EQ(Boxes.size(), 1u);
@@ -218,21 +222,14 @@ TEST_F(Win32EditPane, ClosingWithATranslationTypedAsksFirst)
     const HWND window = Form->Handle();
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(ReadAll(dir.File("de.lng")), before);
+    EXPECT_EQ(ReadAll(Dir.File("de.lng")), before);
 }
 
 // Ctrl+Z on another page brings the page of the save taken back to the front, the entry selected and in the
 // pane, the keys in its list.
 TEST_F(Win32EditPane, UndoOnAnotherPageBringsItsPageForward)
 {
-    TempDir dir;
-    WriteLng(dir.File("en.lng"), "English", 0x0409, kEnglish);
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, kGerman);
-    const std::string before = ReadAll(dir.File("de.lng"));
-    Show(DirText(dir));
-    SelectWithTheKeyboard(kMissingItemsListBox);
-    AltKey('t');
-    Type("Öffnen");
+    const std::string before = TypeForFirstMissing("Öffnen");
     Key(VK_RETURN, {VK_CONTROL});
     ASSERT_EQ(Missing(), TLines{"0001-0000-0003-0:Save"});
 
@@ -242,7 +239,7 @@ TEST_F(Win32EditPane, UndoOnAnotherPageBringsItsPageForward)
     SetFocus(Control(kUnnecessaryItemsListBox));
     ASSERT_FALSE(IsWindowVisible(Control(kMissingItemsListBox)));
     Key('Z', {VK_CONTROL});
-    EXPECT_EQ(ReadAll(dir.File("de.lng")), before);
+    EXPECT_EQ(ReadAll(Dir.File("de.lng")), before);
     EXPECT_EQ(SendDlgItemMessageA(Form->Handle(), kPageControl, TCM_GETCURSEL, 0, 0), 0);
     EXPECT_TRUE(IsWindowVisible(Control(kMissingItemsListBox)));
     EXPECT_EQ(GetFocus(), Control(kMissingItemsListBox));
