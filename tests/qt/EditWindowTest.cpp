@@ -124,10 +124,7 @@ private slots:
         const auto form = ShowActiveForm(dir);
         QVERIFY(form);
         TEditPaneView* pane = form->EditPane;
-        form->MissingItemsListBox->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(pane->EnglishText->text(), QStringLiteral("Close"));
-        QTest::keyClick(form.get(), Qt::Key_T, Qt::AltModifier);
-        QTest::keyClicks(pane->TranslationEdit, QStringLiteral("Schlie"));
+        QVERIFY(TypeForFirstMissing(*form, QStringLiteral("Schlie")));
         WriteBytes(dir.File("de.lng"), LngBytes(LngLines("Deutsch", 0x0407, {"0001-0001-0001-0:Öffnen"})));
         QTRY_COMPARE_WITH_TIMEOUT(form->PageControl->tabText(1), QStringLiteral("Unnecessary Items (0)"), 10000);
 

@@ -187,19 +187,14 @@ TEST_F(Win32EditPane, CtrlZInTheTranslationUndoesTheTypingAndAPasteTakesOneLine)
 // A text pasted longer than an edit control takes by default goes in whole, and so into the file.
 TEST_F(Win32EditPane, AVeryLongPasteIsTakenWhole)
 {
-    TempDir dir;
-    WriteLng(dir.File("en.lng"), "English", 0x0409, kEnglish);
-    WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, kGerman);
-    Show(DirText(dir));
-    SelectWithTheKeyboard(kMissingItemsListBox);
-    AltKey('t');
+    TypeForFirstMissing("Offnen ");
     const std::string text = "Offnen " + std::string(40000, 'x');
-    PutOnClipboard(text);
+    PutOnClipboard(std::string(40000, 'x'));
     SendMessageW(Control(kTranslationEdit), WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(kTranslationEdit).size(), text.size());
     Key(VK_RETURN, {VK_CONTROL});
     // (Compared whole, without printing some 80,000 bytes where they differ.)
-    EXPECT_TRUE(ReadAll(dir.File("de.lng")) ==
+    EXPECT_TRUE(ReadAll(Dir.File("de.lng")) ==
                 LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0001-0:" + text, kGerman[0]})));
 }
 
