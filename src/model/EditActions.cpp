@@ -225,6 +225,11 @@ void TMainFormModel::SaveTranslationClick()
         const std::string key = EntryKeyText(edit->Key);
         const TAvailableLocalization file = *FEdits->Compared;
         const std::string shown = PathForDisplay(ExtractFileName(file.FileName));
+        // A text that the file cannot take is said at once, not asked about.
+        if (const std::string character = CharacterTheFileCannotTake(edit->Translation); !character.empty()) {
+            FView.ShowWarning("The translation of " + key + " holds " + character + ": nothing was written.");
+            return;
+        }
         if (edit->HasError) {
             std::string text = "The checks find errors in the translation of " + key + ":";
             for (const TIssue& issue : CheckTypedTranslation(edit->English, edit->Translation))
@@ -241,11 +246,22 @@ void TMainFormModel::SaveTranslationClick()
         const std::vector<std::string> next =
             NextEntries(FKeys[static_cast<int>(edit->Page)],
                         edit->Page == FPanePage ? FView.SelectedItems(edit->Page) : std::vector<int>{});
+        // The text was typed over what the entry held then. Where the file holds something else there now
+        // (the window followed a change of it while the text stood typed), the save is refused as a
+        // change of that very entry: over what the window showed when the typing began.
+        std::optional<TLngValue> before = StoredValue(edit->Key);
+        const std::string now = before ? Utf8Text(TrimBlankEnd(std::u16string_view(before->Text))) : std::string();
+        if (now != edit->Before)
+            before = edit->Before.empty() && edit->Page == TItemPage::Missing
+                         ? std::nullopt
+                         : std::optional<TLngValue>(TLngValue{0, Utf16OfTyped(edit->Before)});
         FEdits->Undo.push_back(
-            {file, edit->Page, {TLngEdit{edit->Key, StoredValue(edit->Key), std::move(after)}}, "Save of " + key});
+            {file, edit->Page, {TLngEdit{edit->Key, std::move(before), std::move(after)}}, "Save of " + key});
         std::string refusal;
         if (!WriteStep(false, refusal)) {
-            // The file as it is now behind the box that says why.
+            // The text typed stays, over what the box shows the entry holds now; and the file as it is now
+            // behind the box that says why.
+            FEditPane->Refused(edit->Key, now);
             CompareAfterEdit(file.FileName, edit->Page, nullptr);
             ShowEditStates();
             ShowEditRefusal(refusal);

@@ -7,6 +7,7 @@
 #include "core/lng/Scanner.h"
 #include "core/platform/Parallel.h"
 #include "core/platform/Platform.h"
+#include "exchange/LngDocument.h"
 #include "history/OutdatedSource.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ std::vector<TIssue> CheckTypedTranslation(std::string_view english, std::string_
     CheckWhitespace(reference, typed, issues);
     CheckEnding(reference, typed, Utf8EndingMarks(), issues);
     return issues;
+}
+
+std::string CharacterTheFileCannotTake(std::string_view translation)
+{
+    const std::optional<char32_t> c = CharacterALngTextCannotCarry(std::string_view(TrimRight(translation)));
+    if (!c)
+        return std::string();
+    const std::string name = *c == kNoUtf8              ? std::string("a byte that is no UTF-8")
+                             : *c == '\n' || *c == '\r' ? CodePointText(*c) + " (a line break)"
+                                                        : CodePointText(*c);
+    return name + ", which a .lng text cannot carry";
 }
 
 std::string FindingLine(const TIssue& issue)
@@ -278,7 +290,7 @@ void TEditPane::KeepDraft()
     if (!FItem)
         return;
     if (FText != FItem->Translation)
-        Drafts()[FItem->Key] = FText;
+        Drafts()[FItem->Key] = TDraft{FText, FBase};
     else
         Drafts().erase(FItem->Key);
 }
@@ -300,7 +312,8 @@ void TEditPane::ShowItem(std::optional<TPaneItem> item)
         }
         // The text typed for the entry before, else the comparison's as it stands now.
         const auto draft = Drafts().find(FItem->Key);
-        const std::string text = draft != Drafts().end() ? draft->second : FItem->Translation;
+        const std::string text = draft != Drafts().end() ? draft->second.Text : FItem->Translation;
+        FBase = draft != Drafts().end() ? draft->second.Base : FItem->Translation;
         TPaneTexts texts;
         texts.Key = EntryKeyText(FItem->Key);
         texts.English = FItem->English;
@@ -330,6 +343,8 @@ void TEditPane::RunChecks()
         return;
     FView->StopCheckTimer();
     FFindings.clear();
+    if (const std::string character = CharacterTheFileCannotTake(FText); !character.empty())
+        FFindings.push_back("error: the translation holds " + character);
     for (const TIssue& issue : CheckTypedTranslation(FItem->English, FText))
         FFindings.push_back(FindingLine(issue));
     FView->SetFindings(FFindings.empty() ? std::vector<std::string>{kNoFindings} : FFindings);
@@ -428,8 +443,9 @@ std::optional<TPaneEdit> TEditPane::CurrentEdit() const
     edit.Key = FItem->Key;
     edit.English = FItem->English;
     edit.Translation = TrimRight(FText);
-    edit.Before = FItem->Translation;
-    edit.Changed = edit.Translation != edit.Before;
+    edit.Before = FBase;
+    edit.Changed = edit.Translation != FItem->Translation;
+    edit.HasError = !CharacterTheFileCannotTake(edit.Translation).empty();
     for (const TIssue& issue : CheckTypedTranslation(edit.English, edit.Translation))
         edit.HasError = edit.HasError || issue.Severity == TSeverity::Error;
     return edit;
@@ -441,8 +457,17 @@ void TEditPane::Saved(const TEntryKey& key)
     if (FItem && FItem->Key == key) {
         FText = TrimRight(FText);
         FItem->Translation = FText;
+        FBase = FText;
         ShowSaveState();
     }
+}
+
+void TEditPane::Refused(const TEntryKey& key, const std::string& now)
+{
+    if (FItem && FItem->Key == key)
+        FBase = now;
+    if (const auto draft = Drafts().find(key); draft != Drafts().end())
+        draft->second.Base = now;
 }
 
 bool TEditPane::SaveEnabled() const { return FItem && TrimRight(FText) != FItem->Translation; }

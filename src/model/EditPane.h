@@ -68,9 +68,12 @@ struct TPaneEdit {
     TEntryKey Key;
     std::string English;      // the English the translation is made for
     std::string Translation;  // as typed, right-trimmed as the file will read it
-    std::string Before;       // the comparison's text when the item was selected; empty for a missing entry
-    bool Changed = false;     // Translation differs from Before
-    bool HasError = false;    // the checks find an error in it: a save asks first
+    // The comparison's text that the translation was typed over (empty for a missing entry): what the file
+    // held when the item was selected, or when the typing began; a file that holds something else there
+    // now was changed behind the window, and the save is refused.
+    std::string Before;
+    bool Changed = false;   // Translation differs from the comparison's text now
+    bool HasError = false;  // the checks find an error in it: a save asks first
 };
 
 // What the pane needs of a window. Every call comes from the model on the window's thread.
@@ -156,6 +159,9 @@ public:
     std::optional<TPaneEdit> CurrentEdit() const;
     // A save wrote the entry: its draft goes.
     void Saved(const TEntryKey& key);
+    // A save of the entry was refused, since the file holds `now` there, which the window has shown: the
+    // text typed stays, made over `now` from here on.
+    void Refused(const TEntryKey& key, const std::string& now);
     // Whether Save is enabled: an item whose text as typed, right-trimmed, differs from the file's.
     bool SaveEnabled() const;
     // How many entries hold a text typed and not saved, the one in the field included, in every comparison
@@ -197,12 +203,18 @@ private:
     void ApplyHistory();
     std::string FSecondFile;  // the second language's file name; empty for none
     std::shared_ptr<const TSecondLanguage> FSecond;
-    // The item and its text.
+    // The item and its text, and the comparison's text that it was typed over.
     std::optional<TPaneItem> FItem;
     std::string FText;
+    std::string FBase;
+    // A text typed and not saved, with the comparison's text it was typed over.
+    struct TDraft {
+        std::string Text;
+        std::string Base;
+    };
     // The drafts of each comparison file, by its name, and those of the file compared now.
-    std::map<std::string, std::map<TEntryKey, std::string>> FDrafts;
-    std::map<TEntryKey, std::string>& Drafts() { return FDrafts[FComparison.FileName]; }
+    std::map<std::string, std::map<TEntryKey, TDraft>> FDrafts;
+    std::map<TEntryKey, TDraft>& Drafts() { return FDrafts[FComparison.FileName]; }
     std::vector<std::string> FFindings;
     std::vector<TPaneSuggestion> FSuggestions;
 };
@@ -212,5 +224,10 @@ private:
 // texts are UTF-8 and are right-trimmed first, as the file will read them.
 std::vector<TIssue> CheckTypedTranslation(std::string_view english, std::string_view translation);
 std::string FindingLine(const TIssue& issue);
+
+// What keeps a translation as typed (UTF-8, right-trimmed first) out of a .lng file, as a message goes on
+// after "holds": "U+000A (a line break), which a .lng text cannot carry", as a paste of several lines brings;
+// empty where every character can stand.
+std::string CharacterTheFileCannotTake(std::string_view translation);
 
 }  // namespace quorvale::model

@@ -168,7 +168,14 @@ void TMainFormModel::Rescan(std::string directory, const TKeptView* keep)
                     selection[box] = static_cast<int>(k);
     FView.SetLanguageSelection(TLanguageBox::Reference, selection[0]);
     FView.SetLanguageSelection(TLanguageBox::Comparison, selection[1]);
-    Compare();
+    FRestoringView = keep != nullptr;
+    try {
+        Compare();
+    } catch (...) {
+        FRestoringView = false;
+        throw;
+    }
+    FRestoringView = false;
 }
 
 void TMainFormModel::ComboBoxChange()

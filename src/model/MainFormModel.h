@@ -360,6 +360,9 @@ private:
     bool FPolling = false;    // the window cannot watch: look at the files every kFollowPoll
     bool FRetried = false;    // the files were read once more since the last change
     bool FFollowing = false;  // a comparison that follows the files runs
+    // A comparison runs whose caller restores the lines the user had selected (a kept view) and shows the
+    // pane's item after it: the pane keeps the item it shows until then, the focus in it where it was.
+    bool FRestoringView = false;
     bool FCompareFailed = false;
     // Handlers running: one that opened a box waits in it, holding entries of the catalogue, so the files'
     // change waits until it returns.

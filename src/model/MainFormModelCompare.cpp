@@ -27,7 +27,8 @@ void TMainFormModel::Compare()
         throw;
     }
     Watch();
-    ShowPaneItem();
+    if (!FRestoringView)
+        ShowPaneItem();
     ShowEditStates();
 }
 

@@ -109,7 +109,9 @@ void TMainFormModel::Follow()
             ShowStatus(kFollowReadingAgain);
             return;
         }
-        // Still unreadable: said on the status line, and the view is kept for the next change.
+        // Still unreadable: said on the status line, and the view is kept for the next change; the pane
+        // shows what the pages hold now.
+        ShowPaneItem();
         if (!leftOut.empty())
             ShowStatus(PathForDisplay(leftOut) + " is left out: it cannot be read as a localization file" +
                        (FStatus.empty() ? std::string() : "; " + FStatus));
@@ -129,7 +131,11 @@ void TMainFormModel::ShowKeptView(const TKeptView& kept)
         else
             ShowKeptPage(which, kept.Pages[page]);
     }
-    ShowPaneItem();
+    // An item of the Outdated Items page comes back with their count; until then the pane keeps it.
+    const bool outdatedToCome =
+        FPanePage == TItemPage::Outdated && FOutdatedPending && !FOutdatedPending->Selected.empty();
+    if (!outdatedToCome)
+        ShowPaneItem();
 }
 
 void TMainFormModel::ShowKeptPage(TItemPage page, const TKeptPage& kept)

@@ -16,9 +16,11 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quorvale::qt {
@@ -27,6 +29,33 @@ namespace {
 
 // The rows of suggestions the list shows before it scrolls.
 constexpr int kSuggestionRowsShown = 4;
+
+// A translation is one line: a text of several lines pasted into the field comes in as one, each line break
+// a space, as the Win32 window's field takes it (a line edit would keep the breaks, which no entry can hold).
+class TOneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override
+    {
+        if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r')))
+            return Acceptable;
+        QString line;
+        int cursor = position;
+        for (qsizetype k = 0; k < input.size(); ++k) {
+            const QChar c = input[k];
+            if (c == QLatin1Char('\r') && k + 1 < input.size() && input[k + 1] == QLatin1Char('\n')) {
+                if (k + 1 < position)
+                    --cursor;  // the two characters of the break are one space
+                continue;
+            }
+            line += c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QLatin1Char(' ') : c;
+        }
+        input = line;
+        position = std::min(cursor, static_cast<int>(line.size()));
+        return Acceptable;
+    }
+};
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -133,13 +162,18 @@ private:
 QString DiffHtml(const std::vector<TDiffRun>& runs)
 {
     QString html = QStringLiteral("<span style=\"white-space: pre-wrap\">");
-    for (const TDiffRun& run : runs) {
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TDiffRun& run = runs[i];
         const QString text = FromUtf8(run.Text).toHtmlEscaped();
         switch (run.Kind) {
         case TDiffKind::Kept: html += text; break;
         case TDiffKind::Removed:
             html += QStringLiteral("<s style=\"background-color: #ffd8d8; color: #8a0000\">") + text +
                     QStringLiteral("</s>");
+            // A space of neither run between it and the added run right after it, as on Win32: "File" and
+            // "a file" would read "Filea file".
+            if (i + 1 < runs.size() && runs[i + 1].Kind == TDiffKind::Added)
+                html += QLatin1Char(' ');
             break;
         case TDiffKind::Added:
             html += QStringLiteral("<u style=\"background-color: #d2f2d2; color: #004d00\">") + text +
@@ -236,6 +270,10 @@ TEditPaneView::TEditPaneView(QWidget* parent) : QWidget(parent)
     TranslationLabel = makeLabel("TranslationLabel", model::kTranslationLabelCaption);
     TranslationEdit = new QLineEdit(this);
     TranslationEdit->setObjectName(QStringLiteral("TranslationEdit"));
+    // As long as a text of the file may be: the field's own limit of 32767 characters would cut a longer
+    // one short, shown or pasted, and the save would write what is left.
+    TranslationEdit->setMaxLength(std::numeric_limits<int>::max());
+    TranslationEdit->setValidator(new TOneLineValidator(TranslationEdit));
     TranslationEdit->setAccessibleName(AccessibleNameOf(model::kTranslationLabelCaption));
     TranslationLabel->setBuddy(TranslationEdit);
     SaveButton = new QPushButton(QString::fromLatin1(model::kSaveButtonCaption), this);

@@ -30,7 +30,8 @@ namespace quorvale::qt {
 inline constexpr int kRichTextRole = Qt::UserRole + 1;
 
 // The runs of a difference as rich text: removed runs struck through, added ones underlined, each on a tint
-// of its own; kept ones as they are.
+// of its own, with a plain space between a removed run and the added run right after it; kept ones as they
+// are.
 QString DiffHtml(const std::vector<TDiffRun>& runs);
 // The same as plain text, for a screen reader and a tooltip: "Open [removed: file] [added: a file]".
 QString DiffPlainText(const std::vector<TDiffRun>& runs);

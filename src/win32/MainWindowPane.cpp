@@ -100,6 +100,9 @@ void TMainForm::CreateEditPane()
     const HWND translation = MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT",
                                                 ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, kTranslationEdit);
     SetWindowSubclass(translation, TranslationProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    // As long as a text of the file may be: the control's own limit (some 30,000 characters) would cut a
+    // longer text typed or pasted short, and a save would write what is left.
+    SendMessageW(translation, EM_SETLIMITTEXT, 0, 0);
     MakeControl(0, "BUTTON", model::kSaveButtonCaption, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSaveButton);
     label(model::kFindingsLabelCaption, kFindingsLabel);
     MakeUnicodeControl(FHandle, font, WS_EX_CLIENTEDGE, L"EDIT", readOnly, kFindingsText);

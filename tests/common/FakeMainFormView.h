@@ -287,6 +287,7 @@ public:
     model::TMainFormModel* Model = nullptr;  // for Save
 
     bool Shown = false;
+    int Hides = 0;  // the times a shown pane was hidden (a window's pane that goes hands the focus back)
     model::TPaneTexts Texts;
     std::string Translation;  // the translation field
     std::vector<std::string> Findings;
@@ -328,7 +329,11 @@ public:
         return lines;
     }
 
-    void ShowEditPane(bool shown) override { Shown = shown; }
+    void ShowEditPane(bool shown) override
+    {
+        Hides += Shown && !shown ? 1 : 0;
+        Shown = shown;
+    }
     void SetPaneTexts(const model::TPaneTexts& texts) override { Texts = texts; }
     void SetTranslationText(const std::string& text) override { Translation = text; }
     void SetFindings(const std::vector<std::string>& lines) override { Findings = lines; }

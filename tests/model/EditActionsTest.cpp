@@ -205,6 +205,73 @@ TEST(EditActions, AFileChangedBehindTheWindowTakesTheSaveUnlessThatEntryChanged)
     }
 }
 
+TEST(EditActions, FollowingAFileChangedBehindTheWindowKeepsThePaneOnItsItem)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    TWindow window(dir);
+    window.Translate(kMissing, 1, "Schließen");
+    const auto follow = [&](const std::vector<std::string>& german) {
+        WriteBytes(window.German, GermanBytes(german));
+        window.Model.FilesChanged();
+        ASSERT_GT(window.View.RunFollowTimer(), 0);
+    };
+    // Compared again and the item selected again, with the pane never gone in between: a window's pane that
+    // goes hands the focus to the page's list, and the translator's next keys would go there.
+    follow(German(2, "0001-0000-0004-0:Hilfe!", true));
+    EXPECT_EQ(window.Pane.Hides, 0);
+    EXPECT_TRUE(window.Pane.Shown);
+    EXPECT_EQ(window.Selected(kMissing), std::vector<int>{1});
+    EXPECT_EQ(window.Pane.Texts.Key, "0001-0000-0003");
+    EXPECT_EQ(window.Pane.Translation, "Schließen");
+    // A save goes in beside the change.
+    window.Pane.Save();
+    std::vector<std::string> both = German(2, "0001-0000-0004-0:Hilfe!", true);
+    both.insert(both.begin() + 2, "0001-0000-0003-0:Schließen");
+    EXPECT_EQ(ReadAll(window.German), GermanBytes(both));
+
+    // A file that no longer loads leaves the pages empty: the pane goes with their items.
+    window.View.Select(kMissing, {0});
+    ASSERT_TRUE(window.Pane.Shown);
+    WriteBytes(window.German, "not a localization file");
+    window.Model.FilesChanged();
+    while (window.View.RunFollowTimer() > 0) {
+    }
+    EXPECT_FALSE(window.Pane.Shown);
+}
+
+TEST(EditActions, ASaveIsRefusedWhereTheEntryChangedWhileItsTextStoodTypedEvenOnceTheWindowFollowedIt)
+{
+    TempDir dir;
+    WriteFiles(dir);
+    WriteBytes(dir.File("german.lng"), GermanBytes(German(1, "0001-0000-0001-0:Öffnen", true)));
+    TWindow window(dir);
+    window.Translate(kSuspicious, 0, "Ö&ffnen");
+    // Someone else's text for the same entry, and the window follows it: the list shows it, the field the
+    // text typed over the one before.
+    const std::string elsewhere = GermanBytes(German(1, "0001-0000-0001-0:Offnen", true));
+    WriteBytes(window.German, elsewhere);
+    window.Model.FilesChanged();
+    ASSERT_GT(window.View.RunFollowTimer(), 0);
+    ASSERT_NE(window.Lines(kSuspicious)[0].find("0001-0000-0001-0:Offnen"), std::string::npos);
+    ASSERT_EQ(window.Pane.Translation, "Ö&ffnen");
+
+    window.Pane.Save();
+    EXPECT_EQ(ReadAll(window.German), elsewhere);
+    ASSERT_EQ(window.View.Boxes.size(), 1u);
+    const std::string& box = window.View.Boxes[0];
+    EXPECT_EQ(box.rfind("warning: Not written: german.lng changed since the window read it:\n0001-0000-0001 (line ", 0),
+              0u)
+        << box;
+    EXPECT_NE(box.find("now holds \"Offnen\" where the window read \"Öffnen\""), std::string::npos) << box;
+    EXPECT_FALSE(window.View.EditStates.Undo);
+    // The text typed stays; saved again, now that the box has shown what the entry holds, it goes in.
+    EXPECT_EQ(window.Pane.Translation, "Ö&ffnen");
+    window.Pane.Save();
+    EXPECT_EQ(ReadAll(window.German), GermanBytes());
+    EXPECT_EQ(window.View.Boxes.size(), 1u);
+}
+
 TEST(EditActions, ATextWithAnErrorIsSavedOnlyOnceTheQuestionIsAnsweredSo)
 {
     TempDir dir;
@@ -230,6 +297,46 @@ TEST(EditActions, ATextWithAnErrorIsSavedOnlyOnceTheQuestionIsAnsweredSo)
     EXPECT_EQ(ReadAll(window.German), GermanBytes(German(1, "0001-0000-0002-0:Dateien speichern")));
     // Saved with its error, it is a suspicious item now.
     EXPECT_NE(window.Lines(kSuspicious)[0].find("0001-0000-0002-0:Dateien speichern"), std::string::npos);
+}
+
+TEST(EditActions, ATextThatTheFileCannotTakeIsAnErrorAsTypedAndItsSaveIsRefusedAtOnce)
+{
+    const struct {
+        const char* Typed;
+        const char* Finding;  // the pane's first finding; none: the text goes in
+    } cases[] = {
+        {"Zeile 1\nZeile 2", "error: the translation holds U+000A (a line break), which a .lng text cannot carry"},
+        {"Zeile 1\r\nZeile 2", "error: the translation holds U+000D (a line break), which a .lng text cannot carry"},
+        {"En\x01"
+         "de",
+         "error: the translation holds U+0001, which a .lng text cannot carry"},
+        {"Spalte 1\tSpalte 2", nullptr},
+        {"Schließen\n", nullptr},  // the line break at its end goes with the blanks
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFiles(dir);
+        TWindow window(dir);
+        window.Translate(kMissing, 1, c.Typed);
+        window.Pane.Pause();
+        const std::vector<std::string> findings = window.Pane.Findings;
+        window.Pane.Save();
+        EXPECT_TRUE(window.View.Questions.empty()) << c.Typed;
+        if (c.Finding == nullptr) {
+            EXPECT_EQ(findings, std::vector<std::string>{kNoFindings}) << c.Typed;
+            EXPECT_NE(ReadAll(window.German), GermanBytes()) << c.Typed;
+            continue;
+        }
+        ASSERT_FALSE(findings.empty()) << c.Typed;
+        EXPECT_EQ(findings[0], c.Finding);
+        EXPECT_EQ(ReadAll(window.German), GermanBytes()) << c.Typed;
+        ASSERT_EQ(window.View.Boxes.size(), 1u) << c.Typed;
+        EXPECT_EQ(window.View.Boxes[0],
+                  "warning: The translation of 0001-0000-0003 holds " +
+                      std::string(c.Finding).substr(std::string("error: the translation holds ").size()) +
+                      ": nothing was written.");
+        EXPECT_EQ(window.Pane.Translation, c.Typed);  // the text stays, to be mended
+    }
 }
 
 TEST(EditActions, UndoTakesBackTheSavesOfTheSessionOneByOne)

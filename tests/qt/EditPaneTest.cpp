@@ -13,6 +13,7 @@
 
 #include "model/FormTable.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -31,6 +32,9 @@
 #include <memory>
 
 using namespace quorvale::qt;
+using quorvale::test::LngBytes;
+using quorvale::test::LngLines;
+using quorvale::test::ReadAll;
 using quorvale::test::TempDir;
 using quorvale::test::TModalWatcher;
 using quorvale::test::WriteLng;
@@ -195,6 +199,49 @@ private slots:
         QVERIFY(pane->SuggestionsList->height() >= pane->SuggestionsList->minimumSizeHint().height());
     }
 
+    // A translation longer than a line edit takes by default (32767 characters) is shown whole, and a save
+    // after a key typed writes all of it.
+    void aVeryLongTranslationIsShownAndSavedWhole()
+    {
+        TempDir dir;
+        const std::string tail(40000, 'x');
+        WriteLng(dir.File("en.lng"), "English", 0x0409, {"0001-0001-0001-0:&Open"});
+        WriteLng(dir.File("de.lng"), "Deutsch", 0x0407, {"0001-0001-0001-0:Öffnen " + tail});
+        TModalWatcher watcher;
+        const auto form = ShowActiveForm(QString::fromStdString(dir.Text()));
+        QVERIFY(form);
+        TEditPaneView* pane = form->EditPane;
+        form->PageControl->setCurrentIndex(2);
+        SelectLine(form->SuspiciousItemsListBox, 0);
+        QTRY_VERIFY(pane->isVisible());
+        QCOMPARE(pane->TranslationEdit->text().size(), qsizetype(7 + tail.size()));
+
+        pane->TranslationEdit->setFocus();
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Home);
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Ampersand);
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(ReadAll(dir.File("de.lng")),
+                 LngBytes(LngLines("Deutsch", 0x0407, {"0001-0001-0001-0:&Öffnen " + tail})));
+        QVERIFY(watcher.Seen.isEmpty());
+    }
+
+    // A paste of several lines comes in as one line, each break a space, as on Win32.
+    void aPasteOfSeveralLinesBecomesOneLine()
+    {
+        TempDir dir;
+        TModalWatcher watcher;
+        const auto form = ShowPaneOnMissingClose(dir);
+        QVERIFY(form);
+        TEditPaneView* pane = form->EditPane;
+        pane->TranslationEdit->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Datei\r\nöffnen\n"));
+        QTest::keyClick(pane->TranslationEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pane->TranslationEdit->text(), QStringLiteral("Datei öffnen "));
+        QCOMPARE(pane->TranslationEdit->cursorPosition(), 13);
+        QVERIFY(pane->SaveButton->isEnabled());
+        QTRY_COMPARE(pane->FindingsText->text(), QString::fromLatin1(quorvale::model::kNoFindings));
+    }
+
     // The suggestion of the same English, best first, goes in on Ctrl+1; the findings follow the typing
     // once it pauses.
     void ctrlOneTakesTheSuggestionAndTheChecksFollowTheTyping()
@@ -312,7 +359,7 @@ private slots:
         QCOMPARE(pane->ChangesText->accessibleDescription(),
                  QStringLiteral("Open the [removed: file][added: folder] in a new window"));
         QCOMPARE(MarkedText(*pane->ChangesText->document()),
-                 QStringLiteral("Open the [-file-]{+folder+} in a new window"));
+                 QStringLiteral("Open the [-file-] {+folder+} in a new window"));
         QCOMPARE(pane->TranslationEdit->text(), QStringLiteral("Die Datei in einem neuen Fenster öffnen"));
 
         // The suggestions once the memory is built: the earlier translation, its English marked.
@@ -323,7 +370,7 @@ private slots:
         QVERIFY2(earlier >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(lines[earlier].startsWith(QStringLiteral("Ctrl+%1  ").arg(earlier + 1)));
         QVERIFY2(MarkedText(rich[earlier])
-                     .endsWith(QStringLiteral("(earlier translation of this entry: Open the [-folder-]{+file+} in a "
+                     .endsWith(QStringLiteral("(earlier translation of this entry: Open the [-folder-] {+file+} in a "
                                               "new window, 0001-0000-0001)")),
                  qPrintable(MarkedText(rich[earlier])));
         QVERIFY(watcher.Seen.isEmpty());

@@ -115,6 +115,27 @@ private slots:
         QVERIFY(watcher.Seen.isEmpty());
     }
 
+    // Another program writes the file while a translation is typed: the window follows the change with the
+    // focus left in the field, so that the next keys and Ctrl+Enter go on with the translation.
+    void aFileChangedBehindTheWindowLeavesTheFocusInTheTranslation()
+    {
+        TempDir dir;
+        TModalWatcher watcher;
+        const auto form = ShowActiveForm(dir);
+        QVERIFY(form);
+        TEditPaneView* pane = form->EditPane;
+        QVERIFY(TypeForFirstMissing(*form, QStringLiteral("Schlie")));
+        WriteBytes(dir.File("de.lng"), LngBytes(LngLines("Deutsch", 0x0407, {"0001-0001-0001-0:Öffnen"})));
+        QTRY_COMPARE_WITH_TIMEOUT(form->PageControl->tabText(1), QStringLiteral("Unnecessary Items (0)"), 10000);
+
+        QVERIFY(pane->TranslationEdit->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ßen"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(ReadAll(dir.File("de.lng")),
+                 LngBytes(LngLines("Deutsch", 0x0407, {"0001-0001-0001-0:Öffnen", "0001-0001-0002-0:Schließen"})));
+        QVERIFY(watcher.Seen.isEmpty());
+    }
+
     // A text whose checks find an error asks first; Enter takes the default, Cancel, and nothing is written.
     void aTextWithAnErrorAsksAndEnterCancels()
     {

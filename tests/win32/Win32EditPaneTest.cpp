@@ -184,6 +184,20 @@ TEST_F(Win32EditPane, CtrlZInTheTranslationUndoesTheTypingAndAPasteTakesOneLine)
     EXPECT_EQ(TextOf(kTranslationEdit), L"Datei \u00F6ffnen ");
 }
 
+// A text pasted longer than an edit control takes by default goes in whole, and so into the file.
+TEST_F(Win32EditPane, AVeryLongPasteIsTakenWhole)
+{
+    TypeForFirstMissing("Offnen ");
+    const std::string text = "Offnen " + std::string(40000, 'x');
+    PutOnClipboard(std::string(40000, 'x'));
+    SendMessageW(Control(kTranslationEdit), WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(kTranslationEdit).size(), text.size());
+    Key(VK_RETURN, {VK_CONTROL});
+    // (Compared whole, without printing some 80,000 bytes where they differ.)
+    EXPECT_TRUE(ReadAll(Dir.File("de.lng")) ==
+                LngBytes(LngLines("Deutsch", 0x0407, {"0001-0000-0001-0:" + text, kGerman[0]})));
+}
+
 // Escape and the close box with a translation typed and not saved ask first; Cancel keeps the window and the
 // text, and nothing typed closes without a question.
 TEST_F(Win32EditPane, ClosingWithATranslationTypedAsksFirst)
